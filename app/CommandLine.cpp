@@ -1,0 +1,69 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <stdexcept>
+
+namespace app {
+namespace {
+
+template <class T>
+T ParseNumber(const std::string& option, const std::string& text) {
+    T value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) {
+        throw std::invalid_argument("option " + option + " expects a number, got '" + text + "'");
+    }
+    return value;
+}
+
+}  // namespace
+
+std::string CommandLine::HelpText() {
+    return "usage: racer [options]\n"
+           "  --help              show this text and exit\n"
+           "  --headless          run without a window, with a fixed frame time\n"
+           "  --frames N          stop after N frames (0: run until the game quits)\n"
+           "  --seed S            fix the random seed\n"
+           "  --data-dir DIR      persistent data directory (save file, analytics, logs)\n"
+           "  --content DIR       content root holding Assets/Game (default: beside the executable or the source tree)\n"
+           "  --editor            development mode: plain-text save file, editor resource mode\n"
+           "  --log FILE          also write the log to FILE\n";
+}
+
+CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
+    CommandLine options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size()) {
+                throw std::invalid_argument("option " + arg + " expects a value");
+            }
+            return args[++i];
+        };
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--editor") {
+            options.editor = true;
+        } else if (arg == "--frames") {
+            options.frames = ParseNumber<int64_t>(arg, value());
+            if (options.frames < 0) {
+                throw std::invalid_argument("option --frames expects a count of 0 or more");
+            }
+        } else if (arg == "--seed") {
+            options.seed = ParseNumber<uint32_t>(arg, value());
+        } else if (arg == "--data-dir") {
+            options.dataDir = value();
+        } else if (arg == "--content") {
+            options.contentDir = value();
+        } else if (arg == "--log") {
+            options.logFile = value();
+        } else {
+            throw std::invalid_argument("unknown option '" + arg + "' (see racer --help)");
+        }
+    }
+    return options;
+}
+
+}  // namespace app

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "engine/math/Mathf.h"
+
+namespace engine {
+
+struct Vector2;
+struct Vector4;
+
+// Left-handed: +X right, +Y up, +Z forward.
+struct Vector3 {
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+
+    constexpr Vector3() = default;
+    constexpr Vector3(float x_, float y_, float z_) : x(x_), y(y_), z(z_) {}
+    constexpr Vector3(float x_, float y_) : x(x_), y(y_), z(0.0f) {}
+    explicit Vector3(const Vector2& v);  // z = 0
+    explicit Vector3(const Vector4& v);  // drops w
+
+    static constexpr Vector3 zero() { return {0.0f, 0.0f, 0.0f}; }
+    static constexpr Vector3 one() { return {1.0f, 1.0f, 1.0f}; }
+    static constexpr Vector3 up() { return {0.0f, 1.0f, 0.0f}; }
+    static constexpr Vector3 down() { return {0.0f, -1.0f, 0.0f}; }
+    static constexpr Vector3 left() { return {-1.0f, 0.0f, 0.0f}; }
+    static constexpr Vector3 right() { return {1.0f, 0.0f, 0.0f}; }
+    static constexpr Vector3 forward() { return {0.0f, 0.0f, 1.0f}; }
+    static constexpr Vector3 back() { return {0.0f, 0.0f, -1.0f}; }
+    static constexpr Vector3 positiveInfinity() {
+        return {Mathf::Infinity, Mathf::Infinity, Mathf::Infinity};
+    }
+    static constexpr Vector3 negativeInfinity() {
+        return {Mathf::NegativeInfinity, Mathf::NegativeInfinity, Mathf::NegativeInfinity};
+    }
+
+    float& operator[](int index);  // throws std::out_of_range outside 0..2
+    float operator[](int index) const;
+
+    float magnitude() const;
+    float sqrMagnitude() const;
+    Vector3 normalized() const;  // zero when magnitude <= 1e-5
+    void Normalize();
+    void Set(float newX, float newY, float newZ);
+    void Scale(const Vector3& s);
+
+    static Vector3 Normalize(const Vector3& v);
+    static Vector3 Scale(const Vector3& a, const Vector3& b);
+    static float Dot(const Vector3& a, const Vector3& b);
+    static Vector3 Cross(const Vector3& a, const Vector3& b);
+    static float Magnitude(const Vector3& v);
+    static float SqrMagnitude(const Vector3& v);
+    static float Distance(const Vector3& a, const Vector3& b);
+    static Vector3 Lerp(const Vector3& a, const Vector3& b, float t);
+    static Vector3 LerpUnclamped(const Vector3& a, const Vector3& b, float t);
+    static Vector3 Slerp(const Vector3& a, const Vector3& b, float t);
+    static Vector3 SlerpUnclamped(const Vector3& a, const Vector3& b, float t);
+    static Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDistanceDelta);
+    static Vector3 ClampMagnitude(const Vector3& v, float maxLength);
+    static Vector3 Min(const Vector3& a, const Vector3& b);
+    static Vector3 Max(const Vector3& a, const Vector3& b);
+    static Vector3 Project(const Vector3& v, const Vector3& onNormal);
+    static Vector3 ProjectOnPlane(const Vector3& v, const Vector3& planeNormal);
+    static Vector3 Reflect(const Vector3& direction, const Vector3& normal);
+    static float Angle(const Vector3& from, const Vector3& to);  // degrees, 0..180
+    // Angle from `from` to `to` in degrees, positive when the turn is clockwise looking along
+    // `axis` (left-handed): SignedAngle(forward, right, up) == +90.
+    static float SignedAngle(const Vector3& from, const Vector3& to, const Vector3& axis);
+    // Rotates the direction of `current` towards `target` by at most maxRadiansDelta (radians, as
+    // Unity) and its magnitude by at most maxMagnitudeDelta.
+    static Vector3 RotateTowards(const Vector3& current, const Vector3& target, float maxRadiansDelta,
+                                 float maxMagnitudeDelta);
+    static Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& currentVelocity,
+                              float smoothTime, float maxSpeed, float deltaTime);
+    static void OrthoNormalize(Vector3& normal, Vector3& tangent);
+
+    Vector3 operator-() const { return {-x, -y, -z}; }
+    Vector3& operator+=(const Vector3& o);
+    Vector3& operator-=(const Vector3& o);
+    Vector3& operator*=(float s);
+    Vector3& operator/=(float s);
+};
+
+Vector3 operator+(const Vector3& a, const Vector3& b);
+Vector3 operator-(const Vector3& a, const Vector3& b);
+Vector3 operator*(const Vector3& v, float s);
+Vector3 operator*(float s, const Vector3& v);
+Vector3 operator/(const Vector3& v, float s);
+// Approximate, as Unity: squared distance below 1e-10.
+bool operator==(const Vector3& a, const Vector3& b);
+bool operator!=(const Vector3& a, const Vector3& b);
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class Collider;
+struct Collision;
+
+// A scripted component: gets the per-frame callbacks while active and enabled. Start runs once,
+// just before the first per-frame callback. Exceptions escaping any callback are logged and the loop
+// goes on.
+class Behaviour : public Component {
+public:
+    // Lower values run first within a stage; equal values keep creation order.
+    virtual int ExecutionOrder() const { return 0; }
+    bool isStarted() const { return started_; }
+
+protected:
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnApplicationFocus(bool /*hasFocus*/) {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationQuit() {}
+
+    // Contacts, delivered after each physics step to the behaviours of the body's GameObject.
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerStay(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+    virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+    virtual void OnCollisionStay(const Collision& /*collision*/) {}
+    virtual void OnCollisionExit(const Collision& /*collision*/) {}
+
+private:
+    friend class SceneRuntime;
+    friend class BehaviourCalls;
+    bool started_ = false;
+};
+
+// The single door through which the loop and the physics layer invoke behaviour callbacks, so the
+// callbacks can stay protected in user classes.
+class BehaviourCalls {
+public:
+    static void Start(Behaviour& b) { b.started_ = true; b.Start(); }
+    static void Update(Behaviour& b) { b.Update(); }
+    static void FixedUpdate(Behaviour& b) { b.FixedUpdate(); }
+    static void LateUpdate(Behaviour& b) { b.LateUpdate(); }
+    static void ApplicationFocus(Behaviour& b, bool focus) { b.OnApplicationFocus(focus); }
+    static void ApplicationPause(Behaviour& b, bool paused) { b.OnApplicationPause(paused); }
+    static void ApplicationQuit(Behaviour& b) { b.OnApplicationQuit(); }
+    static void TriggerEnter(Behaviour& b, Collider& c) { b.OnTriggerEnter(c); }
+    static void TriggerStay(Behaviour& b, Collider& c) { b.OnTriggerStay(c); }
+    static void TriggerExit(Behaviour& b, Collider& c) { b.OnTriggerExit(c); }
+    static void CollisionEnter(Behaviour& b, const Collision& c) { b.OnCollisionEnter(c); }
+    static void CollisionStay(Behaviour& b, const Collision& c) { b.OnCollisionStay(c); }
+    static void CollisionExit(Behaviour& b, const Collision& c) { b.OnCollisionExit(c); }
+};
+
+}  // namespace engine

@@ -1,0 +1,251 @@
+#include "engine/scene/SceneRuntime.h"
+
+#include <algorithm>
+#include <memory>
+#include <unordered_map>
+
+#include "engine/core/Debug.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+namespace {
+
+struct Registry {
+    std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> objects;
+    std::vector<Behaviour*> behaviours;  // sorted by execution order, then creation
+    std::vector<Behaviour*> pending;     // created since the last merge
+    std::vector<GameObject*> objectsToDestroy;
+    std::vector<Component*> componentsToDestroy;
+    int walkDepth = 0;
+    bool hasHoles = false;
+    int nextInstanceId = 1;
+};
+
+Registry& R() {
+    static Registry registry;
+    return registry;
+}
+
+void MergePending() {
+    Registry& r = R();
+    if (r.pending.empty() || r.walkDepth > 0) {
+        return;
+    }
+    for (Behaviour* b : r.pending) {
+        const int order = b->ExecutionOrder();
+        auto at = std::upper_bound(r.behaviours.begin(), r.behaviours.end(), order,
+                                   [](int o, const Behaviour* other) { return o < other->ExecutionOrder(); });
+        r.behaviours.insert(at, b);
+    }
+    r.pending.clear();
+}
+
+void CloseHoles() {
+    Registry& r = R();
+    if (r.walkDepth > 0 || !r.hasHoles) {
+        return;
+    }
+    r.behaviours.erase(std::remove(r.behaviours.begin(), r.behaviours.end(), nullptr), r.behaviours.end());
+    r.hasHoles = false;
+}
+
+template <class F>
+void Walk(F&& call) {
+    Registry& r = R();
+    MergePending();
+    ++r.walkDepth;
+    for (std::size_t i = 0; i < r.behaviours.size(); ++i) {
+        Behaviour* b = r.behaviours[i];
+        if (!b || !b->isActiveAndEnabled()) {
+            continue;
+        }
+        if (!b->isStarted()) {
+            SceneRuntime::GuardCall([b] { BehaviourCalls::Start(*b); });
+            if (!r.behaviours[i] || !b->isActiveAndEnabled()) {
+                continue;
+            }
+        }
+        SceneRuntime::GuardCall([&] { call(*b); });
+    }
+    --r.walkDepth;
+    CloseHoles();
+}
+
+// Components and objects of the subtree, parents before children.
+void CollectSubtree(GameObject* object, std::vector<GameObject*>& out) {
+    out.push_back(object);
+    for (Transform* child : object->transform()->children()) {
+        CollectSubtree(child->gameObject(), out);
+    }
+}
+
+}  // namespace
+
+void SceneRuntime::RunFixedUpdate() { Walk([](Behaviour& b) { BehaviourCalls::FixedUpdate(b); }); }
+void SceneRuntime::RunUpdate() { Walk([](Behaviour& b) { BehaviourCalls::Update(b); }); }
+void SceneRuntime::RunLateUpdate() { Walk([](Behaviour& b) { BehaviourCalls::LateUpdate(b); }); }
+void SceneRuntime::BroadcastApplicationFocus(bool focused) {
+    Walk([focused](Behaviour& b) { BehaviourCalls::ApplicationFocus(b, focused); });
+}
+void SceneRuntime::BroadcastApplicationPause(bool paused) {
+    Walk([paused](Behaviour& b) { BehaviourCalls::ApplicationPause(b, paused); });
+}
+void SceneRuntime::BroadcastApplicationQuit() { Walk([](Behaviour& b) { BehaviourCalls::ApplicationQuit(b); }); }
+
+void SceneRuntime::Guard(const std::function<void()>& call) { GuardCall(call); }
+
+void SceneRuntime::LogCurrentException() { Debug::LogException(std::current_exception()); }
+
+int SceneRuntime::NextInstanceId() { return R().nextInstanceId++; }
+
+GameObject* SceneRuntime::Adopt(GameObject* object) {
+    object->instanceId_ = NextInstanceId();
+    R().objects.emplace(object, std::unique_ptr<GameObject>(object));
+    return object;
+}
+
+void SceneRuntime::Register(Behaviour* behaviour) { R().pending.push_back(behaviour); }
+
+void SceneRuntime::Unregister(Behaviour* behaviour) {
+    Registry& r = R();
+    if (auto it = std::find(r.pending.begin(), r.pending.end(), behaviour); it != r.pending.end()) {
+        r.pending.erase(it);
+        return;
+    }
+    auto it = std::find(r.behaviours.begin(), r.behaviours.end(), behaviour);
+    if (it == r.behaviours.end()) {
+        return;
+    }
+    if (r.walkDepth > 0) {
+        *it = nullptr;
+        r.hasHoles = true;
+    } else {
+        r.behaviours.erase(it);
+    }
+}
+
+void SceneRuntime::MarkDestroyed(GameObject* object) {
+    if (object->destroyed_) {
+        return;
+    }
+    object->destroyed_ = true;
+    R().objectsToDestroy.push_back(object);
+}
+
+void SceneRuntime::MarkDestroyed(Component* component) {
+    if (component->destroyed_) {
+        return;
+    }
+    if (dynamic_cast<Transform*>(component)) {
+        Debug::LogError("Destroying a Transform is not allowed; destroy its GameObject instead.");
+        return;
+    }
+    component->destroyed_ = true;
+    R().componentsToDestroy.push_back(component);
+}
+
+void SceneRuntime::DestroyNow(GameObject* object) {
+    Registry& r = R();
+    std::vector<GameObject*> subtree;
+    CollectSubtree(object, subtree);
+    for (GameObject* o : subtree) {
+        o->destroyed_ = true;
+    }
+    object->freeing_ = true;
+    object->RefreshActivation();  // OnDisable down the subtree
+    for (GameObject* o : subtree) {
+        for (std::size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
+            if (c->awake_) {
+                GuardCall([c] { c->OnDestroy(); });
+            }
+        }
+    }
+    if (Transform* parent = object->transform()->parent()) {
+        auto& siblings = parent->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), object->transform()), siblings.end());
+        object->transform()->parent_ = nullptr;
+    } else {
+        SceneManager::RemoveRoot(object);
+    }
+    // Children first, so no freed object is ever reached through a parent.
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+        GameObject* o = *it;
+        for (auto& c : o->components_) {
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+                Unregister(b);
+            }
+        }
+        std::erase(r.objectsToDestroy, o);
+        for (auto& c : o->components_) {
+            std::erase(r.componentsToDestroy, c.get());
+        }
+        r.objects.erase(o);
+    }
+}
+
+void SceneRuntime::FlushDestroyed() {
+    Registry& r = R();
+    while (!r.componentsToDestroy.empty() || !r.objectsToDestroy.empty()) {
+        if (!r.componentsToDestroy.empty()) {
+            Component* c = r.componentsToDestroy.front();
+            r.componentsToDestroy.erase(r.componentsToDestroy.begin());
+            GameObject* owner = c->gameObject_;
+            if (owner->activeInHierarchy_ && c->enabled_) {
+                owner->CallDisable(*c);
+            }
+            if (c->awake_) {
+                GuardCall([c] { c->OnDestroy(); });
+            }
+            if (auto* b = dynamic_cast<Behaviour*>(c)) {
+                Unregister(b);
+            }
+            auto& list = owner->components_;
+            list.erase(std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }));
+            continue;
+        }
+        DestroyNow(r.objectsToDestroy.front());
+    }
+}
+
+void SceneRuntime::DestroyAll() {
+    for (int i = 0; i < SceneManager::sceneCount(); ++i) {
+        Scene* scene = SceneManager::GetSceneAt(i);
+        while (!scene->GetRootGameObjects().empty()) {
+            DestroyNow(scene->GetRootGameObjects().back());
+        }
+    }
+    Registry& r = R();
+    r.objectsToDestroy.clear();
+    r.componentsToDestroy.clear();
+    // Objects not reachable from a scene cannot exist, but never leak them into the next test.
+    r.objects.clear();
+    r.behaviours.clear();
+    r.pending.clear();
+    r.hasHoles = false;
+}
+
+int SceneRuntime::liveObjectCount() { return static_cast<int>(R().objects.size()); }
+int SceneRuntime::behaviourCount() { return static_cast<int>(R().behaviours.size() + R().pending.size()); }
+
+void Destroy(GameObject* gameObject) {
+    if (gameObject) {
+        SceneRuntime::MarkDestroyed(gameObject);
+    }
+}
+
+void Destroy(Component* component) {
+    if (component) {
+        SceneRuntime::MarkDestroyed(component);
+    }
+}
+
+void DestroyImmediate(GameObject* gameObject) {
+    if (gameObject) {
+        SceneRuntime::DestroyNow(gameObject);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,246 @@
+#include "engine/scene/Transform.h"
+
+#include <algorithm>
+
+#include "engine/core/Debug.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+void Transform::SetLocalPosition(const Vector3& position) {
+    localPosition_ = position;
+    MarkDirty();
+}
+
+void Transform::SetLocalRotation(const Quaternion& rotation) {
+    localRotation_ = rotation.normalized();
+    MarkDirty();
+}
+
+void Transform::SetLocalScale(const Vector3& scale) {
+    localScale_ = scale;
+    MarkDirty();
+}
+
+// Invariant: a dirty transform has only dirty descendants, so the walk can stop at a dirty child.
+void Transform::MarkDirty() {
+    dirty_ = true;
+    hasChanged_ = true;
+    for (Transform* child : children_) {
+        if (!child->dirty_ || !child->hasChanged_) {
+            child->MarkDirty();
+        }
+    }
+}
+
+void Transform::UpdateWorld() const {
+    if (!dirty_) {
+        return;
+    }
+    const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+    if (parent_) {
+        parent_->UpdateWorld();
+        worldRotation_ = (parent_->worldRotation_ * localRotation_).normalized();
+        worldScale_ = Vector3::Scale(parent_->worldScale_, localScale_);
+        worldPosition_ = parent_->localToWorld_.MultiplyPoint3x4(localPosition_);
+        localToWorld_ = parent_->localToWorld_ * local;
+    } else {
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+        worldPosition_ = localPosition_;
+        localToWorld_ = local;
+    }
+    dirty_ = false;
+}
+
+Vector3 Transform::position() const {
+    UpdateWorld();
+    return worldPosition_;
+}
+
+Quaternion Transform::rotation() const {
+    UpdateWorld();
+    return worldRotation_;
+}
+
+Vector3 Transform::lossyScale() const {
+    UpdateWorld();
+    return worldScale_;
+}
+
+void Transform::SetPosition(const Vector3& position) {
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(position) : position;
+    MarkDirty();
+}
+
+void Transform::SetRotation(const Quaternion& rotation) {
+    localRotation_ = parent_ ? (Quaternion::Inverse(parent_->rotation()) * rotation).normalized() : rotation.normalized();
+    MarkDirty();
+}
+
+void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
+    SetPosition(position);
+    SetRotation(rotation);
+}
+
+const Matrix4x4& Transform::localToWorldMatrix() const {
+    UpdateWorld();
+    return localToWorld_;
+}
+
+Matrix4x4 Transform::worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+
+Vector3 Transform::TransformPoint(const Vector3& point) const { return localToWorldMatrix().MultiplyPoint3x4(point); }
+Vector3 Transform::InverseTransformPoint(const Vector3& point) const {
+    return worldToLocalMatrix().MultiplyPoint3x4(point);
+}
+Vector3 Transform::TransformDirection(const Vector3& direction) const { return rotation() * direction; }
+Vector3 Transform::InverseTransformDirection(const Vector3& direction) const {
+    return Quaternion::Inverse(rotation()) * direction;
+}
+Vector3 Transform::TransformVector(const Vector3& vector) const { return localToWorldMatrix().MultiplyVector(vector); }
+Vector3 Transform::InverseTransformVector(const Vector3& vector) const {
+    return worldToLocalMatrix().MultiplyVector(vector);
+}
+
+void Transform::Translate(const Vector3& translation, Space relativeTo) {
+    SetPosition(position() + (relativeTo == Space::Self ? TransformDirection(translation) : translation));
+}
+
+void Transform::Rotate(const Vector3& eulerAngles, Space relativeTo) {
+    const Quaternion delta = Quaternion::Euler(eulerAngles);
+    if (relativeTo == Space::Self) {
+        SetLocalRotation(localRotation_ * delta);
+    } else {
+        SetRotation(delta * rotation());
+    }
+}
+
+void Transform::LookAt(const Vector3& worldPosition, const Vector3& worldUp) {
+    const Vector3 direction = worldPosition - position();
+    if (direction.sqrMagnitude() > 0.0f) {
+        SetRotation(Quaternion::LookRotation(direction, worldUp));
+    }
+}
+
+Transform* Transform::root() {
+    Transform* t = this;
+    while (t->parent_) {
+        t = t->parent_;
+    }
+    return t;
+}
+
+Transform* Transform::GetChild(int index) const {
+    return index >= 0 && index < childCount() ? children_[index] : nullptr;
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* current = this;
+    while (current && !path.empty()) {
+        const std::size_t slash = path.find('/');
+        const std::string_view name = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (Transform* child : current->children_) {
+            if (child->name() == name) {
+                next = child;
+                break;
+            }
+        }
+        current = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return current == this ? nullptr : const_cast<Transform*>(current);
+}
+
+bool Transform::IsChildOf(const Transform* ancestor) const {
+    for (const Transform* t = this; t; t = t->parent_) {
+        if (t == ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int Transform::GetSiblingIndex() const {
+    if (parent_) {
+        return static_cast<int>(std::find(parent_->children_.begin(), parent_->children_.end(), this) -
+                                parent_->children_.begin());
+    }
+    const Scene* scene = gameObject()->scene();
+    if (!scene) {
+        return 0;
+    }
+    const auto& roots = scene->GetRootGameObjects();
+    return static_cast<int>(std::find(roots.begin(), roots.end(), gameObject()) - roots.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    if (!parent_) {
+        return;
+    }
+    auto& list = parent_->children_;
+    list.erase(std::find(list.begin(), list.end(), this));
+    index = std::clamp(index, 0, static_cast<int>(list.size()));
+    list.insert(list.begin() + index, this);
+}
+
+void Transform::SetAsLastSibling() {
+    if (parent_) {
+        SetSiblingIndex(parent_->childCount());
+    }
+}
+
+void Transform::DetachFromParent() {
+    if (parent_) {
+        auto& list = parent_->children_;
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+        parent_ = nullptr;
+    } else {
+        SceneManager::RemoveRoot(gameObject());
+    }
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == parent_) {
+        return;
+    }
+    if (parent && parent->IsChildOf(this)) {
+        Debug::LogError("SetParent: a transform cannot become a child of its own descendant.");
+        return;
+    }
+    const Vector3 worldPosition = position();
+    const Quaternion worldRotation = rotation();
+    const Vector3 worldScale = lossyScale();
+    DetachFromParent();
+    parent_ = parent;
+    if (parent) {
+        parent->children_.push_back(this);
+        Scene* scene = parent->gameObject()->scene();
+        if (scene != gameObject()->scene()) {
+            SceneManager::AddRoot(scene, gameObject());  // retags the subtree's scene
+            SceneManager::RemoveRoot(gameObject());
+        }
+    } else {
+        Scene* scene = gameObject()->scene() ? gameObject()->scene() : SceneManager::GetActiveScene();
+        SceneManager::AddRoot(scene, gameObject());
+    }
+    if (worldPositionStays) {
+        if (parent) {
+            localPosition_ = parent->InverseTransformPoint(worldPosition);
+            localRotation_ = (Quaternion::Inverse(parent->rotation()) * worldRotation).normalized();
+            const Vector3 ps = parent->lossyScale();
+            auto divide = [](float a, float b) { return b != 0.0f ? a / b : a; };
+            localScale_ = Vector3(divide(worldScale.x, ps.x), divide(worldScale.y, ps.y), divide(worldScale.z, ps.z));
+        } else {
+            localPosition_ = worldPosition;
+            localRotation_ = worldRotation;
+            localScale_ = worldScale;
+        }
+    }
+    MarkDirty();
+    gameObject()->RefreshActivation();
+}
+
+}  // namespace engine
