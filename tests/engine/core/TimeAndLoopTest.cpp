@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Application.h"
+#include "engine/core/GlobalState.h"
+#include "engine/core/MainLoop.h"
+#include "engine/core/Time.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+namespace {
+
+class LoopTest : public ::testing::Test {
+protected:
+    void SetUp() override { ResetGlobalState(); }
+    void TearDown() override {
+        for (auto id : hooks) {
+            MainLoop::RemoveHook(id);
+        }
+        ResetGlobalState();
+    }
+    std::vector<MainLoop::HookId> hooks;
+};
+
+TEST_F(LoopTest, StagesRunInTheDocumentedOrder) {
+    std::vector<std::string> order;
+    class Probe : public Behaviour {
+    public:
+        explicit Probe(std::vector<std::string>& o) : o_(o) {}
+
+    protected:
+        void FixedUpdate() override { o_.push_back("FixedUpdate"); }
+        void Update() override { o_.push_back("Update"); }
+        void LateUpdate() override { o_.push_back("LateUpdate"); }
+        std::vector<std::string>& o_;
+    };
+    GameObject::Create("probe")->AddComponent<Probe>(order);
+    for (auto [stage, name] : std::vector<std::pair<LoopStage, std::string>>{
+             {LoopStage::PhysicsStep, "Physics"}, {LoopStage::Tasks, "Tasks"}, {LoopStage::Render, "Render"},
+             {LoopStage::EndOfFrame, "EndOfFrame"}}) {
+        hooks.push_back(MainLoop::AddHook(stage, 0, [&order, name = name] { order.push_back(name); }));
+    }
+    hooks.push_back(MainLoop::AddHook(LoopStage::Update, -1, [&] { order.push_back("BeforeUpdate"); }));
+    hooks.push_back(MainLoop::AddHook(LoopStage::LateUpdate, 1, [&] { order.push_back("AfterLateUpdate"); }));
+    MainLoop::Step(1, 0.02);
+    EXPECT_EQ(order, (std::vector<std::string>{"FixedUpdate", "Physics", "BeforeUpdate", "Update", "Tasks",
+                                               "LateUpdate", "AfterLateUpdate", "Render", "EndOfFrame"}));
+}
+
+struct FixedStepCase {
+    double frameSeconds;
+    float timeScale;
+    int frames;
+    int expectedSteps;
+    const char* comment;
+};
+
+TEST_F(LoopTest, FixedStepsFollowTheScaledAccumulator) {
+    const std::vector<FixedStepCase> cases = {
+        {0.02, 1.0f, 50, 50, "one step per 20 ms frame"},
+        {1.0 / 60.0, 1.0f, 60, 50, "60 fps for one second is 50 steps"},
+        {0.02, 0.5f, 50, 25, "half time scale halves the steps"},
+        {0.02, 0.0f, 50, 0, "paused: no steps"},
+        {1.0, 1.0f, 3, 49, "a 1 s stall counts as 0.333 s"},
+    };
+    for (const auto& c : cases) {
+        ResetGlobalState();
+        Time::SetTimeScale(c.timeScale);
+        int steps = 0;
+        auto id = MainLoop::AddHook(LoopStage::PhysicsStep, 0, [&] { ++steps; });
+        MainLoop::Step(c.frames, c.frameSeconds);
+        MainLoop::RemoveHook(id);
+        EXPECT_NEAR(steps, c.expectedSteps, 1) << c.comment;
+    }
+}
+
+TEST_F(LoopTest, DeltaTimeIsClampedScaledAndFixedInsideSteps) {
+    Time::SetTimeScale(0.5f);
+    float fixedDelta = 0.0f;
+    hooks.push_back(MainLoop::AddHook(LoopStage::PhysicsStep, 0, [&] { fixedDelta = Time::deltaTime(); }));
+    MainLoop::Step(1, 1.0);
+    EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), 0.333f);
+    EXPECT_FLOAT_EQ(Time::deltaTime(), 0.1665f);
+    EXPECT_FLOAT_EQ(fixedDelta, 0.02f);
+    EXPECT_FLOAT_EQ(Time::fixedUnscaledDeltaTime(), 0.04f);
+}
+
+TEST_F(LoopTest, RunStopsOnQuitAndDestroysEverything) {
+    class Quitter : public Behaviour {
+    protected:
+        void Update() override {
+            if (++frames == 3) {
+                Application::Quit();
+            }
+        }
+        int frames = 0;
+    };
+    GameObject::Create("q")->AddComponent<Quitter>();
+    struct Fixed : PlatformBackend {
+        PlatformFrame BeginFrame() override { return PlatformFrame{0.02}; }
+        bool isHeadless() const override { return true; }
+    } backend;
+    EXPECT_EQ(MainLoop::Run(backend, 100), 3);
+    EXPECT_TRUE(Application::isQuitting());
+    EXPECT_EQ(GameObject::Find("q"), nullptr);
+}
+
+TEST(ApplicationTest, DeviceIdentifierIsStableAndNeverEmpty) {
+    const std::string first = Application::deviceUniqueIdentifier();
+    Application::Reset();
+    EXPECT_FALSE(first.empty());
+    EXPECT_EQ(Application::deviceUniqueIdentifier(), first);
+}
+
+}  // namespace
+}  // namespace engine

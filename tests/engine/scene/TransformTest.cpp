@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/GlobalState.h"
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+namespace {
+
+void ExpectNear(const Vector3& a, const Vector3& b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+class TransformTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetGlobalState();
+        parent = GameObject::Create("parent")->transform();
+        child = GameObject::Create("child")->transform();
+        parent->SetPosition({10, 0, 0});
+        parent->SetRotation(Quaternion::Euler(0, 90, 0));
+        parent->SetLocalScale({2, 2, 2});
+    }
+    void TearDown() override { ResetGlobalState(); }
+    Transform* parent = nullptr;
+    Transform* child = nullptr;
+};
+
+TEST_F(TransformTest, ChildWorldPoseComposesParentTranslationRotationAndScale) {
+    child->SetParent(parent, false);
+    child->SetLocalPosition({0, 0, 1});
+    // Parent yaw 90 turns local forward into world right; scale 2 doubles the offset.
+    ExpectNear(child->position(), {12, 0, 0});
+    ExpectNear(child->forward(), {1, 0, 0});
+    ExpectNear(child->lossyScale(), {2, 2, 2});
+    ExpectNear(child->TransformPoint({0, 0, 1}), {14, 0, 0});
+    ExpectNear(child->TransformDirection({0, 0, 1}), {1, 0, 0});
+    ExpectNear(child->InverseTransformDirection({1, 0, 0}), {0, 0, 1});
+    ExpectNear(child->InverseTransformPoint({14, 0, 0}), {0, 0, 1});
+}
+
+TEST_F(TransformTest, SetParentKeepsWorldPoseOrLocalValues) {
+    child->SetPosition({1, 2, 3});
+    child->SetParent(parent, true);
+    ExpectNear(child->position(), {1, 2, 3});
+    ExpectNear(child->lossyScale(), {1, 1, 1});
+
+    Transform* other = GameObject::Create("other")->transform();
+    other->SetLocalPosition({1, 2, 3});
+    other->SetParent(parent, false);
+    ExpectNear(other->localPosition(), {1, 2, 3});
+    ExpectNear(other->position(), parent->TransformPoint({1, 2, 3}));
+}
+
+TEST_F(TransformTest, MovingTheParentMovesCachedChildren) {
+    child->SetParent(parent, false);
+    child->SetLocalPosition({0, 0, 1});
+    (void)child->position();  // cache it
+    parent->SetPosition({0, 5, 0});
+    ExpectNear(child->position(), {2, 5, 0});
+    EXPECT_TRUE(child->hasChanged());
+}
+
+TEST_F(TransformTest, MatricesAreInverses) {
+    child->SetParent(parent, false);
+    child->SetLocalPosition({3, -1, 2});
+    child->SetLocalRotation(Quaternion::Euler(10, 20, 30));
+    const Vector3 p{0.5f, 1.5f, -2.0f};
+    ExpectNear(child->worldToLocalMatrix().MultiplyPoint3x4(child->localToWorldMatrix().MultiplyPoint3x4(p)), p);
+}
+
+TEST_F(TransformTest, FindByNameAndPath) {
+    child->SetParent(parent);
+    Transform* grandchild = GameObject::Create("leaf")->transform();
+    grandchild->SetParent(child);
+    EXPECT_EQ(parent->Find("child"), child);
+    EXPECT_EQ(parent->Find("child/leaf"), grandchild);
+    EXPECT_EQ(parent->Find("leaf"), nullptr);
+    EXPECT_EQ(parent->Find("child/missing"), nullptr);
+}
+
+TEST_F(TransformTest, CannotParentToOwnDescendant) {
+    child->SetParent(parent);
+    parent->SetParent(child);
+    EXPECT_EQ(parent->parent(), nullptr);
+    EXPECT_EQ(child->parent(), parent);
+}
+
+}  // namespace
+}  // namespace engine
