@@ -21,8 +21,10 @@ struct CaseRun {
     std::int32_t delta;
 };
 
-// Generated from the Unicode 14 character database: general categories L* and Nd, and the
-// one-to-one upper and lower case mappings within the Basic Multilingual Plane.
+// Generated from the Unicode 14 character database: ranges of general categories L* and Nd, and
+// the one-to-one upper and lower case mappings within the Basic Multilingual Plane, packed into
+// runs of equal delta every 1 or 2 code units (multi-unit mappings such as "ß" to "SS" are left
+// out, so those units keep their case).
 constexpr CodeRange letterRanges[] = {
     {0x0041, 0x005A}, {0x0061, 0x007A}, {0x00AA, 0x00AA}, {0x00B5, 0x00B5}, {0x00BA, 0x00BA}, {0x00C0, 0x00D6},
     {0x00D8, 0x00F6}, {0x00F8, 0x02C1}, {0x02C6, 0x02D1}, {0x02E0, 0x02E4}, {0x02EC, 0x02EC}, {0x02EE, 0x02EE},
@@ -258,6 +260,18 @@ std::u16string ToLower(std::u16string_view text) {
 bool EqualsIgnoreCase(std::u16string_view a, std::u16string_view b) {
     return a.size() == b.size() &&
            std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) { return ToUpper(x) == ToUpper(y); });
+}
+
+bool StartsWith(std::u16string_view text, std::u16string_view prefix, bool ignoreCase) {
+    if (text.size() < prefix.size()) return false;
+    const std::u16string_view head = text.substr(0, prefix.size());
+    return ignoreCase ? EqualsIgnoreCase(head, prefix) : head == prefix;
+}
+
+bool EndsWith(std::u16string_view text, std::u16string_view suffix, bool ignoreCase) {
+    if (text.size() < suffix.size()) return false;
+    const std::u16string_view tail = text.substr(text.size() - suffix.size());
+    return ignoreCase ? EqualsIgnoreCase(tail, suffix) : tail == suffix;
 }
 
 std::u16string_view Trim(std::u16string_view text) {

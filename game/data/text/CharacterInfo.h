@@ -18,6 +18,8 @@ std::u16string ToUpper(std::u16string_view text);
 std::u16string ToLower(std::u16string_view text);
 // Code-unit equality ignoring case (both sides upper-cased).
 bool EqualsIgnoreCase(std::u16string_view a, std::u16string_view b);
+bool StartsWith(std::u16string_view text, std::u16string_view prefix, bool ignoreCase);
+bool EndsWith(std::u16string_view text, std::u16string_view suffix, bool ignoreCase);
 // Removes leading and trailing white space.
 std::u16string_view Trim(std::u16string_view text);
 

@@ -1,5 +1,6 @@
 #include "game/data/text/NumberParsing.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>

@@ -70,6 +70,14 @@ std::u16string ToUtf16(std::string_view utf8) {
     return out;
 }
 
+std::size_t Utf16Length(std::string_view utf8) {
+    std::size_t length = 0;
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        length += DecodeOne(utf8, pos) < 0x10000 ? 1 : 2;
+    }
+    return length;
+}
+
 void AppendUtf8(std::string& out, char32_t c) {
     if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = replacementCharacter;
     if (c < 0x80) {
