@@ -1,0 +1,134 @@
+#include "engine/jobs/JobHandle.h"
+
+#include <atomic>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+#include <tbb/task_group.h>
+
+#include "engine/core/Debug.h"
+#include "engine/jobs/ParallelFor.h"
+
+namespace engine {
+namespace detail {
+
+struct JobSlot {
+    tbb::task_group group;
+    JobBody body;
+    std::exception_ptr error;
+    std::atomic<bool> done{true};
+};
+
+namespace {
+
+// Slots live for the process (never freed, so no job can outlive its slot at exit); a slot returns to
+// the free list when its handle completes.
+struct SlotPool {
+    std::mutex mutex;
+    std::vector<std::unique_ptr<JobSlot>> all;
+    std::vector<JobSlot*> free;
+};
+
+SlotPool& Pool() {
+    static SlotPool* pool = new SlotPool();
+    return *pool;
+}
+
+void ReleaseSlot(JobSlot* slot) {
+    SlotPool& pool = Pool();
+    std::lock_guard lock(pool.mutex);
+    pool.free.push_back(slot);
+}
+
+}  // namespace
+
+JobSlot* AcquireJobSlot() {
+    SlotPool& pool = Pool();
+    std::lock_guard lock(pool.mutex);
+    if (pool.free.empty()) {
+        pool.all.push_back(std::make_unique<JobSlot>());
+        pool.free.reserve(pool.all.size());
+        return pool.all.back().get();
+    }
+    JobSlot* slot = pool.free.back();
+    pool.free.pop_back();
+    return slot;
+}
+
+JobBody& BodyOf(JobSlot* slot) { return slot->body; }
+
+void StartJob(JobSlot* slot, int count, int batchSize) {
+    slot->error = nullptr;
+    if (count <= 0) {
+        slot->done.store(true, std::memory_order_release);
+        return;
+    }
+    slot->done.store(false, std::memory_order_relaxed);
+    const int grain = batchSize > 0 ? batchSize : 1;
+    slot->group.run([slot, count, grain] {
+        try {
+            JobBody& body = slot->body;
+            tbb::parallel_for(
+                tbb::blocked_range<int>(0, count, static_cast<std::size_t>(grain)),
+                [&body](const tbb::blocked_range<int>& range) {
+                    for (int i = range.begin(); i != range.end(); ++i) {
+                        body.invoke(body.target, i);
+                    }
+                },
+                tbb::simple_partitioner());
+        } catch (...) {
+            slot->error = std::current_exception();
+        }
+        slot->done.store(true, std::memory_order_release);
+    });
+}
+
+}  // namespace detail
+
+namespace {
+
+// Destructors and move-assignment cannot throw: an error of a job nobody completed goes to the console.
+void CompleteQuietly(JobHandle& handle) {
+    try {
+        handle.Complete();
+    } catch (...) {
+        Debug::LogException(std::current_exception());
+    }
+}
+
+}  // namespace
+
+JobHandle::~JobHandle() { CompleteQuietly(*this); }
+
+JobHandle& JobHandle::operator=(JobHandle&& other) noexcept {
+    if (this != &other) {
+        CompleteQuietly(*this);
+        slot_ = other.slot_;
+        other.slot_ = nullptr;
+    }
+    return *this;
+}
+
+void JobHandle::Complete() {
+    detail::JobSlot* slot = slot_;
+    if (!slot) {
+        return;
+    }
+    slot_ = nullptr;
+    slot->group.wait();
+    slot->body.Reset();
+    std::exception_ptr error = std::exchange(slot->error, nullptr);
+    detail::ReleaseSlot(slot);
+    if (error) {
+        std::rethrow_exception(error);
+    }
+}
+
+bool JobHandle::IsCompleted() const { return !slot_ || slot_->done.load(std::memory_order_acquire); }
+
+}  // namespace engine

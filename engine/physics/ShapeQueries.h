@@ -1,0 +1,28 @@
+#pragma once
+
+// Ray casts and box overlaps against the broadphase of a world, engine-internal. Ray casts only read
+// the world and keep their traversal stack per thread, so they may run concurrently; Bullet's own
+// world ray test shares one stack and may not.
+
+#include <cstdint>
+#include <vector>
+
+#include <btBulletCollisionCommon.h>
+
+namespace engine {
+class Collider;
+struct RaycastHit;
+}  // namespace engine
+
+namespace engine::bullet {
+
+// Closest hit along the ray from `from` along unit `direction` within maxDistance. Rays starting
+// inside a solid convex shape do not hit it; mesh triangles are hit from their front side only.
+bool CastRay(const btDbvtBroadphase& broadphase, const btVector3& from, const btVector3& direction,
+             btScalar maxDistance, std::uint32_t layerMask, bool hitTriggers, RaycastHit& hit);
+
+// Appends every collider overlapping the oriented box (each once, in broadphase order).
+void OverlapBox(const btDbvtBroadphase& broadphase, const btTransform& box, const btVector3& halfExtents,
+                std::uint32_t layerMask, bool hitTriggers, std::vector<Collider*>& out);
+
+}  // namespace engine::bullet
