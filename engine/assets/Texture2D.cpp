@@ -1,0 +1,59 @@
+#include "engine/assets/Texture2D.h"
+
+#include <memory>
+#include <stdexcept>
+
+// Private copy of the decoder: static functions cannot clash with another user of stb_image.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_NO_STDIO
+#include <stb_image.h>
+
+namespace engine {
+
+Texture2D::Texture2D(int width, int height)
+    : width_(width < 1 ? 1 : width),
+      height_(height < 1 ? 1 : height),
+      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0) {}
+
+std::unique_ptr<Texture2D> Texture2D::Decode(const std::vector<std::uint8_t>& bytes) {
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
+        throw std::runtime_error("image data is empty or too large");
+    }
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    stbi_uc* decoded =
+        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 4);
+    if (!decoded) {
+        throw std::runtime_error(std::string("image cannot be decoded: ") + stbi_failure_reason());
+    }
+    std::unique_ptr<stbi_uc, void (*)(void*)> owned(decoded, stbi_image_free);
+    auto texture = std::make_unique<Texture2D>();
+    texture->width_ = width;
+    texture->height_ = height;
+    texture->pixels_.assign(decoded, decoded + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    return texture;
+}
+
+std::size_t Texture2D::IndexOf(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) {
+        throw std::out_of_range("texture pixel outside the image");
+    }
+    return (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
+}
+
+Color32 Texture2D::GetPixel32(int x, int y) const {
+    const std::size_t i = IndexOf(x, y);
+    return {pixels_[i], pixels_[i + 1], pixels_[i + 2], pixels_[i + 3]};
+}
+
+void Texture2D::SetPixel32(int x, int y, const Color32& color) {
+    const std::size_t i = IndexOf(x, y);
+    pixels_[i] = color.r;
+    pixels_[i + 1] = color.g;
+    pixels_[i + 2] = color.b;
+    pixels_[i + 3] = color.a;
+}
+
+}  // namespace engine
