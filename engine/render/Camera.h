@@ -1,0 +1,79 @@
+#pragma once
+
+#include "engine/math/Color.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Rect.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class RenderTexture;
+
+// A view into the scene. It looks along its transform's +Z; the projection follows the GL
+// convention (view space looks down -Z, clip z from -1 at near to +1 at far).
+//
+// Coordinate spaces: viewport (0, 0) bottom-left to (1, 1) top-right of the camera's own rectangle,
+// z = distance in front of the camera in world units; screen = pixels of the target (the screen or
+// the target texture) from its bottom-left corner, same z.
+class Camera : public Component {
+public:
+    // Normalised viewport rectangle on the target.
+    const Rect& rect() const { return rect_; }
+    void SetRect(const Rect& rect) { rect_ = rect; }
+    // Pixel rectangle of the viewport on the target.
+    Rect pixelRect() const;
+    int pixelWidth() const;
+    int pixelHeight() const;
+    // Width over height of the pixel rectangle; 1 when the rectangle is empty.
+    float aspect() const;
+
+    float fieldOfView() const { return fieldOfView_; }  // vertical, degrees
+    void SetFieldOfView(float degrees) { fieldOfView_ = degrees; }
+    float nearClipPlane() const { return near_; }
+    void SetNearClipPlane(float distance) { near_ = distance; }
+    float farClipPlane() const { return far_; }
+    void SetFarClipPlane(float distance) { far_ = distance; }
+    bool orthographic() const { return orthographic_; }
+    void SetOrthographic(bool value) { orthographic_ = value; }
+    float orthographicSize() const { return orthographicSize_; }  // half the view height, world units
+    void SetOrthographicSize(float size) { orthographicSize_ = size; }
+    const Color& backgroundColor() const { return backgroundColor_; }
+    void SetBackgroundColor(const Color& color) { backgroundColor_ = color; }
+    float depth() const { return depth_; }  // cameras draw in increasing depth order
+    void SetDepth(float depth) { depth_ = depth; }
+    int cullingMask() const { return cullingMask_; }
+    void SetCullingMask(int mask) { cullingMask_ = mask; }
+
+    // The texture drawn to instead of the screen; nullptr also once that texture was destroyed.
+    RenderTexture* targetTexture() const;
+    void SetTargetTexture(RenderTexture* texture);
+
+    Matrix4x4 worldToCameraMatrix() const;
+    Matrix4x4 projectionMatrix() const;
+
+    Vector3 WorldToViewportPoint(const Vector3& position) const;
+    Vector3 ViewportToScreenPoint(const Vector3& position) const;
+    Vector3 WorldToScreenPoint(const Vector3& position) const;
+    Vector3 ScreenToViewportPoint(const Vector3& position) const;
+    // z is the distance in front of the camera.
+    Vector3 ViewportToWorldPoint(const Vector3& position) const;
+    Vector3 ScreenToWorldPoint(const Vector3& position) const;
+
+private:
+    Vector2 TargetSize() const;
+
+    Rect rect_{0.0f, 0.0f, 1.0f, 1.0f};
+    float fieldOfView_ = 60.0f;
+    float near_ = 0.3f;
+    float far_ = 1000.0f;
+    bool orthographic_ = false;
+    float orthographicSize_ = 5.0f;
+    Color backgroundColor_{0.19215687f, 0.3019608f, 0.4745098f, 0.0f};
+    float depth_ = 0.0f;
+    int cullingMask_ = -1;
+    int targetTextureId_ = 0;  // 0: the screen
+};
+
+}  // namespace engine

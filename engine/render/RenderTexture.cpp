@@ -1,0 +1,118 @@
+#include "engine/render/RenderTexture.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <stdexcept>
+
+#include "engine/core/GlobalState.h"
+
+namespace engine {
+namespace {
+
+struct Registry {
+    std::map<int, std::unique_ptr<RenderTexture>> live;  // by instance id
+    int nextId = 1;
+    RenderTexture* active = nullptr;
+};
+
+Registry& State() {
+    static Registry registry;
+    return registry;
+}
+
+GlobalResetRegistrar resetTextures(ResetOrder::Engine, [] { RenderTexture::Reset(); });
+
+}  // namespace
+
+RenderTexture::RenderTexture(int width, int height, int depthBits, int instanceId)
+    : width_(std::max(1, width)), height_(std::max(1, height)), depthBits_(std::max(0, depthBits)),
+      instanceId_(instanceId) {}
+
+RenderTexture::~RenderTexture() {
+    if (State().active == this) {
+        State().active = nullptr;
+    }
+}
+
+RenderTexture* RenderTexture::New(int width, int height, int depthBits) {
+    Registry& r = State();
+    const int id = r.nextId++;
+    auto texture = std::unique_ptr<RenderTexture>(new RenderTexture(width, height, depthBits, id));
+    RenderTexture* raw = texture.get();
+    r.live.emplace(id, std::move(texture));
+    return raw;
+}
+
+void RenderTexture::Destroy(RenderTexture* texture) {
+    if (!texture) {
+        return;
+    }
+    Registry& r = State();
+    auto it = r.live.find(texture->instanceId_);
+    if (it != r.live.end() && it->second.get() == texture) {
+        r.live.erase(it);
+    }
+}
+
+RenderTexture* RenderTexture::Find(int instanceId) {
+    auto it = State().live.find(instanceId);
+    return it == State().live.end() ? nullptr : it->second.get();
+}
+
+int RenderTexture::liveCount() { return static_cast<int>(State().live.size()); }
+
+RenderTexture* RenderTexture::active() { return State().active; }
+void RenderTexture::SetActive(RenderTexture* texture) { State().active = texture; }
+
+bool RenderTexture::Create() {
+    if (!created_) {
+        const std::size_t pixels = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+        color_.assign(pixels, Color::clear());
+        depth_.assign(depthBits_ > 0 ? pixels : 0, 1.0f);
+        created_ = true;
+    }
+    return created_;
+}
+
+void RenderTexture::Release() {
+    color_ = {};
+    depth_ = {};
+    created_ = false;
+}
+
+void RenderTexture::Clear(bool clearDepth, bool clearColor, const Color& color, float depthValue) {
+    Create();
+    if (clearColor) {
+        std::fill(color_.begin(), color_.end(), color);
+    }
+    if (clearDepth) {
+        std::fill(depth_.begin(), depth_.end(), depthValue);
+    }
+}
+
+std::size_t RenderTexture::IndexOf(int x, int y) const {
+    if (!created_ || x < 0 || y < 0 || x >= width_ || y >= height_) {
+        throw std::out_of_range("RenderTexture pixel out of range or texture not created");
+    }
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x);
+}
+
+Color RenderTexture::GetPixel(int x, int y) const { return color_[IndexOf(x, y)]; }
+
+float RenderTexture::GetDepth(int x, int y) const {
+    const std::size_t index = IndexOf(x, y);
+    if (depth_.empty()) {
+        throw std::out_of_range("RenderTexture has no depth buffer");
+    }
+    return depth_[index];
+}
+
+void RenderTexture::Reset() {
+    Registry& r = State();
+    r.active = nullptr;
+    r.live.clear();
+    // Ids keep growing so an id held across a reset never names a newer texture.
+}
+
+}  // namespace engine

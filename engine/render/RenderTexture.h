@@ -1,0 +1,74 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/math/Color.h"
+
+namespace engine {
+
+// An off-screen render target. For now its pixels live on the CPU: one RGBA float colour per pixel
+// and one depth value per pixel (1 = far plane), row by row from the bottom-left corner.
+//
+// Textures are owned by the engine: New() creates one, Destroy() frees it. Holders that may outlive a
+// texture (cameras) keep its instance id and look it up, so a destroyed target reads as none.
+class RenderTexture {
+public:
+    // depthBits 0 means no depth buffer. Sizes below one pixel are raised to one.
+    static RenderTexture* New(int width, int height, int depthBits = 24);
+    // Null and already destroyed textures are ignored. Destroying the active target makes the screen
+    // active again.
+    static void Destroy(RenderTexture* texture);
+    // The live texture with this instance id, or nullptr.
+    static RenderTexture* Find(int instanceId);
+    static int liveCount();
+
+    // The target GL calls draw to; nullptr is the screen.
+    static RenderTexture* active();
+    static void SetActive(RenderTexture* texture);
+
+    RenderTexture(const RenderTexture&) = delete;
+    RenderTexture& operator=(const RenderTexture&) = delete;
+    ~RenderTexture();
+
+    int GetInstanceID() const { return instanceId_; }
+    const std::string& name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    int depth() const { return depthBits_; }
+
+    // Allocates the buffers (cleared to transparent black and far depth); true when they exist.
+    // Drawing to a released texture creates it again, as the engine does.
+    bool Create();
+    bool IsCreated() const { return created_; }
+    // Frees the buffers; the texture object stays usable.
+    void Release();
+
+    // Whole-target clear; creates the buffers first when needed.
+    void Clear(bool clearDepth, bool clearColor, const Color& color, float depthValue = 1.0f);
+
+    // Pixel access for readbacks and tests; (0, 0) is the bottom-left pixel. Out of range or not
+    // created: throws std::out_of_range.
+    Color GetPixel(int x, int y) const;
+    float GetDepth(int x, int y) const;
+    const std::vector<Color>& colorBuffer() const { return color_; }
+    const std::vector<float>& depthBuffer() const { return depth_; }
+
+    static void Reset();
+
+private:
+    RenderTexture(int width, int height, int depthBits, int instanceId);
+    std::size_t IndexOf(int x, int y) const;
+
+    int width_;
+    int height_;
+    int depthBits_;
+    int instanceId_;
+    std::string name_;
+    bool created_ = false;
+    std::vector<Color> color_;
+    std::vector<float> depth_;
+};
+
+}  // namespace engine

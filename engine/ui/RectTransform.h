@@ -1,0 +1,58 @@
+#pragma once
+
+#include "engine/math/Rect.h"
+#include "engine/math/Vector2.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class Camera;
+
+// The layout rectangle of a UI object, kept beside its Transform. Anchors are normalised points of
+// the parent's rectangle; the pivot is a normalised point of this rectangle; sizeDelta is the size
+// beyond the anchors' span. The Transform's local x and y stay the single source of the position:
+// anchoredPosition is read from and written to it.
+class RectTransform : public Component {
+public:
+    const Vector2& anchorMin() const { return anchorMin_; }
+    const Vector2& anchorMax() const { return anchorMax_; }
+    const Vector2& pivot() const { return pivot_; }
+    const Vector2& sizeDelta() const { return sizeDelta_; }
+    // Each setter keeps anchoredPosition (and so moves the rectangle), as assigning these values
+    // does in the engine. A parent's later resize does not move the children yet: that is layout.
+    void SetAnchorMin(const Vector2& value);
+    void SetAnchorMax(const Vector2& value);
+    void SetPivot(const Vector2& value);
+    void SetSizeDelta(const Vector2& value);
+
+    // Pivot position relative to the anchor reference point (the anchors interpolated by the pivot
+    // on the parent's rectangle). Zero, and not settable, before the component is attached.
+    Vector2 anchoredPosition() const;
+    void SetAnchoredPosition(const Vector2& position);
+
+    // Local rectangle around the pivot, in the Transform's local units.
+    Rect rect() const;
+    // The parent's RectTransform, or nullptr at a root.
+    RectTransform* parentRect() const;
+
+private:
+    Vector2 AnchorReference() const;
+    template <class F>
+    void KeepingAnchoredPosition(F&& change);
+
+    Vector2 anchorMin_{0.5f, 0.5f};
+    Vector2 anchorMax_{0.5f, 0.5f};
+    Vector2 pivot_{0.5f, 0.5f};
+    Vector2 sizeDelta_{100.0f, 100.0f};
+};
+
+class RectTransformUtility {
+public:
+    // Where the ray through `screenPoint` meets the rectangle's plane, in the rectangle's local
+    // space. A null camera means a screen-space overlay (screen pixels are world units). False when
+    // the ray misses the plane.
+    static bool ScreenPointToLocalPointInRectangle(const RectTransform* rect, const Vector2& screenPoint,
+                                                   const Camera* camera, Vector2& localPoint);
+};
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#include "game/core/Log.h"
+
+#include <string>
+
+#include "engine/core/Debug.h"
+#include "framework/logging/Logger.h"
+#include "game/core/Framework.h"
+
+namespace game {
+
+void Log::Info(std::string_view info) {
+    if (Framework::FrameworkActiviting()) {
+        framework::Logger::Info(info);
+    } else {
+        engine::Debug::Log(info);
+    }
+}
+
+void Log::Error(std::string_view error) {
+    if (Framework::FrameworkActiviting()) {
+        framework::Logger::Error(error);
+    } else {
+        engine::Debug::LogError(error);
+    }
+}
+
+void Log::LogAdvertisement(std::string_view info) { Info("ADVERTISEMENT: " + std::string(info)); }
+
+void Log::LogEventReport(std::string_view eventName, std::string_view info) {
+    Info("打点" + std::string(eventName) + ": " + std::string(info));
+}
+
+}  // namespace game

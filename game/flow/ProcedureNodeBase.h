@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+
+namespace game {
+
+// One vertex of the game's flow graph. The runner owns the running node; a node leaves by naming
+// one of its numbered flow-out ports, and the edge table builds the next node.
+//
+// Lifetime: an exited node stays alive until the runner's next frame tick, so code that runs on
+// after ExitProcedure in the same frame may still touch the node. Async work that resumes in a later
+// frame must hold the node through shared_from_this().
+class ProcedureNodeBase : public std::enable_shared_from_this<ProcedureNodeBase> {
+public:
+    ProcedureNodeBase() = default;
+    ProcedureNodeBase(const ProcedureNodeBase&) = delete;
+    ProcedureNodeBase& operator=(const ProcedureNodeBase&) = delete;
+    virtual ~ProcedureNodeBase() = default;
+
+    // The vertex number in the graph; with the node's type it selects the node's edges.
+    int ID() const { return id; }
+    void SetID(int value) { id = value; }
+
+    virtual void OnEnter() {}
+    virtual void OnExit() {}
+    virtual void OnUpdate(float /*elapseSeconds*/, float /*realElapseSeconds*/) {}
+
+    // Asks the current runner to leave this node through `flowOutPortId`; the next node has been
+    // entered when this returns. Without a runner the request is ignored.
+    void ExitProcedure(int flowOutPortId);
+
+private:
+    int id = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <typeindex>
+
+#include "engine/core/Debug.h"
+#include "engine/core/GlobalState.h"
+#include "engine/core/MainLoop.h"
+#include "engine/scene/GameObject.h"
+#include "engine/tasks/TaskScheduler.h"
+#include "framework/procedure/ProcedureManager.h"
+#include "game/flow/GameProcedure.h"
+#include "game/flow/GameStartUpInitNode.h"
+#include "game/flow/ProcedureLaunch.h"
+
+namespace game {
+namespace {
+
+class ProcedureLaunchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::ResetGlobalState();
+        engine::TaskScheduler::SetUnobservedExceptionHandler(
+            [this](std::exception_ptr e) { unobserved = engine::DescribeException(e); });
+        manager.AddProcedure(std::make_unique<ProcedureLaunch>());
+        manager.Initialize();
+    }
+    void TearDown() override {
+        manager.Shutdown();
+        engine::TaskScheduler::SetUnobservedExceptionHandler(nullptr);
+        engine::ResetGlobalState();
+    }
+
+    framework::ProcedureManager manager;
+    std::string unobserved;
+};
+
+TEST_F(ProcedureLaunchTest, EnteringTheLaunchProcedureStartsTheGraphAtOnce) {
+    engine::GameObject::Create("GameProcedure")->AddComponent<GameProcedure>();
+    EXPECT_EQ(manager.GetProcedure<ProcedureLaunch>()->Owner(), &manager);
+    manager.StartProcedure<ProcedureLaunch>();
+    ASSERT_NE(GameProcedure::RunningNode(), nullptr);
+    EXPECT_EQ(std::type_index(typeid(*GameProcedure::RunningNode())), std::type_index(typeid(GameStartUpInitNode)));
+    EXPECT_EQ(GameProcedure::RunningNode()->ID(), 0);
+    EXPECT_EQ(unobserved, "");
+}
+
+TEST_F(ProcedureLaunchTest, WithoutARunnerTheErrorGoesToTheUnobservedHandler) {
+    manager.StartProcedure<ProcedureLaunch>();
+    engine::MainLoop::Step(1);
+    EXPECT_NE(unobserved.find("no GameProcedure"), std::string::npos) << unobserved;
+}
+
+}  // namespace
+}  // namespace game
