@@ -1,0 +1,11 @@
+#include "game/camera/CameraTypes.h"
+
+#include "game/camera/CarIndicatorEntity.h"
+
+namespace game {
+
+void RegisterCameraTypes() {
+    CarIndicatorEntity::RegisterType();
+}
+
+}  // namespace game

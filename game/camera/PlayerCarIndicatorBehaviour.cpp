@@ -1,0 +1,62 @@
+#include "game/camera/PlayerCarIndicatorBehaviour.h"
+
+#include "engine/math/Quaternion.h"
+#include "engine/scene/Transform.h"
+#include "engine/tween/Tweens.h"
+#include "game/car/CarEntity.h"
+#include "game/car/engine/CarRaceLinks.h"
+#include "game/core/Exceptions.h"
+#include "game/core/SettingUtility.h"
+#include "game/data/settings/GameSetting.h"
+
+namespace game {
+namespace {
+
+const GameSetting::CarIndicatorProperty& IndicatorProperty() {
+    static const GameSetting::CarIndicatorProperty none;
+    const GameSetting* setting = SettingUtility::GameSetting();
+    return setting ? setting->IndicatorProperty() : none;
+}
+
+}  // namespace
+
+engine::Vector3 PlayerCarIndicatorBehaviour::FollowPosition(const engine::Vector3& carRootPosition,
+                                                            const engine::Vector3& anchorPosition, float floatOffset) {
+    return {carRootPosition.x, anchorPosition.y + floatOffset, anchorPosition.z};
+}
+
+void PlayerCarIndicatorBehaviour::OnComponentAttach() {
+    EntityComponentOf::OnComponentAttach();
+    const GameSetting::CarIndicatorProperty& property = IndicatorProperty();
+    floatOffset = -property.FloatAmplitude();
+    if (property.FloatCycle() <= 0.0f) {
+        return;  // no cycle to bob over: an endless tween of no length would never move on
+    }
+    floatingTweener = engine::Tweens::To([this] { return floatOffset; }, [this](float value) { floatOffset = value; },
+                                         property.FloatAmplitude(), property.FloatCycle() / 2.0f)
+                          .SetLoops(-1, engine::LoopType::Yoyo)
+                          .SetTarget(this);
+}
+
+void PlayerCarIndicatorBehaviour::OnComponentDetach() {
+    EntityComponentOf::OnComponentDetach();
+    floatingTweener.Kill();
+}
+
+void PlayerCarIndicatorBehaviour::OnEntityUpdate(float elapseSeconds, float /*realElapseSeconds*/) {
+    engine::Transform* marker = OwnerTransform();
+    rotateAngle += IndicatorProperty().RotateSpeed() * elapseSeconds;
+    marker->SetRotation(engine::Quaternion::AngleAxis(rotateAngle, engine::Vector3::up()));
+
+    CarEntity* car = CarRaceLinks::PlayerCurrentCar();
+    if (!car) {
+        return;  // no player car yet: the marker spins where it is
+    }
+    engine::Transform* anchor = car->FloatingIndicatorPoint();
+    if (!anchor) {
+        throw GameLogicException("车辆" + car->Name() + "没有设置FloatingIndicatorPoint");
+    }
+    marker->SetPosition(FollowPosition(car->transform()->position(), anchor->position(), floatOffset));
+}
+
+}  // namespace game

@@ -1,0 +1,80 @@
+#include "game/level/LevelCarSystem.h"
+
+#include <string>
+
+#include "engine/scene/GameObject.h"
+#include "game/camera/CarIndicatorEntity.h"
+#include "game/camera/PlayerCarIndicatorBehaviour.h"
+#include "game/car/CarEntity.h"
+#include "game/core/EntityUtility.h"
+#include "game/core/Exceptions.h"
+#include "game/core/SettingUtility.h"
+#include "game/data/settings/GameSetting.h"
+#include "game/data/tables/CarTable.h"
+#include "game/entity/EntityGroupName.h"
+#include "game/level/LevelRoadSystem.h"
+
+namespace game {
+namespace {
+
+// Shows one car and deactivates it at once: it waits for a change system to place it.
+engine::Task<CarEntity*> ShowInactiveCar(std::string loadCar) {
+    const std::string path = "Car/" + loadCar;
+    CarEntity* car = co_await EntityUtility::ShowEntityAsync<CarEntity>(path, EntityGroupName::Car);
+    if (!car) {
+        throw GameLogicException("实体" + path + "不是CarEntity");
+    }
+    car->gameObject()->SetActive(false);
+    co_return car;
+}
+
+// An entity the entity manager already hid (all entities at shutdown) is not hidden twice.
+void HideIfShown(GameEntityLogic* entity) {
+    if (entity && entity->Available()) {
+        EntityUtility::HideEntity(entity);
+    }
+}
+
+}  // namespace
+
+engine::Task<void> LevelCarSystem::LoadAsync() {
+    LevelRoadSystem* road = LevelRoadSystem::Get();
+    if (!road) {
+        throw GameLogicException("没有LevelRoadSystem,无法载入关卡车辆");
+    }
+    // A copy: the loads take frames, and the set must not be read while it might change.
+    const CarTypeSet carTypes = road->LevelCarTypeSet();
+    for (CarType type : carTypes) {
+        for (const table::CarTable::Value& row : table::CarTable::values()) {
+            if (row.CarType() != CarTypeName(type)) {
+                continue;
+            }
+            loadedPlayerCars[type] = co_await ShowInactiveCar(row.PlayerLoadCar());
+            loadedAiCars[type] = co_await ShowInactiveCar(row.NpcLoadCar());
+        }
+    }
+    const GameSetting* setting = SettingUtility::GameSetting();
+    const std::string indicator = setting ? setting->IndicatorProperty().CarIndicator() : std::string();
+    carIndicator = co_await EntityUtility::ShowEntityAsync<CarIndicatorEntity>("CarIndicator/" + indicator,
+                                                                               EntityGroupName::CarIndicator);
+    if (!carIndicator) {
+        throw GameLogicException("实体CarIndicator/" + indicator + "不是CarIndicatorEntity");
+    }
+    carIndicator->AddComponent<PlayerCarIndicatorBehaviour>();
+}
+
+void LevelCarSystem::OnDisable() {
+    SystemOf::OnDisable();
+    HideIfShown(carIndicator);
+    carIndicator = nullptr;
+    for (auto& [type, car] : loadedPlayerCars) {
+        HideIfShown(car);
+    }
+    loadedPlayerCars.clear();
+    for (auto& [type, car] : loadedAiCars) {
+        HideIfShown(car);
+    }
+    loadedAiCars.clear();
+}
+
+}  // namespace game

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <map>
+
+#include "engine/tasks/Task.h"
+#include "game/car/CarType.h"
+#include "game/core/SystemBase.h"
+
+namespace game {
+
+class CarEntity;
+class CarIndicatorEntity;
+
+// The level's cars: one player car and one opponent car per vehicle type of the road's middle
+// segments, shown when the level loads and kept inactive until a change system activates one, and
+// the marker over the player's car. Removed with the level, which hides them all.
+class LevelCarSystem final : public SystemOf<LevelCarSystem> {
+public:
+    using CarMap = std::map<CarType, CarEntity*>;
+
+    // For each type of the level road system's LevelCarTypeSet, in its order, and each car table
+    // row of that type name, in table order: shows "Car/" + PlayerLoadCar, then "Car/" + NpcLoadCar
+    // (group "Car"), one at a time, deactivating each at once; then the marker
+    // "CarIndicator/" + GameSetting.IndicatorProperty.CarIndicator (group "CarIndicator") with its
+    // PlayerCarIndicatorBehaviour. A type without a table row gets no car.
+    engine::Task<void> LoadAsync();
+
+    const CarMap& LoadedPlayerCars() const { return loadedPlayerCars; }
+    const CarMap& LoadedAiCars() const { return loadedAiCars; }
+    CarIndicatorEntity* CarIndicator() const { return carIndicator; }
+
+protected:
+    // Hides the marker, then the player's cars, then the opponent's, and forgets them.
+    void OnDisable() override;
+
+private:
+    CarMap loadedPlayerCars;
+    CarMap loadedAiCars;
+    CarIndicatorEntity* carIndicator = nullptr;
+};
+
+}  // namespace game
