@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include "EntityTestTypes.h"
+#include "engine/jobs/NativeArray.h"
+#include "game/entity/EntityNativeArrayPool.h"
+#include "game/entity/SequenceComponentExecutor.h"
+#include "support/GameFixture.h"
+
+namespace game::entitytest {
+namespace {
+
+TEST(EntityNativeArrayPoolTest, ArraysAreZeroedRecordedAndFreedOnRelease) {
+    EntityNativeArrayPool pool;
+    engine::NativeArray<float>* a = pool.Get<float>(4);
+    engine::NativeArray<float>* b = pool.Get<float>(2);
+    pool.Get<int>(3);
+    EXPECT_EQ(a->length(), 4);
+    for (float v : *a) {
+        EXPECT_EQ(v, 0.0f);
+    }
+    EXPECT_EQ(pool.Count<float>(), 2);
+
+    pool.Release(a);
+    EXPECT_EQ(pool.Count<float>(), 1);
+    engine::NativeArray<int> never;  // never allocated
+    pool.Release(&never);
+    pool.Release<double>(nullptr);
+    EXPECT_EQ(pool.Count<int>(), 1);
+
+    pool.ReleaseAll();
+    EXPECT_EQ(pool.Count<float>(), 0);
+    EXPECT_EQ(pool.Count<int>(), 0);
+    (void)b;
+}
+
+TEST(EntityNativeArrayPoolTest, ReleaseOfAnArrayWhoseTypeWasNeverPooledDoesNothing) {
+    EntityNativeArrayPool pool;
+    engine::NativeArray<int> own(3);
+    pool.Release(&own);  // no set for int yet
+    EXPECT_TRUE(own.isCreated());
+}
+
+class SequenceComponentExecutorTest : public test::GameFixture {
+protected:
+    Journal journal;
+};
+
+TEST_F(SequenceComponentExecutorTest, ComponentDelayComponentRunsInOrder) {
+    auto* logic = MakeShownLogic();
+    SequenceComponentExecutor sequence(logic);
+    auto* a = new Probe<1>(&journal, "A");
+    auto* b = new Probe<2>(&journal, "B");
+    sequence.EnqueueComponent(a);
+    sequence.EnqueueDelay(1.0f);
+    sequence.EnqueueComponent(b);
+    EXPECT_TRUE(logic->ContainComponent(Probe<1>::UniqueId()));  // at once
+
+    bool complete = false;
+    sequence.Update(0.5f, complete);
+    EXPECT_FALSE(complete);  // A still attached
+    a->RemoveSelf();
+    logic->OnUpdate(0.1f, 0.1f);  // the entity lets A go; the executor still reads it safely
+    EXPECT_EQ(journal.Count("A.freed"), 0);
+    sequence.Update(0.5f, complete);  // A detached: on to the delay
+    EXPECT_EQ(journal.Count("A.freed"), 1);
+    EXPECT_FALSE(complete);
+    sequence.Update(0.6f, complete);
+    EXPECT_FALSE(logic->ContainComponent(Probe<2>::UniqueId()));
+    sequence.Update(0.4f, complete);  // 1 s of Update time: B attached
+    EXPECT_TRUE(logic->ContainComponent(Probe<2>::UniqueId()));
+    EXPECT_FALSE(complete);
+
+    b->RemoveSelf();
+    sequence.Update(0.1f, complete);
+    EXPECT_TRUE(complete);
+    sequence.Update(0.1f, complete);
+    EXPECT_TRUE(complete);
+}
+
+TEST_F(SequenceComponentExecutorTest, RemoveAllDetachesTheRunningComponentAndDropsTheQueued) {
+    auto* logic = MakeShownLogic();
+    auto sequence = std::make_unique<SequenceComponentExecutor>(logic);
+    sequence->EnqueueComponent(new Probe<1>(&journal, "A"));
+    sequence->EnqueueComponent(new Probe<2>(&journal, "B"));
+    sequence->RemoveAllSequenceComponents();
+    EXPECT_EQ(journal.Count("A.detach"), 1);
+    EXPECT_EQ(journal.Count("B.attach"), 0);
+    EXPECT_EQ(journal.Count("B.freed"), 1);
+    EXPECT_EQ(sequence->StepCount(), 0);
+    bool complete = false;
+    sequence->Update(0.1f, complete);
+    EXPECT_TRUE(complete);
+    sequence.reset();
+    logic->OnUpdate(0.1f, 0.1f);
+    EXPECT_EQ(journal.Count("A.freed"), 1);
+}
+
+}  // namespace
+}  // namespace game::entitytest
