@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace framework {
+
+// The framework's logger: every line goes to the engine console and, once a log file is set, is
+// appended to it as "yyyy-MM-dd HH:mm:ss.fff [Level] message" (local time, UTF-8). Thread-safe.
+class Logger {
+public:
+    static void Info(std::string_view message);
+    static void Warning(std::string_view message);
+    static void Error(std::string_view message);
+
+    // Appends to `path` from now on, creating its folder when needed; an empty path or a file that
+    // cannot be opened leaves the console only (the failure is logged there).
+    static void SetLogFile(const std::string& path);
+    // The file lines go to, or empty.
+    static std::string LogFile();
+    // Flushes and closes the file; the console stays.
+    static void Close();
+};
+
+}  // namespace framework
