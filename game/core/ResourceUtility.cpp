@@ -1,0 +1,98 @@
+#include "game/core/ResourceUtility.h"
+
+#include <unordered_set>
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/Texture2D.h"
+#include "engine/core/GlobalState.h"
+#include "framework/resource/ResourceComponent.h"
+#include "game/core/AssetPathUtility.h"
+#include "game/core/Framework.h"
+#include "game/core/Log.h"
+
+namespace game {
+namespace {
+
+struct ResourceState {
+    std::unordered_set<int> loadingResourceIdSet;
+    int nextResourceId = 0;
+};
+
+ResourceState& State() {
+    static ResourceState state;
+    return state;
+}
+
+engine::GlobalResetRegistrar resetResourceUtility(engine::ResetOrder::Game, [] { State() = ResourceState{}; });
+
+}  // namespace
+
+int ResourceUtility::NextResourceId() {
+    ResourceState& s = State();
+    const int id = s.nextResourceId++;
+    s.loadingResourceIdSet.insert(id);
+    return id;
+}
+
+bool ResourceUtility::IsResourceWanted(int resourceId) {
+    return State().loadingResourceIdSet.contains(resourceId);
+}
+
+void ResourceUtility::TryStopLoadingResource(int resourceId) {
+    State().loadingResourceIdSet.erase(resourceId);
+}
+
+int ResourceUtility::StartLoad(const std::string& assetPath, const std::type_info& type,
+                               std::function<void(engine::Asset*)> deliver) {
+    const int id = NextResourceId();
+    framework::ResourceComponent* loader = Framework::ResourceComponent();
+    if (!loader) {
+        // Without a loader nothing can arrive; the request waits like a failed one.
+        Log::Error("No resource loader to load " + assetPath);
+        return id;
+    }
+    framework::LoadAssetCallbacks callbacks;
+    callbacks.success = [id, deliver = std::move(deliver)](const std::string&, engine::Asset* asset, float,
+                                                           const std::any&) {
+        if (State().loadingResourceIdSet.erase(id) == 0) {
+            UnLoadAsset(asset);
+            return;
+        }
+        deliver(asset);
+    };
+    loader->LoadAsset(assetPath, &type, std::move(callbacks));
+    return id;
+}
+
+int ResourceUtility::LoadSprite(const std::string& spritePath, Callback<engine::Texture2D> onLoadComplete) {
+    if (!onLoadComplete) {
+        return NextResourceId();
+    }
+    return StartLoad(AssetPathUtility::GetSpritePath(spritePath), typeid(engine::Texture2D),
+                     Deliver<engine::Texture2D>(std::move(onLoadComplete)));
+}
+
+std::string ResourceUtility::CommonAssetPath(const std::string& relativePath) {
+    return AssetPathUtility::GetCommonAssetPath(relativePath);
+}
+
+void ResourceUtility::UnLoadAsset(engine::Asset* asset) {
+    if (!asset) {
+        return;
+    }
+    if (framework::ResourceComponent* loader = Framework::ResourceComponent()) {
+        loader->UnloadAsset(asset);
+    }
+}
+
+void ResourceUtility::UnLoadObject(const void* object) {
+    if (!object) {
+        return;
+    }
+    const std::string path = engine::AssetDatabase::PathOfObject(object);
+    if (!path.empty()) {
+        UnLoadAsset(engine::AssetDatabase::FindLoaded(path));
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,15 @@
+#include "game/data/settings/RoadSetting.h"
+
+#include "engine/assets/TypeRegistry.h"
+
+namespace game {
+
+void RoadSetting::RegisterType() {
+    engine::TypeRegistry::Register<RoadSetting>("RoadSetting")
+        .Field("roadWidth", &RoadSetting::roadWidth)
+        .Field("innerRoadWidth", &RoadSetting::innerRoadWidth)
+        .Field("roadLaneCount", &RoadSetting::roadLaneCount)
+        .Field("startUnloadOldRoadSegmentBehindOfDistance", &RoadSetting::startUnloadOldRoadSegmentBehindOfDistance);
+}
+
+}  // namespace game

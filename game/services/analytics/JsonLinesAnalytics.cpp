@@ -1,0 +1,65 @@
+#include "game/services/analytics/JsonLinesAnalytics.h"
+
+#include "engine/core/Application.h"
+
+namespace game {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Json ToJson(const ReportParameters& parameters) {
+    Json object = Json::object();
+    for (const auto& [key, value] : parameters) {
+        object[key] = value;
+    }
+    return object;
+}
+
+}  // namespace
+
+JsonLinesFile::JsonLinesFile(std::filesystem::path path) : path(std::move(path)) {}
+
+void JsonLinesFile::Append(const Json& line) {
+    if (!out.is_open()) {
+        std::error_code ignored;
+        std::filesystem::create_directories(path.parent_path(), ignored);
+        out.open(path, std::ios::app | std::ios::binary);
+    }
+    // Delivery failures are not seen by the game, as with the real services.
+    out << line.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
+    out.flush();
+}
+
+JsonLinesAttributionService::JsonLinesAttributionService(const std::filesystem::path& folder)
+    : file(folder / "attribution.jsonl") {}
+
+void JsonLinesAttributionService::Init(std::string_view developerKey, std::string_view appId) {
+    file.Append(Json{{"call", "init"}, {"developerKey", developerKey}, {"appId", appId}});
+}
+
+void JsonLinesAttributionService::Start() {
+    file.Append(Json{{"call", "start"}});
+}
+
+void JsonLinesAttributionService::SendEvent(std::string_view eventName, const ReportParameters& values) {
+    file.Append(Json{{"call", "event"}, {"name", eventName}, {"parameters", ToJson(values)}});
+}
+
+JsonLinesSocialService::JsonLinesSocialService(const std::filesystem::path& folder) : file(folder / "social.jsonl") {}
+
+void JsonLinesSocialService::Init() {
+    file.Append(Json{{"call", "init"}});
+}
+
+void JsonLinesSocialService::LogAppEvent(std::string_view eventName, std::optional<double> valueToSum,
+                                         const ReportParameters& parameters) {
+    Json sum = valueToSum ? Json(*valueToSum) : Json(nullptr);
+    file.Append(Json{
+        {"call", "event"}, {"name", eventName}, {"valueToSum", std::move(sum)}, {"parameters", ToJson(parameters)}});
+}
+
+std::filesystem::path AnalyticsFolder() {
+    return std::filesystem::path(engine::Application::persistentDataPath()) / "analytics";
+}
+
+}  // namespace game
