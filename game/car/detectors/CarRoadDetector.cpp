@@ -1,0 +1,72 @@
+#include "game/car/detectors/CarRoadDetector.h"
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "framework/events/EventComponent.h"
+#include "game/car/CarEntity.h"
+#include "game/car/engine/CarRaceLinks.h"
+#include "game/core/Exceptions.h"
+#include "game/core/Framework.h"
+#include "game/core/GameLayer.h"
+#include "game/events/CarEventArgs.h"
+#include "game/level/RoadEntity.h"
+
+namespace game {
+
+RoadEntity* CarRoadDetector::DetectCurrentRoad() const {
+    const engine::Rigidbody* body = OwnerEntityType()->Rigidbody();
+    if (!body) {
+        return nullptr;
+    }
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(body->position() + engine::Vector3::up() * kRayHeight, engine::Vector3::down(), hit,
+                                  kRayLength, GameLayerMask::RoadVolume, engine::QueryTriggerInteraction::Collide)) {
+        return nullptr;
+    }
+    const engine::Collider* collider = hit.collider();
+    const auto* link = collider->GetComponent<RoadColliderLink>();
+    if (!link) {
+        throw GameLogicException("碰撞体" + collider->name() + "没有添加脚本RoadColliderLink");
+    }
+    if (!link->OwnerRoad()) {
+        throw GameLogicException("碰撞体" + collider->name() + "脚本RoadColliderLink没有设置OwnerRoad");
+    }
+    return link->OwnerRoad();
+}
+
+void CarRoadDetector::ValidateCurrentRoad(RoadEntity* detectedRoad) {
+    if (!detectedRoad || detectedRoad == currentRoad) {
+        return;
+    }
+    const CarType oldType = currentRoad ? currentRoad->BestCarType() : CarType::None;
+    currentRoad = detectedRoad;
+    const CarType newType = detectedRoad->BestCarType();
+    if (oldType == newType) {
+        return;
+    }
+    CarEntity* car = OwnerEntityType();
+    if (car->IsPlayer()) {
+        if (framework::EventComponent* bus = Framework::EventComponent()) {
+            bus->Fire(this, OnCarReachNewTypeRoadEventArgs::Create(newType));
+        }
+        CarRaceLinks::PlayerCarMoveInNewRoad(newType);
+    }
+    FireInnerEvent(this, OnCarReachNewTypeRoadInnerEventArgs::Create(newType));
+    if (newType == car->CarType()) {
+        FireInnerEvent(this, OnCarStateChangeFastInnerEventArgs::Create());
+    } else {
+        FireInnerEvent(this, OnCarStateChangeSlowInnerEventArgs::Create());
+    }
+}
+
+void CarRoadDetector::OnComponentAttach() {
+    SpecificEntityComponentBase::OnComponentAttach();
+    currentRoad = DetectCurrentRoad();
+}
+
+void CarRoadDetector::OnEntityFixedUpdate(float /*elapseSeconds*/, float /*realElapseSeconds*/) {
+    ValidateCurrentRoad(DetectCurrentRoad());
+}
+
+}  // namespace game

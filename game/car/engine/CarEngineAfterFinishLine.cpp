@@ -1,0 +1,51 @@
+#include "game/car/engine/CarEngineAfterFinishLine.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/math/Mathf.h"
+#include "engine/scene/Transform.h"
+#include "game/car/CarEntity.h"
+#include "game/car/effects/CarRoadFxEffectUpdater.h"
+#include "game/car/engine/CarFixInFinish.h"
+#include "game/core/SettingUtility.h"
+#include "game/data/settings/GameSetting.h"
+
+namespace game {
+
+namespace {
+
+const GameSetting& Settings() {
+    static const GameSetting defaults;
+    const GameSetting* setting = SettingUtility::GameSetting();
+    return setting ? *setting : defaults;
+}
+
+}  // namespace
+
+void CarEngineAfterFinishLine::OnComponentAttach() {
+    SpecificEntityComponentBase::OnComponentAttach();
+    CarEntity* car = OwnerEntityType();
+    const GameSetting& setting = Settings();
+    car->SetCarSetting(nullptr);
+    const float speed = car->Speed();
+    car->SetSpeed(speed >= setting.CarFinishSpeedLimit() ? setting.CarFinishSpeedLimit() : speed);
+    // A stop time of 0 or less stops the car at once; a car running out backwards slows down too.
+    const float stopTime = setting.CarFinishStopTime();
+    accelerate = stopTime > 0.0f ? std::fabs(car->Speed()) / stopTime : std::numeric_limits<float>::infinity();
+}
+
+void CarEngineAfterFinishLine::OnEntityUpdate(float elapseSeconds, float /*realElapseSeconds*/) {
+    CarEntity* car = OwnerEntityType();
+    car->SetSpeed(engine::Mathf::MoveTowards(car->Speed(), 0.0f, accelerate * elapseSeconds));
+    if (isStop) {
+        AddEntityComponent(new CarFixInFinish(lastPos));
+        RemoveSelf();
+    } else if (engine::Mathf::Approximately(car->Speed(), 0.0f)) {
+        isStop = true;
+        lastPos = car->CachedTransform()->position();
+        RemoveEntityComponent(CarRoadFxEffectUpdater::UniqueId());
+    }
+}
+
+}  // namespace game

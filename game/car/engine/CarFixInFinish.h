@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/math/Vector3.h"
+#include "game/entity/SpecificEntityComponentBase.h"
+
+namespace game {
+
+class CarEntity;
+
+// Parks the car after its finish run-out: every frame it stands upright, still, at the given place.
+class CarFixInFinish final : public EntityComponentOf<CarFixInFinish, SpecificEntityComponentBase<CarEntity>> {
+public:
+    explicit CarFixInFinish(const engine::Vector3& lastPos) : carLastPos(lastPos) {}
+
+    const engine::Vector3& CarLastPos() const { return carLastPos; }
+
+    void OnEntityUpdate(float elapseSeconds, float realElapseSeconds) override;
+
+private:
+    engine::Vector3 carLastPos;
+};
+
+}  // namespace game

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+class Rigidbody;
+class Transform;
+}  // namespace engine
+
+namespace game {
+
+// Remembers where a set of loose bodies (the pieces of a breakable obstacle, the finish banner)
+// stood in their parent, so that they can be put back when their road segment is shown again.
+// Bodies are not owned; each must outlive the handle or be re-recorded before it is freed.
+class RigidbodiesHandle {
+public:
+    using ResetCallback = std::function<void(engine::Rigidbody*)>;
+
+    const std::vector<engine::Rigidbody*>& Rigidbodies() const { return rigidbodies; }
+
+    // Forgets what was recorded, then records each body with its transform's local position,
+    // rotation, scale and parent.
+    void RecordRigidbodies(const std::vector<engine::Rigidbody*>& list);
+    // For each recorded body still alive (not destroyed, with its transform): back under its parent
+    // at its local pose, velocities zeroed, asleep; then `resetCallback(body)` when one is given.
+    void ResetRigidbodies(const ResetCallback& resetCallback = {});
+
+private:
+    std::vector<engine::Rigidbody*> rigidbodies;
+    std::vector<engine::Vector3> originPositions;     // local
+    std::vector<engine::Quaternion> originRotations;  // local
+    std::vector<engine::Vector3> originLocalScales;
+    std::vector<engine::Transform*> originParents;
+};
+
+}  // namespace game
