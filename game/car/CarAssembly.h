@@ -1,0 +1,44 @@
+#pragma once
+
+#include <vector>
+
+#include "game/car/CarType.h"
+
+namespace game {
+
+class CarEntity;
+class CarTypeSet;
+class EntityComponentBase;
+
+// One component the assembly attaches: its ID and how to make a fresh one.
+struct CarComponentStep {
+    int componentId = 0;
+    EntityComponentBase* (*create)() = nullptr;
+};
+
+namespace GameUtility {
+
+// The components that let a car stand on the road before the race, in attach order.
+std::vector<CarComponentStep> CarReadyComponentSteps(const CarEntity& carEntity, bool isPlayer);
+// The components that make a car race, in attach order (the start hold is removed after them).
+std::vector<CarComponentStep> CarGameStartComponentSteps(const CarEntity& carEntity);
+
+// Attaches the ready set; for the first car of each side after the level loads and after changes.
+void AddCarReadyComponents(CarEntity* carEntity, bool isPlayer);
+// Attaches the race set and releases the start hold (CarFixedAtStart); at race start and after
+// changes.
+void AddCarGameStartComponents(CarEntity* carEntity);
+// The ready set for the player's side, then the race set.
+void AddPlayerCarComponentsWhenCarChange(CarEntity* playerCar);
+// The ready set for the opponent's side, then the race set.
+void AddAiCarComponentsWhenCarChange(CarEntity* npcCar);
+
+// Where the assembly reads the level's car-type set (the level road system's by default); tests and
+// tools may repoint it. A null answer stands for an empty set. Reset by engine::ResetGlobalState().
+using LevelCarTypeSetSource = const CarTypeSet* (*)();
+LevelCarTypeSetSource& LevelCarTypeSetLink();
+bool LevelCarTypeSetContains(CarType type);
+
+}  // namespace GameUtility
+
+}  // namespace game

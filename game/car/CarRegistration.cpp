@@ -1,0 +1,59 @@
+#include "game/car/CarRegistration.h"
+
+#include "engine/assets/TypeRegistry.h"
+#include "game/car/AmphibiousCarEntity.h"
+#include "game/car/BigFeetCarEntity.h"
+#include "game/car/CarCommonSetting.h"
+#include "game/car/CarEntity.h"
+#include "game/car/CarModelSetting.h"
+#include "game/car/CarSetting.h"
+#include "game/car/HarvesterEntity.h"
+#include "game/car/HovercraftEntity.h"
+#include "game/car/MudCarEntity.h"
+#include "game/car/SnowBikeEntity.h"
+#include "game/car/SportsCarEntity.h"
+#include "game/car/TankEntity.h"
+#include "game/car/TrainEntity.h"
+#include "game/car/water/CarFloatingOnWaterSetting.h"
+#include "game/car/wheels/Suspension.h"
+#include "game/car/wheels/Wheel.h"
+#include "game/car/wheels/WheelController.h"
+#include "game/car/wheels/WheelSuspensionSetting.h"
+
+namespace game {
+
+void RegisterCarTypes() {
+    // Also registered by the level types: both name vehicle types, and the registration is the same.
+    engine::TypeRegistry::RegisterEnum<CarType>("CarType", {{"SportsCar", CarType::SportsCar},
+                                                            {"Train", CarType::Train},
+                                                            {"SnowBike", CarType::SnowBike},
+                                                            {"BigFeetCar", CarType::BigFeetCar},
+                                                            {"Hovercraft", CarType::Hovercraft},
+                                                            {"Tank", CarType::Tank},
+                                                            {"Harvester", CarType::Harvester},
+                                                            {"MudCar", CarType::MudCar},
+                                                            {"None", CarType::None}});
+    CarSpeedProperty::RegisterType();
+    CarSetting::RegisterType();
+    CarAngularParameter::RegisterType();
+    CarCommonSetting::RegisterType();
+    CarProperty::RegisterType();
+    CarModelSetting::RegisterType();
+    CarFloatingOnWaterSetting::RegisterType();
+    Wheel::RegisterType();
+    WheelSuspensionSetting::RegisterType();
+    Suspension::RegisterType();
+    WheelController::RegisterType();
+    CarEntity::RegisterType();
+    SportsCarEntity::RegisterType();
+    TrainEntity::RegisterType();
+    SnowBikeEntity::RegisterType();
+    BigFeetCarEntity::RegisterType();
+    HovercraftEntity::RegisterType();
+    TankEntity::RegisterType();
+    HarvesterEntity::RegisterType();
+    MudCarEntity::RegisterType();
+    AmphibiousCarEntity::RegisterType();
+}
+
+}  // namespace game

@@ -1,0 +1,21 @@
+#include "game/car/CarSetting.h"
+
+#include "engine/assets/TypeRegistry.h"
+
+namespace game {
+
+void CarSpeedProperty::RegisterType() {
+    engine::TypeRegistry::Register<CarSpeedProperty>("CarSpeedProperty")
+        .Field("baseSpeed", &CarSpeedProperty::baseSpeed)
+        .Field("maxTorqueForce", &CarSpeedProperty::maxTorqueForce)
+        .Field("speedUpCurve", &CarSpeedProperty::speedUpCurve)
+        .Field("speedDownCurve", &CarSpeedProperty::speedDownCurve);
+}
+
+void CarSetting::RegisterType() {
+    engine::TypeRegistry::Register<CarSetting>("CarSetting")
+        .Field("fastProperty", &CarSetting::fastProperty)
+        .Field("slowProperty", &CarSetting::slowProperty);
+}
+
+}  // namespace game
