@@ -32,20 +32,41 @@ GlobalResetRegistrar resetParticles(ResetOrder::Engine, [] { ParticleSystem::Res
 
 ParticleSystem::~ParticleSystem() { Untrack(); }
 
+namespace {
+
+// Walks the active descendants without building a list: effects are played and stopped every step.
+template <class F>
+void ForEachSystemBelow(const Transform& parent, F& action) {
+    for (Transform* child : parent.children()) {
+        GameObject* object = child->gameObject();
+        if (!object->activeInHierarchy()) {
+            continue;
+        }
+        for (const auto& component : object->components()) {
+            if (auto* system = dynamic_cast<ParticleSystem*>(component.get()); system && !system->isDestroyed()) {
+                action(*system);
+            }
+        }
+        ForEachSystemBelow(*child, action);
+    }
+}
+
+}  // namespace
+
 template <class F>
 void ParticleSystem::ForSelfAndChildren(bool withChildren, F&& action) {
+    // The root answers for itself even when inactive.
+    action(*this);
     if (!withChildren || !gameObject()) {
-        action(*this);
         return;
     }
-    std::vector<ParticleSystem*> systems;
-    gameObject()->GetComponentsInChildren<ParticleSystem>(systems);
-    if (std::find(systems.begin(), systems.end(), this) == systems.end()) {
-        systems.insert(systems.begin(), this);  // an inactive root still answers for itself
+    for (const auto& component : gameObject()->components()) {
+        auto* sibling = dynamic_cast<ParticleSystem*>(component.get());
+        if (sibling && sibling != this && !sibling->isDestroyed() && gameObject()->activeInHierarchy()) {
+            action(*sibling);
+        }
     }
-    for (ParticleSystem* system : systems) {
-        action(*system);
-    }
+    ForEachSystemBelow(*transform(), action);
 }
 
 void ParticleSystem::Play(bool withChildren) {
