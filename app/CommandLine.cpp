@@ -3,6 +3,8 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "app/race/RaceOptions.h"
+
 namespace app {
 namespace {
 
@@ -27,7 +29,10 @@ std::string CommandLine::HelpText() {
            "  --data-dir DIR      persistent data directory (save file, analytics, logs)\n"
            "  --content DIR       content root holding Assets/Game (default: beside the executable or the source tree)\n"
            "  --editor            development mode: plain-text save file, editor resource mode\n"
-           "  --log FILE          also write the log to FILE\n";
+           "  --log FILE          also write the log to FILE\n"
+           "  --race LEVEL        with --headless: run one race of content level LEVEL and print its result\n"
+           "  --autoplay MODE     how the autopilot plays the race: perfect, wrong or idle (default perfect)\n"
+           "  --report FILE       append one JSON line per race to FILE\n";
 }
 
 CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
@@ -59,9 +64,25 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             options.contentDir = value();
         } else if (arg == "--log") {
             options.logFile = value();
+        } else if (arg == "--race") {
+            options.race = ParseNumber<int>(arg, value());
+            if (*options.race < 1) {
+                throw std::invalid_argument("option --race expects a level of 1 or more");
+            }
+        } else if (arg == "--autoplay") {
+            options.autoplay = value();
+            if (!race::ParseAutoplay(options.autoplay)) {
+                throw std::invalid_argument("option --autoplay expects perfect, wrong or idle, got '" +
+                                            options.autoplay + "'");
+            }
+        } else if (arg == "--report") {
+            options.reportFile = value();
         } else {
             throw std::invalid_argument("unknown option '" + arg + "' (see racer --help)");
         }
+    }
+    if (options.race && !options.headless) {
+        throw std::invalid_argument("option --race needs --headless");
     }
     return options;
 }

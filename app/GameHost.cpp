@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/race/HeadlessRace.h"
 #include "engine/core/Application.h"
 #include "engine/core/Backends.h"
 #include "engine/core/MainLoop.h"
@@ -10,7 +11,33 @@
 
 namespace app {
 
+namespace {
+
+int RunRace(const CommandLine& options) {
+    race::RaceOptions raceOptions;
+    raceOptions.level = *options.race;
+    raceOptions.autoplay = options.autoplay.empty() ? race::Autoplay::Perfect : *race::ParseAutoplay(options.autoplay);
+    raceOptions.seed = options.seed.value_or(1);
+    raceOptions.contentDir = options.contentDir;
+    raceOptions.dataDir = options.dataDir;
+    raceOptions.editor = options.editor;
+    raceOptions.logFile = options.logFile;
+    const race::RaceResult result = race::RunHeadlessRace(raceOptions);
+    std::printf("%s\n", result.ToJsonLine().c_str());
+    std::fflush(stdout);
+    if (!options.reportFile.empty() && !race::AppendRaceReport(options.reportFile, result)) {
+        std::fprintf(stderr, "racer: cannot write the report to %s\n", options.reportFile.c_str());
+        return 1;
+    }
+    return result.error.empty() ? 0 : 1;
+}
+
+}  // namespace
+
 int RunGame(const CommandLine& options) {
+    if (options.race) {
+        return RunRace(options);
+    }
     engine::ApplicationInfo info;
     info.persistentDataPath = options.dataDir;
     info.isEditor = options.editor;

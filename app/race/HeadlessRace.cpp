@@ -1,0 +1,408 @@
+#include "app/race/HeadlessRace.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <exception>
+#include <optional>
+#include <system_error>
+#include <vector>
+
+#include "app/race/RaceAutopilot.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/EngineTypes.h"
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GlobalState.h"
+#include "engine/core/MainLoop.h"
+#include "engine/math/Random.h"
+#include "engine/scene/GameObject.h"
+#include "engine/tasks/Awaitables.h"
+#include "framework/core/BaseComponent.h"
+#include "framework/events/EventComponent.h"
+#include "framework/logging/Logger.h"
+#include "framework/resource/ResourceComponent.h"
+#include "framework/scene/SceneComponent.h"
+#include "game/camera/CameraTypes.h"
+#include "game/car/CarAssembly.h"
+#include "game/car/CarEntity.h"
+#include "game/car/CarRegistration.h"
+#include "game/car/change/AiCarChangeSystem.h"
+#include "game/car/change/PlayerCarChangeSystem.h"
+#include "game/car/engine/CarEngine.h"
+#include "game/core/CoroutineSystem.h"
+#include "game/core/EntitySystem.h"
+#include "game/core/Framework.h"
+#include "game/core/MirelConsoleSystem.h"
+#include "game/core/ResourceUtility.h"
+#include "game/core/SceneSystem.h"
+#include "game/core/SettingUtility.h"
+#include "game/core/SystemEntry.h"
+#include "game/data/DataTypes.h"
+#include "game/data/save/GameDataSystem.h"
+#include "game/data/tables/TableLoader.h"
+#include "game/data/variant/GameVariantSetting.h"
+#include "game/data/variant/GameVariantSystem.h"
+#include "game/entity/CustomEntityComponent.h"
+#include "game/entity/EntityGroupName.h"
+#include "game/entity/EntityTypes.h"
+#include "game/events/CarEventArgs.h"
+#include "game/flow/GameProcedure.h"
+#include "game/flow/LevelRacingNode.h"
+#include "game/level/LevelCarSystem.h"
+#include "game/level/LevelContentSetting.h"
+#include "game/level/LevelContentSettingSystem.h"
+#include "game/level/LevelRoadSystem.h"
+#include "game/level/LevelSceneLoadSystem.h"
+#include "game/level/LevelTimerSystem.h"
+#include "game/level/LevelTypes.h"
+#include "game/level/ParticleEffectSystem.h"
+#include "game/level/SkyBoxSystem.h"
+#include "game/services/analytics/ReportEventSystem.h"
+
+namespace app::race {
+
+using game::SystemBase;
+
+// What the race hears while it runs: the cars at the finish (from the event bus, in arrival order)
+// and the errors written to the engine console.
+class RaceWatch {
+public:
+    RaceWatch() {
+        finished.reserve(2);
+        engine::Debug::SetSink([this](engine::LogType type, std::string_view message) {
+            if (type == engine::LogType::Error || type == engine::LogType::Exception) {
+                if (errors == 0) {
+                    firstError = message;
+                }
+                ++errors;
+                std::fprintf(stderr, "racer: %.*s\n", static_cast<int>(message.size()), message.data());
+            }
+        });
+    }
+    ~RaceWatch() { engine::Debug::SetSink({}); }
+    RaceWatch(const RaceWatch&) = delete;
+    RaceWatch& operator=(const RaceWatch&) = delete;
+
+    void Listen(framework::EventComponent* eventBus) {
+        bus = eventBus;
+        bus->Subscribe(game::OnCarReachFinishLineEventArgs::UniqueId(), this, &RaceWatch::OnCarReachFinishLine);
+    }
+    void StopListening() {
+        if (bus && bus == game::Framework::EventComponent()) {
+            bus->Unsubscribe(game::OnCarReachFinishLineEventArgs::UniqueId(), this, &RaceWatch::OnCarReachFinishLine);
+        }
+        bus = nullptr;
+    }
+
+    std::vector<game::CarEntity*> finished;
+    int errors = 0;
+    std::string firstError;
+
+private:
+    void OnCarReachFinishLine(void* /*sender*/, game::OnCarReachFinishLineEventArgs& e) {
+        finished.push_back(e.CarEntity());
+    }
+
+    framework::EventComponent* bus = nullptr;
+};
+
+namespace {
+
+// Waits until the resource loader has initialised its resources (at once in editor resource mode).
+engine::Task<void> InitResourceAsync() {
+    framework::BaseComponent* base = game::Framework::BaseComponent();
+    framework::ResourceComponent* resources = game::Framework::ResourceComponent();
+    if ((base && base->EditorResourceMode()) || !resources) {
+        co_return;
+    }
+    auto done = std::make_shared<bool>(false);
+    resources->InitResources([done] { *done = true; });
+    co_await engine::WaitUntil([done] { return *done; });
+}
+
+engine::Task<void> GameVariantLoadAsync() {
+    const game::GameVariantSetting* setting = co_await game::ResourceUtility::LoadAssetAsync<game::GameVariantSetting>(
+        game::GameVariantSetting::AssetPath, false);
+    const game::VariantConfig* config = setting->CheckIsUseVariant();
+    auto* variant = SystemBase::Create<game::GameVariantSystem>(config ? std::optional<game::VariantConfig>(*config)
+                                                                       : std::nullopt);
+    co_await variant->LoadVariantAssetDataAsync();
+}
+
+// The start-up's five entity groups: auto-release 10 s, expire 60 s, priority 0.
+void AddEntityGroups() {
+    auto* entities = dynamic_cast<game::CustomEntityComponent*>(game::Framework::EntityComponent());
+    if (!entities) {
+        return;
+    }
+    struct Group {
+        const char* name;
+        int capacity;
+    };
+    for (const Group& group : {Group{game::EntityGroupName::Car, 10}, Group{game::EntityGroupName::Camera, 1},
+                               Group{game::EntityGroupName::Road, 30}, Group{game::EntityGroupName::RoadContent, 20},
+                               Group{game::EntityGroupName::CarIndicator, 20}}) {
+        entities->AddEntityGroup(group.name, 10, group.capacity, 60, 0);
+    }
+}
+
+// The start-up steps a race stands on, in the start-up's order.
+engine::Task<void> StartUpAsync() {
+    co_await InitResourceAsync();
+    SystemBase::Create<game::GameDataSystem>();
+    co_await GameVariantLoadAsync();
+    AddEntityGroups();
+    co_await game::SettingUtility::LoadSettingsAsync();
+    co_await game::table::LoadTablesAsync();
+    SystemBase::Create<game::SceneSystem>();
+    SystemBase::Create<game::EntitySystem>();
+    SystemBase::Create<game::CoroutineSystem>();
+    SystemBase::Create<game::MirelConsoleSystem>();
+    SystemBase::Create<game::ParticleEffectSystem>();
+    SystemBase::Create<game::ReportEventSystem>();
+}
+
+// The level setting of `level` (not the save's level: a race names its level) and its scene, then
+// the level build order without the camera and the forms.
+engine::Task<void> LoadLevelAsync(int level) {
+    auto* settings = SystemBase::Create<game::LevelContentSettingSystem>();
+    const game::LevelContentSetting* setting =
+        co_await game::ResourceUtility::LoadAssetAsync<game::LevelContentSetting>(
+            game::LevelContentSetting::AssetPath(level), true);
+    settings->SetLevelContentSetting(setting);
+    co_await SystemBase::Create<game::LevelSceneLoadSystem>()->LoadSceneAsync();
+
+    co_await SystemBase::Create<game::LevelRoadSystem>()->LoadInitialContentAsync();
+    co_await SystemBase::Create<game::LevelCarSystem>()->LoadAsync();
+    auto* player = SystemBase::Create<game::PlayerCarChangeSystem>();
+    auto* opponent = SystemBase::Create<game::AiCarChangeSystem>();
+    game::GameUtility::AddCarReadyComponents(player->CurrentActiveCar(), true);
+    game::GameUtility::AddCarReadyComponents(opponent->CurrentActiveCar(), false);
+    if (game::GameDataSystem* data = game::GameDataSystem::Get()) {
+        data->IncreaseLoadLevelTimes();
+    }
+}
+
+engine::Task<void> LoadAsync(int level) {
+    co_await StartUpAsync();
+    co_await LoadLevelAsync(level);
+}
+
+void RegisterGameTypes() {
+    engine::RegisterEngineTypes();
+    game::RegisterEntityTypes();
+    game::RegisterDataTypes();
+    game::RegisterCarTypes();
+    game::RegisterLevelTypes();
+    game::RegisterCameraTypes();
+}
+
+std::filesystem::path MakeTemporaryDataDir() {
+    static int counter = 0;
+    auto dir = std::filesystem::temp_directory_path() /
+               ("racer-race-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+// The side's speed while its car still races (has its engine); nothing after its run-out began.
+std::optional<float> RacingSpeedOf(const game::CarChangeSystem* side) {
+    const game::CarEntity* car = side ? side->CurrentActiveCar() : nullptr;
+    if (!car || !car->ContainComponent(game::CarEngine::UniqueId())) {
+        return std::nullopt;
+    }
+    return car->Speed();
+}
+
+}  // namespace
+
+HeadlessRace::HeadlessRace(RaceOptions raceOptions) : options(std::move(raceOptions)) {
+    result.level = options.level;
+    result.autoplay = std::string(AutoplayName(options.autoplay));
+    result.seed = options.seed;
+    result.winner = "None";
+
+    engine::ResetGlobalState();
+    RegisterGameTypes();
+    if (!options.contentDir.empty()) {
+        engine::AssetDatabase::SetContentRoot(options.contentDir);
+    }
+    if (options.dataDir.empty()) {
+        temporaryDataDir = MakeTemporaryDataDir();
+    }
+    engine::ApplicationInfo info;
+    info.persistentDataPath = options.dataDir.empty() ? temporaryDataDir.string() : options.dataDir;
+    info.isEditor = options.editor;
+    engine::Application::Configure(info);
+    engine::Random::InitState(options.seed);
+    if (!options.logFile.empty()) {
+        framework::Logger::SetLogFile(options.logFile);
+    }
+    watch = std::make_unique<RaceWatch>();
+    CreateStartScene();
+}
+
+HeadlessRace::~HeadlessRace() {
+    watch->StopListening();
+    UnloadLevel();
+    engine::ResetGlobalState();
+    watch.reset();
+    if (!temporaryDataDir.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(temporaryDataDir, ignored);
+    }
+}
+
+void HeadlessRace::UnloadLevel() {
+    // As the level unload does, while the bus and the entity manager still run: the cars and the
+    // road are hidden and their components let go of their subscriptions.
+    if (!game::SystemEntry::Instance()) {
+        return;
+    }
+    for (int id : {game::AiCarChangeSystem::UniqueId(), game::PlayerCarChangeSystem::UniqueId(),
+                   game::LevelCarSystem::UniqueId(), game::RoadSystem::UniqueId(), game::LevelTimerSystem::UniqueId(),
+                   game::SkyBoxSystem::UniqueId()}) {
+        try {
+            game::SystemEntry::RemoveSystem(id);
+        } catch (const std::exception& e) {
+            engine::Debug::Write(engine::LogType::Exception, e.what());
+        }
+    }
+}
+
+void HeadlessRace::CreateStartScene() {
+    engine::GameObject* managers = engine::GameObject::Create("GameFramework");
+    auto* base = managers->AddComponent<framework::BaseComponent>();
+    base->SetEditorResourceMode(options.editor);
+    managers->AddComponent<framework::EventComponent>();
+    managers->AddComponent<framework::ResourceComponent>()->SetEditorResourceMode(options.editor);
+    managers->AddComponent<framework::SceneComponent>();
+    managers->AddComponent<game::CustomEntityComponent>();
+    engine::GameObject::Create("Framework")->AddComponent<game::Framework>();
+    engine::GameObject::Create("SystemEntry")->AddComponent<game::SystemEntry>();
+    engine::GameObject::Create("GameProcedure")->AddComponent<game::GameProcedure>();
+    autopilot = engine::GameObject::Create("RaceAutopilot")->AddComponent<RaceAutopilot>();
+    autopilot->Configure(options.autoplay, options.reactionSeconds);
+}
+
+bool HeadlessRace::Load() {
+    // Framework fills its handles on its first frame; the start-up reads them.
+    engine::MainLoop::Step(1, options.frameSeconds);
+    watch->Listen(game::Framework::EventComponent());
+    engine::Task<void> load = LoadAsync(options.level);
+    for (int frame = 0; frame < options.maxLoadFrames && !load.IsCompleted(); ++frame) {
+        engine::MainLoop::Step(1, options.frameSeconds);
+    }
+    if (!load.IsCompleted()) {
+        result.error = "the level did not load within " + std::to_string(options.maxLoadFrames) + " frames";
+        if (watch->errors > 0) {
+            result.error += ": " + watch->firstError;
+        }
+        over = true;
+        return false;
+    }
+    try {
+        load.GetResult();
+    } catch (const std::exception& e) {
+        result.error = e.what();
+        over = true;
+        return false;
+    }
+    loaded = true;
+    return true;
+}
+
+void HeadlessRace::Start() {
+    if (!loaded || started) {
+        return;
+    }
+    started = true;
+    game::GameDataSystem* data = game::GameDataSystem::Get();
+    if (game::ReportEventSystem* report = game::ReportEventSystem::Get()) {
+        report->ReportLevelStart(options.level, data ? data->LoadLevelTimes() : 0);
+    }
+    SystemBase::Create<game::SkyBoxSystem>();
+    SystemBase::Create<game::LevelTimerSystem>()->StartWatch();
+    auto* player = game::PlayerCarChangeSystem::Get();
+    auto* opponent = game::AiCarChangeSystem::Get();
+    player->ResetPlayerChangeCarTime();
+    game::GameUtility::AddCarGameStartComponents(player->CurrentActiveCar());
+    game::GameUtility::AddCarGameStartComponents(opponent->CurrentActiveCar());
+    auto racing = std::make_shared<game::LevelRacingNode>();
+    racing->SetID(3);
+    game::GameProcedure::Current()->StartProcedureFrom(racing);
+    autopilot->SetRacing(true);
+}
+
+bool HeadlessRace::StepFrame() {
+    if (over || !started) {
+        return false;
+    }
+    RecordRacingSpeeds();
+    engine::MainLoop::Step(1, options.frameSeconds);
+    ++result.frames;
+    const game::LevelTimerSystem* timer = game::LevelTimerSystem::Get();
+    if (!watch->finished.empty() || (timer && timer->RacingSeconds() > options.maxRaceSeconds)) {
+        Finish();
+    }
+    return !over;
+}
+
+void HeadlessRace::RecordRacingSpeeds() {
+    if (const std::optional<float> speed = RacingSpeedOf(game::PlayerCarChangeSystem::Get())) {
+        result.playerFinalSpeed = *speed;
+    }
+    if (const std::optional<float> speed = RacingSpeedOf(game::AiCarChangeSystem::Get())) {
+        result.npcFinalSpeed = *speed;
+    }
+}
+
+void HeadlessRace::Finish() {
+    over = true;
+    autopilot->SetRacing(false);
+    game::LevelTimerSystem* timer = game::LevelTimerSystem::Get();
+    const auto* player = game::PlayerCarChangeSystem::Get();
+    result.finished = !watch->finished.empty();
+    if (watch->finished.size() >= 2) {
+        result.win = true;  // both cars in the same update: a tie counts as the player's
+        result.winner = "Both";
+    } else if (watch->finished.size() == 1) {
+        result.win = watch->finished.front()->IsPlayer();
+        result.winner = result.win ? "Player" : "Npc";
+    }
+    if (timer) {
+        float seconds = 0.0f;
+        float realSeconds = 0.0f;
+        timer->StopWatch(seconds, realSeconds);
+        result.raceSeconds = realSeconds;
+    }
+    result.changes = autopilot->Requests();
+    result.perfectChanges = player ? player->PerfectChangeCount() : 0;
+    result.playerBonusRate = player ? player->PlayerPerfectChangeCarSpeedUpTotalRate() : 0.0f;
+    RecordRacingSpeeds();
+    if (!result.finished) {
+        result.error = "no car reached the finish within " + std::to_string(options.maxRaceSeconds) + " s";
+    }
+    result.loggedErrors = watch->errors;
+    result.firstLoggedError = watch->firstError;
+}
+
+RaceResult HeadlessRace::Run() {
+    if (Load()) {
+        Start();
+        while (StepFrame()) {
+        }
+    }
+    result.loggedErrors = watch->errors;
+    result.firstLoggedError = watch->firstError;
+    return result;
+}
+
+RaceResult RunHeadlessRace(const RaceOptions& options) {
+    HeadlessRace race(options);
+    return race.Run();
+}
+
+}  // namespace app::race

@@ -1,0 +1,119 @@
+#include "game/car/change/AiCarChangeSystem.h"
+
+#include <optional>
+
+#include "engine/scene/Transform.h"
+#include "game/car/CarAssembly.h"
+#include "game/car/CarEntity.h"
+#include "game/car/SmartNpc.h"
+#include "game/car/change/CarChangeLinks.h"
+#include "game/car/change/PlayerCarChangeSystem.h"
+#include "game/car/detectors/CarRoadDetector.h"
+#include "game/core/Exceptions.h"
+#include "game/data/ArgumentExceptions.h"
+#include "game/level/LevelCarSystem.h"
+#include "game/level/LevelContentSetting.h"
+#include "game/level/LevelContentSettingSystem.h"
+#include "game/level/RoadEntity.h"
+#include "game/level/UnlockRules.h"
+
+namespace game {
+
+namespace {
+
+const CarChangeSystem::LoadedCars& NoCars() {
+    static const CarChangeSystem::LoadedCars none;
+    return none;
+}
+
+const LevelContentSetting& CurrentLevelSetting() {
+    const LevelContentSettingSystem* system = LevelContentSettingSystem::Get();
+    const LevelContentSetting* setting = system ? system->LevelContentSetting() : nullptr;
+    if (!setting) {
+        throw GameLogicException("没有当前关卡的LevelContentSetting");
+    }
+    return *setting;
+}
+
+void RequestFromSmartNpc(CarEntity& car) {
+    if (AiCarChangeSystem* opponent = AiCarChangeSystem::Get()) {
+        opponent->NpcChangeBestCar(&car);
+    }
+}
+
+const RoadEntity* CurrentRoadOf(const CarEntity* car) {
+    const auto* detector = car ? car->GetComponent<CarRoadDetector>(CarRoadDetector::UniqueId()) : nullptr;
+    return detector ? detector->CurrentRoad() : nullptr;
+}
+
+}  // namespace
+
+const CarChangeSystem::LoadedCars& AiCarChangeSystem::GetLoadedCars() const {
+    const LevelCarSystem* cars = LevelCarSystem::Get();
+    return cars ? cars->LoadedAiCars() : NoCars();
+}
+
+CarType AiCarChangeSystem::GetFirstCarType() const {
+    return CurrentLevelSetting().NpcCarStartType();
+}
+
+engine::Vector3 AiCarChangeSystem::GetFirstCarSpawnPosition() const {
+    return StartRoad()->NpcInitTransform()->position();
+}
+
+void AiCarChangeSystem::AddChangedCarComponents(CarEntity* car) {
+    GameUtility::AddAiCarComponentsWhenCarChange(car);
+}
+
+void AiCarChangeSystem::NpcChangeBestCar(CarEntity* /*carEntity*/) {
+    if (const RoadEntity* road = CurrentRoadOf(currentActiveCar)) {
+        ChangeCarToType(road->BestCarType());
+    }
+}
+
+void AiCarChangeSystem::OnEnable() {
+    CarChangeSystem::OnEnable();
+    InstallCarChangeLinks();
+    SmartNpc::RequestChangeToRoadBestType() = &RequestFromSmartNpc;
+}
+
+void AiCarChangeSystem::OnDisable() {
+    SystemOf::OnDisable();
+    if (SmartNpc::RequestChangeToRoadBestType() == &RequestFromSmartNpc) {
+        SmartNpc::RequestChangeToRoadBestType() = nullptr;
+    }
+}
+
+void AiCarChangeSystem::OnUpdate(float /*elapseSeconds*/, float /*realElapseSeconds*/) {
+    if (!GameUtility::IsRacingStarted() || !currentActiveCar) {
+        return;
+    }
+    const LevelContentSetting& setting = CurrentLevelSetting();
+    const float referenceDistance = setting.ReferenceDistance();
+    const float startExitZ = StartRoad()->Exit()->position().z;
+    const float opponentZ = currentActiveCar->transform()->position().z;
+    if (!AiActsAt(opponentZ, startExitZ, referenceDistance)) {
+        return;
+    }
+    const PlayerCarChangeSystem* player = PlayerCarChangeSystem::Get();
+    const CarEntity* playerCar = player ? player->CurrentActiveCar() : nullptr;
+    const std::optional<float> playerZ =
+        playerCar ? std::optional<float>(playerCar->transform()->position().z) : std::nullopt;
+    currentBehaviourType = NextAiBehaviour(currentBehaviourType, playerZ, opponentZ, referenceDistance);
+    switch (currentBehaviourType) {
+        case AiBehaviourType::Smart:
+            NpcChangeBestCar(currentActiveCar);
+            return;
+        case AiBehaviourType::Stupid: {
+            const RoadEntity* road = CurrentRoadOf(currentActiveCar);
+            if (road &&
+                StupidAiChangesAt(opponentZ, road->Entrance()->position().z, setting.StupidNpcChangeCarDistacne())) {
+                NpcChangeBestCar(currentActiveCar);
+            }
+            return;
+        }
+    }
+    throw ArgumentOutOfRangeException("currentBehaviourType", "未知的AiBehaviourType");
+}
+
+}  // namespace game

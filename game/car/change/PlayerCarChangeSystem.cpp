@@ -1,0 +1,154 @@
+#include "game/car/change/PlayerCarChangeSystem.h"
+
+#include <limits>
+
+#include "engine/scene/Transform.h"
+#include "framework/events/EventComponent.h"
+#include "game/car/CarAssembly.h"
+#include "game/car/CarEntity.h"
+#include "game/car/change/CarChangeLinks.h"
+#include "game/car/change/CarChangeViewLinks.h"
+#include "game/car/detectors/CarRoadDetector.h"
+#include "game/core/Exceptions.h"
+#include "game/core/Framework.h"
+#include "game/core/SettingUtility.h"
+#include "game/data/settings/GameSetting.h"
+#include "game/events/CarEventArgs.h"
+#include "game/level/LevelCarSystem.h"
+#include "game/level/LevelContentSetting.h"
+#include "game/level/LevelContentSettingSystem.h"
+#include "game/level/LevelRoadSystem.h"
+#include "game/level/RoadEntity.h"
+
+namespace game {
+
+namespace {
+
+const CarChangeSystem::LoadedCars& NoCars() {
+    static const CarChangeSystem::LoadedCars none;
+    return none;
+}
+
+const LevelContentSetting& CurrentLevelSetting() {
+    const LevelContentSettingSystem* system = LevelContentSettingSystem::Get();
+    const LevelContentSetting* setting = system ? system->LevelContentSetting() : nullptr;
+    if (!setting) {
+        throw GameLogicException("没有当前关卡的LevelContentSetting");
+    }
+    return *setting;
+}
+
+// Z of the second road entry's exit: perfect changes count from 1 m short of it. A road of one
+// segment has none, and no change on it is perfect.
+float SecondRoadExitZ() {
+    const RoadSystem* roads = RoadSystem::Get();
+    if (!roads || roads->AllRoadEntities().size() < 2) {
+        return std::numeric_limits<float>::infinity();
+    }
+    return roads->AllRoadEntities()[1]->Exit()->position().z;
+}
+
+int RoadEntryCount() {
+    const RoadSystem* roads = RoadSystem::Get();
+    return roads ? static_cast<int>(roads->AllRoadEntities().size()) : 0;
+}
+
+}  // namespace
+
+void PlayerCarChangeSystem::ChangeCarToType(CarType targetType) {
+    CarChangeSystem::ChangeCarToType(targetType);
+    CarChangeViewLinks::UpdateRaceCameraTarget();
+}
+
+const CarChangeSystem::LoadedCars& PlayerCarChangeSystem::GetLoadedCars() const {
+    const LevelCarSystem* cars = LevelCarSystem::Get();
+    return cars ? cars->LoadedPlayerCars() : NoCars();
+}
+
+CarType PlayerCarChangeSystem::GetFirstCarType() const {
+    return CurrentLevelSetting().PlayerCarStartType();
+}
+
+engine::Vector3 PlayerCarChangeSystem::GetFirstCarSpawnPosition() const {
+    return StartRoad()->PlayerInitTransform()->position();
+}
+
+void PlayerCarChangeSystem::AddChangedCarComponents(CarEntity* car) {
+    GameUtility::AddPlayerCarComponentsWhenCarChange(car);
+}
+
+void PlayerCarChangeSystem::OnEnable() {
+    CarChangeSystem::OnEnable();
+    InstallCarChangeLinks();
+    subscribedBus = Framework::EventComponent();
+    if (subscribedBus) {
+        subscribedBus->Subscribe(OnPlayerClickChangeCarEventArgs::UniqueId(), this,
+                                 &PlayerCarChangeSystem::OnPlayerClickChangeCar);
+        subscribedBus->Subscribe(OnCarReachNewTypeRoadEventArgs::UniqueId(), this,
+                                 &PlayerCarChangeSystem::OnCarReachNewTypeRoad);
+    }
+}
+
+void PlayerCarChangeSystem::OnDisable() {
+    SystemOf::OnDisable();
+    // The bus may have gone first (its handle is then cleared).
+    if (subscribedBus && subscribedBus == Framework::EventComponent()) {
+        subscribedBus->Unsubscribe(OnPlayerClickChangeCarEventArgs::UniqueId(), this,
+                                   &PlayerCarChangeSystem::OnPlayerClickChangeCar);
+        subscribedBus->Unsubscribe(OnCarReachNewTypeRoadEventArgs::UniqueId(), this,
+                                   &PlayerCarChangeSystem::OnCarReachNewTypeRoad);
+    }
+    subscribedBus = nullptr;
+}
+
+void PlayerCarChangeSystem::OnUpdate(float elapseSeconds, float /*realElapseSeconds*/) {
+    playerChangeCarTime += elapseSeconds;
+}
+
+void PlayerCarChangeSystem::OnPlayerClickChangeCar(void* /*sender*/, OnPlayerClickChangeCarEventArgs& e) {
+    HandleChangeRequest(e.CarType());
+}
+
+void PlayerCarChangeSystem::OnCarReachNewTypeRoad(void* /*sender*/, OnCarReachNewTypeRoadEventArgs& /*e*/) {
+    playerChangeCarTime = 0.0f;
+}
+
+void PlayerCarChangeSystem::HandleChangeRequest(CarType requestedType) {
+    if (currentActiveCar && currentActiveCar->ContainComponent(CarRoadDetector::UniqueId())) {
+        JudgeChangeRequest(requestedType);
+    }
+    ChangeCarToType(requestedType);
+}
+
+void PlayerCarChangeSystem::JudgeChangeRequest(CarType requestedType) {
+    const auto* detector = currentActiveCar->GetComponent<CarRoadDetector>(CarRoadDetector::UniqueId());
+    const RoadEntity* road = detector->CurrentRoad();
+    const GameSetting* setting = SettingUtility::GameSetting();
+    PlayerChangeSituation situation;
+    situation.carZ = currentActiveCar->transform()->position().z;
+    situation.secondRoadExitZ = SecondRoadExitZ();
+    situation.roadBestCarType = road ? road->BestCarType() : CarType::None;
+    situation.requestedType = requestedType;
+    situation.playerChangeCarTime = playerChangeCarTime;
+    situation.perfectChangeCarTime = setting ? setting->PerfectChangeCarTime() : 0.0f;
+
+    IPerfectChangeCarHint* form = CarChangeViewLinks::OpenPerfectChangeCarHint();
+    const float rateStep = setting ? setting->PerfectChangeCarMaxSpeedUpRate() : 0.0f;
+    const PlayerChangeJudgement judgement = JudgePlayerChange(situation);
+    if (judgement == PlayerChangeJudgement::Perfect) {
+        ++perfectChangeCount;
+    }
+    const PerfectChangeHint hint = ApplyPlayerChange(perfect, judgement, rateStep, form != nullptr, RoadEntryCount());
+    switch (hint.kind) {
+        case PerfectChangeHint::Kind::Position:
+            form->SetChangeCarHintImagePosition(hint.isPerfect, hint.index);
+            break;
+        case PerfectChangeHint::Kind::Hide:
+            form->ChangeCarHintHide();
+            break;
+        case PerfectChangeHint::Kind::None:
+            break;
+    }
+}
+
+}  // namespace game

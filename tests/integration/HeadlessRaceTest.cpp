@@ -1,0 +1,133 @@
+// Whole races, headless and deterministic, on the shipped content: every designed level is won by
+// perfect play and lost by idle play, in a fair time, and a seed always gives the same race.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "app/race/HeadlessRace.h"
+
+namespace app::race {
+namespace {
+
+constexpr int kDesignedLevels = 30;
+constexpr float kShortestFairRace = 25.0f;  // s of game time at perfect play
+constexpr float kLongestFairRace = 120.0f;
+
+RaceResult Race(int level, Autoplay autoplay, std::uint32_t seed = 1) {
+    RaceOptions options;
+    options.level = level;
+    options.autoplay = autoplay;
+    options.seed = seed;
+    return RunHeadlessRace(options);
+}
+
+void ExpectRan(const RaceResult& r) {
+    EXPECT_EQ(r.error, "");
+    EXPECT_TRUE(r.finished);
+    EXPECT_EQ(r.loggedErrors, 0) << r.firstLoggedError;
+}
+
+class EveryLevelTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(EveryLevelTest, PerfectPlayWinsInAFairTimeAndIdlePlayLoses) {
+    const int level = GetParam();
+    const RaceResult perfect = Race(level, Autoplay::Perfect);
+    SCOPED_TRACE(perfect.ToJsonLine());
+    ExpectRan(perfect);
+    EXPECT_TRUE(perfect.win);
+    EXPECT_EQ(perfect.winner, "Player");
+    EXPECT_GE(perfect.raceSeconds, kShortestFairRace);
+    EXPECT_LE(perfect.raceSeconds, kLongestFairRace);
+    EXPECT_GT(perfect.perfectChanges, 0);
+    EXPECT_LE(perfect.perfectChanges, perfect.changes);
+
+    const RaceResult idle = Race(level, Autoplay::Idle);
+    SCOPED_TRACE(idle.ToJsonLine());
+    ExpectRan(idle);
+    EXPECT_FALSE(idle.win);
+    EXPECT_EQ(idle.winner, "Npc");
+    EXPECT_EQ(idle.changes, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(DesignedLevels, EveryLevelTest, ::testing::Range(1, kDesignedLevels + 1),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Level" + std::to_string(info.param);
+                         });
+
+TEST(HeadlessRaceTest, TheSameSeedGivesTheSameRace) {
+    struct Case {
+        int level;
+        Autoplay autoplay;
+        std::uint32_t seed;
+    };
+    // Wrong play draws its wrong vehicles from the seeded random numbers.
+    const Case cases[] = {{4, Autoplay::Wrong, 7}, {23, Autoplay::Wrong, 1234}, {16, Autoplay::Perfect, 3}};
+    for (const Case& c : cases) {
+        const RaceResult first = Race(c.level, c.autoplay, c.seed);
+        const RaceResult again = Race(c.level, c.autoplay, c.seed);
+        ExpectRan(first);
+        EXPECT_EQ(first.ToJsonLine(), again.ToJsonLine());
+        EXPECT_EQ(first.raceSeconds, again.raceSeconds);
+        EXPECT_EQ(first.frames, again.frames);
+    }
+}
+
+TEST(HeadlessRaceTest, WrongPlayChangesButNeverPerfectlyAndLoses) {
+    const RaceResult wrong = Race(12, Autoplay::Wrong, 5);
+    SCOPED_TRACE(wrong.ToJsonLine());
+    ExpectRan(wrong);
+    EXPECT_FALSE(wrong.win);
+    EXPECT_GT(wrong.changes, 0);
+    EXPECT_EQ(wrong.perfectChanges, 0);
+    EXPECT_EQ(wrong.playerBonusRate, 0.0f);
+}
+
+TEST(HeadlessRaceTest, AMissingLevelIsReportedNotRaced) {
+    RaceOptions options;
+    options.level = 999;
+    options.maxLoadFrames = 120;
+    const RaceResult r = RunHeadlessRace(options);
+    EXPECT_FALSE(r.finished);
+    EXPECT_NE(r.error, "");
+    EXPECT_EQ(r.Result(), std::string("Lose"));
+}
+
+TEST(HeadlessRaceTest, ReportAppendsOneJsonLinePerRace) {
+    const auto file =
+        std::filesystem::temp_directory_path() / ("racer-report-" + std::to_string(::getpid()) + ".jsonl");
+    std::filesystem::remove(file);
+    RaceResult r;
+    r.level = 3;
+    r.win = true;
+    r.raceSeconds = 41.2f;
+    r.changes = 6;
+    r.perfectChanges = 4;
+    ASSERT_TRUE(AppendRaceReport(file.string(), r));
+    r.level = 4;
+    r.win = false;
+    ASSERT_TRUE(AppendRaceReport(file.string(), r));
+
+    std::ifstream in(file);
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line));
+    const auto first = nlohmann::json::parse(line);
+    EXPECT_EQ(first["level"], 3);
+    EXPECT_EQ(first["result"], "Win");
+    EXPECT_DOUBLE_EQ(first["raceSeconds"].get<double>(), 41.2);
+    EXPECT_EQ(first["changes"], 6);
+    EXPECT_EQ(first["perfectChanges"], 4);
+    for (const char* key : {"winner", "playerFinalSpeed", "npcFinalSpeed"}) {
+        EXPECT_TRUE(first.contains(key)) << key;
+    }
+    ASSERT_TRUE(std::getline(in, line));
+    EXPECT_EQ(nlohmann::json::parse(line)["result"], "Lose");
+    EXPECT_FALSE(std::getline(in, line));
+    std::filesystem::remove(file);
+}
+
+}  // namespace
+}  // namespace app::race
