@@ -30,6 +30,7 @@ std::string CommandLine::HelpText() {
            "  --content DIR       content root holding Assets/Game (default: beside the executable or the source tree)\n"
            "  --editor            development mode: plain-text save file, editor resource mode\n"
            "  --log FILE          also write the log to FILE\n"
+           "  --console ACTION    run a debug-console action after start-up, then quit\n"
            "  --race LEVEL        with --headless: run one race of content level LEVEL and print its result\n"
            "  --autoplay MODE     how the autopilot plays the race: perfect, wrong or idle (default perfect)\n"
            "  --report FILE       append one JSON line per race to FILE\n";
@@ -64,6 +65,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             options.contentDir = value();
         } else if (arg == "--log") {
             options.logFile = value();
+        } else if (arg == "--console") {
+            options.consoleAction = value();
         } else if (arg == "--race") {
             options.race = ParseNumber<int>(arg, value());
             if (*options.race < 1) {

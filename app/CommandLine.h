@@ -17,6 +17,7 @@ struct CommandLine {
     std::string dataDir;
     std::string contentDir;
     std::string logFile;
+    std::string consoleAction;  // a debug-console action run after start-up, then the game quits
     // A single headless race of this content level (development and tests, until the game flow
     // exists), played by the autopilot.
     std::optional<int> race;

@@ -3,7 +3,12 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/StartUp.h"
+#include "app/StartUpRunner.h"
 #include "app/race/HeadlessRace.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/scene/GameObject.h"
+#include "framework/logging/Logger.h"
 #include "engine/core/Application.h"
 #include "engine/core/Backends.h"
 #include "engine/core/MainLoop.h"
@@ -38,6 +43,10 @@ int RunGame(const CommandLine& options) {
     if (options.race) {
         return RunRace(options);
     }
+    RegisterGameTypes();
+    if (!options.contentDir.empty()) {
+        engine::AssetDatabase::SetContentRoot(options.contentDir);
+    }
     engine::ApplicationInfo info;
     info.persistentDataPath = options.dataDir;
     info.isEditor = options.editor;
@@ -45,6 +54,12 @@ int RunGame(const CommandLine& options) {
     if (options.seed) {
         engine::Random::InitState(*options.seed);
     }
+    if (!options.logFile.empty()) {
+        framework::Logger::SetLogFile(options.logFile);
+    }
+    CreateStartScene(options.editor);
+    bool consoleActionFailed = false;
+    engine::GameObject::Create("StartUp")->AddComponent<StartUpRunner>(options.consoleAction, &consoleActionFailed);
 
     std::unique_ptr<engine::PlatformBackend> backend;
     if (options.headless) {
@@ -57,7 +72,7 @@ int RunGame(const CommandLine& options) {
     std::fflush(stdout);
     const int64_t frames = engine::MainLoop::Run(*backend, options.frames);
     std::printf("racer stopped after %lld frames\n", static_cast<long long>(frames));
-    return 0;
+    return consoleActionFailed ? 2 : 0;
 }
 
 }  // namespace app

@@ -20,11 +20,10 @@
 #include <new>
 #include <string>
 
-// The race runner belongs to the executable; the bench compiles it in.
-#include "app/race/HeadlessRace.cpp"
-#include "app/race/RaceAutopilot.cpp"
-#include "app/race/RaceOptions.cpp"
-#include "app/race/RaceResult.cpp"
+#include "app/race/HeadlessRace.h"
+#include "game/car/CarEntity.h"
+#include "game/car/change/AiCarChangeSystem.h"
+#include "game/car/change/PlayerCarChangeSystem.h"
 
 namespace {
 

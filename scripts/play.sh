@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
-# Plays the game: in a window where a display exists, else a headless autoplayed run.
+# Plays the game. There is no window yet, so both with and without a display this is a headless race
+# played by the autopilot; the windowed game takes over here once the renderer lands.
 set -euo pipefail
 build=${1:-build}
-if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  exec "$build/racer"
-fi
-exec "$build/racer" --headless --autoplay perfect --frames 600
+level=${RACER_LEVEL:-1}
+exec "$build/racer" --headless --race "$level" --autoplay perfect

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/StartUp.h"
 #include "app/race/RaceAutopilot.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/EngineTypes.h"
@@ -109,60 +110,6 @@ private:
 
 namespace {
 
-// Waits until the resource loader has initialised its resources (at once in editor resource mode).
-engine::Task<void> InitResourceAsync() {
-    framework::BaseComponent* base = game::Framework::BaseComponent();
-    framework::ResourceComponent* resources = game::Framework::ResourceComponent();
-    if ((base && base->EditorResourceMode()) || !resources) {
-        co_return;
-    }
-    auto done = std::make_shared<bool>(false);
-    resources->InitResources([done] { *done = true; });
-    co_await engine::WaitUntil([done] { return *done; });
-}
-
-engine::Task<void> GameVariantLoadAsync() {
-    const game::GameVariantSetting* setting = co_await game::ResourceUtility::LoadAssetAsync<game::GameVariantSetting>(
-        game::GameVariantSetting::AssetPath, false);
-    const game::VariantConfig* config = setting->CheckIsUseVariant();
-    auto* variant = SystemBase::Create<game::GameVariantSystem>(config ? std::optional<game::VariantConfig>(*config)
-                                                                       : std::nullopt);
-    co_await variant->LoadVariantAssetDataAsync();
-}
-
-// The start-up's five entity groups: auto-release 10 s, expire 60 s, priority 0.
-void AddEntityGroups() {
-    auto* entities = dynamic_cast<game::CustomEntityComponent*>(game::Framework::EntityComponent());
-    if (!entities) {
-        return;
-    }
-    struct Group {
-        const char* name;
-        int capacity;
-    };
-    for (const Group& group : {Group{game::EntityGroupName::Car, 10}, Group{game::EntityGroupName::Camera, 1},
-                               Group{game::EntityGroupName::Road, 30}, Group{game::EntityGroupName::RoadContent, 20},
-                               Group{game::EntityGroupName::CarIndicator, 20}}) {
-        entities->AddEntityGroup(group.name, 10, group.capacity, 60, 0);
-    }
-}
-
-// The start-up steps a race stands on, in the start-up's order.
-engine::Task<void> StartUpAsync() {
-    co_await InitResourceAsync();
-    SystemBase::Create<game::GameDataSystem>();
-    co_await GameVariantLoadAsync();
-    AddEntityGroups();
-    co_await game::SettingUtility::LoadSettingsAsync();
-    co_await game::table::LoadTablesAsync();
-    SystemBase::Create<game::SceneSystem>();
-    SystemBase::Create<game::EntitySystem>();
-    SystemBase::Create<game::CoroutineSystem>();
-    SystemBase::Create<game::MirelConsoleSystem>();
-    SystemBase::Create<game::ParticleEffectSystem>();
-    SystemBase::Create<game::ReportEventSystem>();
-}
-
 // The level setting of `level` (not the save's level: a race names its level) and its scene, then
 // the level build order without the camera and the forms.
 engine::Task<void> LoadLevelAsync(int level) {
@@ -185,18 +132,10 @@ engine::Task<void> LoadLevelAsync(int level) {
 }
 
 engine::Task<void> LoadAsync(int level) {
-    co_await StartUpAsync();
+    co_await app::StartUpAsync();
     co_await LoadLevelAsync(level);
 }
 
-void RegisterGameTypes() {
-    engine::RegisterEngineTypes();
-    game::RegisterEntityTypes();
-    game::RegisterDataTypes();
-    game::RegisterCarTypes();
-    game::RegisterLevelTypes();
-    game::RegisterCameraTypes();
-}
 
 std::filesystem::path MakeTemporaryDataDir() {
     static int counter = 0;
@@ -225,7 +164,7 @@ HeadlessRace::HeadlessRace(RaceOptions raceOptions) : options(std::move(raceOpti
     result.winner = "None";
 
     engine::ResetGlobalState();
-    RegisterGameTypes();
+    app::RegisterGameTypes();
     if (!options.contentDir.empty()) {
         engine::AssetDatabase::SetContentRoot(options.contentDir);
     }
@@ -273,16 +212,7 @@ void HeadlessRace::UnloadLevel() {
 }
 
 void HeadlessRace::CreateStartScene() {
-    engine::GameObject* managers = engine::GameObject::Create("GameFramework");
-    auto* base = managers->AddComponent<framework::BaseComponent>();
-    base->SetEditorResourceMode(options.editor);
-    managers->AddComponent<framework::EventComponent>();
-    managers->AddComponent<framework::ResourceComponent>()->SetEditorResourceMode(options.editor);
-    managers->AddComponent<framework::SceneComponent>();
-    managers->AddComponent<game::CustomEntityComponent>();
-    engine::GameObject::Create("Framework")->AddComponent<game::Framework>();
-    engine::GameObject::Create("SystemEntry")->AddComponent<game::SystemEntry>();
-    engine::GameObject::Create("GameProcedure")->AddComponent<game::GameProcedure>();
+    app::CreateStartScene(options.editor);
     autopilot = engine::GameObject::Create("RaceAutopilot")->AddComponent<RaceAutopilot>();
     autopilot->Configure(options.autoplay, options.reactionSeconds);
 }

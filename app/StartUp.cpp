@@ -1,0 +1,119 @@
+#include "app/StartUp.h"
+
+#include <memory>
+#include <optional>
+
+#include "engine/assets/EngineTypes.h"
+#include "engine/scene/GameObject.h"
+#include "engine/tasks/Awaitables.h"
+#include "framework/core/BaseComponent.h"
+#include "framework/events/EventComponent.h"
+#include "framework/resource/ResourceComponent.h"
+#include "framework/scene/SceneComponent.h"
+#include "game/camera/CameraTypes.h"
+#include "game/car/CarRegistration.h"
+#include "game/core/CoroutineSystem.h"
+#include "game/core/EntitySystem.h"
+#include "game/core/Framework.h"
+#include "game/core/MirelConsoleSystem.h"
+#include "game/core/ResourceUtility.h"
+#include "game/core/SceneSystem.h"
+#include "game/core/SettingUtility.h"
+#include "game/core/SystemEntry.h"
+#include "game/data/DataTypes.h"
+#include "game/data/save/GameDataSystem.h"
+#include "game/data/tables/TableLoader.h"
+#include "game/data/variant/GameVariantSetting.h"
+#include "game/data/variant/GameVariantSystem.h"
+#include "game/entity/CustomEntityComponent.h"
+#include "game/entity/EntityGroupName.h"
+#include "game/entity/EntityTypes.h"
+#include "game/flow/GameProcedure.h"
+#include "game/level/LevelTypes.h"
+#include "game/level/ParticleEffectSystem.h"
+#include "game/services/analytics/ReportEventSystem.h"
+
+namespace app {
+
+void RegisterGameTypes() {
+    engine::RegisterEngineTypes();
+    game::RegisterEntityTypes();
+    game::RegisterDataTypes();
+    game::RegisterCarTypes();
+    game::RegisterLevelTypes();
+    game::RegisterCameraTypes();
+}
+
+void CreateStartScene(bool editorResourceMode) {
+    engine::GameObject* managers = engine::GameObject::Create("GameFramework");
+    managers->AddComponent<framework::BaseComponent>()->SetEditorResourceMode(editorResourceMode);
+    managers->AddComponent<framework::EventComponent>();
+    managers->AddComponent<framework::ResourceComponent>()->SetEditorResourceMode(editorResourceMode);
+    managers->AddComponent<framework::SceneComponent>();
+    managers->AddComponent<game::CustomEntityComponent>();
+    engine::GameObject::Create("Framework")->AddComponent<game::Framework>();
+    engine::GameObject::Create("SystemEntry")->AddComponent<game::SystemEntry>();
+    engine::GameObject::Create("GameProcedure")->AddComponent<game::GameProcedure>();
+}
+
+namespace {
+
+// Waits until the resource loader has initialised its resources (at once in editor resource mode).
+engine::Task<void> InitResourceAsync() {
+    framework::BaseComponent* base = game::Framework::BaseComponent();
+    framework::ResourceComponent* resources = game::Framework::ResourceComponent();
+    if ((base && base->EditorResourceMode()) || !resources) {
+        co_return;
+    }
+    auto done = std::make_shared<bool>(false);
+    resources->InitResources([done] { *done = true; });
+    // A plain pointer in the predicate: the compiler may destroy a lambda temporary of a co_await
+    // operand twice, which a captured shared_ptr does not survive.
+    const bool* flag = done.get();
+    co_await engine::WaitUntil([flag] { return *flag; });
+}
+
+engine::Task<void> GameVariantLoadAsync() {
+    const game::GameVariantSetting* setting = co_await game::ResourceUtility::LoadAssetAsync<game::GameVariantSetting>(
+        game::GameVariantSetting::AssetPath, false);
+    const game::VariantConfig* config = setting->CheckIsUseVariant();
+    auto* variant = game::SystemBase::Create<game::GameVariantSystem>(config ? std::optional<game::VariantConfig>(*config)
+                                                                       : std::nullopt);
+    co_await variant->LoadVariantAssetDataAsync();
+}
+
+// The start-up's five entity groups: auto-release 10 s, expire 60 s, priority 0.
+void AddEntityGroups() {
+    auto* entities = dynamic_cast<game::CustomEntityComponent*>(game::Framework::EntityComponent());
+    if (!entities) {
+        return;
+    }
+    struct Group {
+        const char* name;
+        int capacity;
+    };
+    for (const Group& group : {Group{game::EntityGroupName::Car, 10}, Group{game::EntityGroupName::Camera, 1},
+                               Group{game::EntityGroupName::Road, 30}, Group{game::EntityGroupName::RoadContent, 20},
+                               Group{game::EntityGroupName::CarIndicator, 20}}) {
+        entities->AddEntityGroup(group.name, 10, group.capacity, 60, 0);
+    }
+}
+
+}  // namespace
+
+engine::Task<void> StartUpAsync() {
+    co_await InitResourceAsync();
+    game::SystemBase::Create<game::GameDataSystem>();
+    co_await GameVariantLoadAsync();
+    AddEntityGroups();
+    co_await game::SettingUtility::LoadSettingsAsync();
+    co_await game::table::LoadTablesAsync();
+    game::SystemBase::Create<game::SceneSystem>();
+    game::SystemBase::Create<game::EntitySystem>();
+    game::SystemBase::Create<game::CoroutineSystem>();
+    game::SystemBase::Create<game::MirelConsoleSystem>();
+    game::SystemBase::Create<game::ParticleEffectSystem>();
+    game::SystemBase::Create<game::ReportEventSystem>();
+}
+
+}  // namespace app
