@@ -7,6 +7,7 @@
 #include "game/car/CarEntity.h"
 #include "game/car/CarModelSetting.h"
 #include "game/car/CarSetting.h"
+#include "game/car/CarTypeRegistration.h"
 #include "game/car/HarvesterEntity.h"
 #include "game/car/HovercraftEntity.h"
 #include "game/car/MudCarEntity.h"
@@ -23,16 +24,7 @@
 namespace game {
 
 void RegisterCarTypes() {
-    // Also registered by the level types: both name vehicle types, and the registration is the same.
-    engine::TypeRegistry::RegisterEnum<CarType>("CarType", {{"SportsCar", CarType::SportsCar},
-                                                            {"Train", CarType::Train},
-                                                            {"SnowBike", CarType::SnowBike},
-                                                            {"BigFeetCar", CarType::BigFeetCar},
-                                                            {"Hovercraft", CarType::Hovercraft},
-                                                            {"Tank", CarType::Tank},
-                                                            {"Harvester", CarType::Harvester},
-                                                            {"MudCar", CarType::MudCar},
-                                                            {"None", CarType::None}});
+    RegisterCarTypeEnum();
     CarSpeedProperty::RegisterType();
     CarSetting::RegisterType();
     CarAngularParameter::RegisterType();

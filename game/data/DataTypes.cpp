@@ -1,9 +1,6 @@
 #include "game/data/DataTypes.h"
 
-#include <typeinfo>
-
-#include "engine/assets/TypeRegistry.h"
-#include "game/car/CarType.h"
+#include "game/car/CarTypeRegistration.h"
 #include "game/data/settings/AdvertisementSetting.h"
 #include "game/data/settings/GameSetting.h"
 #include "game/data/settings/QualitySetting.h"
@@ -12,28 +9,9 @@
 #include "game/data/variant/GameVariantSetting.h"
 
 namespace game {
-namespace {
-
-// The guide settings name vehicle types; the type is registered here unless its owner did it.
-void RegisterCarTypeIfMissing() {
-    if (engine::TypeRegistry::FindEnum(typeid(CarType))) {
-        return;
-    }
-    engine::TypeRegistry::RegisterEnum<CarType>("CarType", {{"SportsCar", CarType::SportsCar},
-                                                            {"Train", CarType::Train},
-                                                            {"SnowBike", CarType::SnowBike},
-                                                            {"BigFeetCar", CarType::BigFeetCar},
-                                                            {"Hovercraft", CarType::Hovercraft},
-                                                            {"Tank", CarType::Tank},
-                                                            {"Harvester", CarType::Harvester},
-                                                            {"MudCar", CarType::MudCar},
-                                                            {"None", CarType::None}});
-}
-
-}  // namespace
 
 void RegisterDataTypes() {
-    RegisterCarTypeIfMissing();
+    RegisterCarTypeEnum();
     GameSetting::RegisterType();
     QualitySetting::RegisterType();
     ReportSetting::RegisterType();

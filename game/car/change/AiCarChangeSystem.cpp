@@ -21,20 +21,6 @@ namespace game {
 
 namespace {
 
-const CarChangeSystem::LoadedCars& NoCars() {
-    static const CarChangeSystem::LoadedCars none;
-    return none;
-}
-
-const LevelContentSetting& CurrentLevelSetting() {
-    const LevelContentSettingSystem* system = LevelContentSettingSystem::Get();
-    const LevelContentSetting* setting = system ? system->LevelContentSetting() : nullptr;
-    if (!setting) {
-        throw GameLogicException("没有当前关卡的LevelContentSetting");
-    }
-    return *setting;
-}
-
 void RequestFromSmartNpc(CarEntity& car) {
     if (AiCarChangeSystem* opponent = AiCarChangeSystem::Get()) {
         opponent->NpcChangeBestCar(&car);

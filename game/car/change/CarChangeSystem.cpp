@@ -15,6 +15,8 @@
 #include "game/core/SettingUtility.h"
 #include "game/core/SystemEntry.h"
 #include "game/data/settings/GameSetting.h"
+#include "game/level/LevelContentSetting.h"
+#include "game/level/LevelContentSettingSystem.h"
 #include "game/level/LevelRoadSystem.h"
 #include "game/level/ParticleEffectSystem.h"
 #include "game/level/RoadEntity.h"
@@ -147,6 +149,20 @@ Routine CarChangeSystem::RightChangeFx(int systemId) {
     if (engine::ParticleSystem* fx = activeCorrectFx()) {
         fx->Stop(true);
     }
+}
+
+const CarChangeSystem::LoadedCars& CarChangeSystem::NoCars() {
+    static const LoadedCars none;
+    return none;
+}
+
+const LevelContentSetting& CarChangeSystem::CurrentLevelSetting() {
+    const LevelContentSettingSystem* system = LevelContentSettingSystem::Get();
+    const LevelContentSetting* setting = system ? system->LevelContentSetting() : nullptr;
+    if (!setting) {
+        throw GameLogicException("没有当前关卡的LevelContentSetting");
+    }
+    return *setting;
 }
 
 }  // namespace game

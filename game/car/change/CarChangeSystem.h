@@ -9,6 +9,8 @@
 
 namespace game {
 
+class LevelContentSetting;
+
 class CarEntity;
 class StartRoadEntity;
 
@@ -48,6 +50,11 @@ public:
 
 protected:
     CarChangeSystem() = default;
+
+    // An empty car map, for a side whose level cars are not loaded.
+    static const LoadedCars& NoCars();
+    // The current level's setting; GameLogicException when none is loaded.
+    static const LevelContentSetting& CurrentLevelSetting();
 
     // Places the first car: activated, stripped of its components, asleep, at the spawn point with
     // identity rotation. The spawn point is read first, so a failure leaves the car untouched.

@@ -24,20 +24,6 @@ namespace game {
 
 namespace {
 
-const CarChangeSystem::LoadedCars& NoCars() {
-    static const CarChangeSystem::LoadedCars none;
-    return none;
-}
-
-const LevelContentSetting& CurrentLevelSetting() {
-    const LevelContentSettingSystem* system = LevelContentSettingSystem::Get();
-    const LevelContentSetting* setting = system ? system->LevelContentSetting() : nullptr;
-    if (!setting) {
-        throw GameLogicException("没有当前关卡的LevelContentSetting");
-    }
-    return *setting;
-}
-
 // Z of the second road entry's exit: perfect changes count from 1 m short of it. A road of one
 // segment has none, and no change on it is perfect.
 float SecondRoadExitZ() {

@@ -1,0 +1,25 @@
+#include "game/car/CarTypeRegistration.h"
+
+#include <typeinfo>
+
+#include "engine/assets/TypeRegistry.h"
+#include "game/car/CarType.h"
+
+namespace game {
+
+void RegisterCarTypeEnum() {
+    if (engine::TypeRegistry::FindEnum(typeid(CarType))) {
+        return;
+    }
+    engine::TypeRegistry::RegisterEnum<CarType>("CarType", {{"SportsCar", CarType::SportsCar},
+                                                            {"Train", CarType::Train},
+                                                            {"SnowBike", CarType::SnowBike},
+                                                            {"BigFeetCar", CarType::BigFeetCar},
+                                                            {"Hovercraft", CarType::Hovercraft},
+                                                            {"Tank", CarType::Tank},
+                                                            {"Harvester", CarType::Harvester},
+                                                            {"MudCar", CarType::MudCar},
+                                                            {"None", CarType::None}});
+}
+
+}  // namespace game
