@@ -104,6 +104,13 @@ public:
         }
         list.push_back(handler);
         ++handlerCount_;
+        // A handler appended after the current position belongs to the running walk, also when that
+        // walk was already at the last node (its next position is the end, which would skip it).
+        for (Dispatch& dispatch : dispatches_) {
+            if (dispatch.list == &list && dispatch.next == list.end()) {
+                dispatch.next = std::prev(list.end());
+            }
+        }
     }
 
     // Removes the first subscription of `handler` to `id`. A dispatch walking that list and about

@@ -131,3 +131,29 @@ TEST(HeadlessRaceTest, ReportAppendsOneJsonLinePerRace) {
 
 }  // namespace
 }  // namespace app::race
+
+namespace app::race {
+namespace {
+
+// Regression: a change swaps the car's bus listeners inside the delivery of the tap, and the new
+// car's collector was skipped, so analytics got no change records at all.
+TEST(HeadlessRaceAnalyticsTest, EveryChangeOfThePlayerIsReported) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "racer-change-analytics-test";
+    std::filesystem::remove_all(dir);
+    RaceOptions options;
+    options.level = 3;
+    options.dataDir = dir.string();
+    const RaceResult result = RunHeadlessRace(options);
+    ASSERT_GT(result.changes, 0);
+
+    std::ifstream social(dir / "analytics" / "social.jsonl");
+    int records = 0;
+    for (std::string line; std::getline(social, line);) {
+        records += line.find("\"change_result\"") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(records, result.changes);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace app::race

@@ -75,7 +75,7 @@ TEST_F(EventPoolTest, RemovingTheRunningHandlerFromItselfDoesNotDisturbTheWalk) 
     EXPECT_EQ(log, (Log{"a:5", "self", "b:5", "a:5", "b:5"}));
 }
 
-TEST_F(EventPoolTest, HandlerSubscribedDuringTheWalkRunsWhenTheWalkHasNotPassedTheEnd) {
+TEST_F(EventPoolTest, HandlerSubscribedDuringTheWalkRunsInTheSameWalk) {
     Pool pool(kBusMode);
     Action addsC{[&](BaseEventArgs&) {
         if (!pool.Check(5, On(c))) {
@@ -87,17 +87,21 @@ TEST_F(EventPoolTest, HandlerSubscribedDuringTheWalkRunsWhenTheWalkHasNotPassedT
     pool.FireNow(nullptr, PingArgs::Create(1));
     EXPECT_EQ(log, (Log{"a:5", "c:5"}));
 
-    // Subscribed by the last handler: the walk had already ended, so it runs from the next event.
+    // Subscribed by the last handler, which unsubscribed another on the way (a vehicle change swaps
+    // the car's listeners this way): the new handler is still after the current position and runs.
     log.clear();
     Pool tail(kBusMode);
-    Action addsB{[&](BaseEventArgs&) {
-        if (!tail.Check(5, On(b))) {
+    Action swapsAForB{[&](BaseEventArgs&) {
+        if (tail.Check(5, On(a))) {
+            tail.Unsubscribe(5, On(a));
             tail.Subscribe(5, On(b));
         }
     }};
-    tail.Subscribe(5, addsB.handler());
+    tail.Subscribe(5, swapsAForB.handler());
+    tail.Subscribe(5, On(a));
     tail.FireNow(nullptr, PingArgs::Create(1));
-    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(log, (Log{"b:5"}));
+    log.clear();
     tail.FireNow(nullptr, PingArgs::Create(2));
     EXPECT_EQ(log, (Log{"b:5"}));
 }
