@@ -63,9 +63,18 @@ EntityComponentBase* GameEntityLogic::AddComponent(EntityComponentBase* componen
         throw GameLogicException("An item with the same key has already been added. Key: " + std::to_string(id));
     }
     component->SetOwnerEntity(this);
-    component->OnComponentAttach();
+    {
+        // The attach may strip the whole entity (a vehicle change asked for from inside it): nothing
+        // is freed under the component's feet, and a component dropped that way is not handed back.
+        PassScope scope(passDepth);
+        component->OnComponentAttach();
+    }
     componentListChanged = true;
-    return component;
+    const bool stillAttached = component->linked;
+    if (passDepth == 0) {
+        FreeDropped();
+    }
+    return stillAttached ? component : nullptr;
 }
 
 void GameEntityLogic::RemoveComponent(int componentID) {

@@ -37,7 +37,8 @@ public:
     // let go, any other is deleted) and attaches it. Ignored (and the component freed) unless the
     // entity is shown. An ID already attached raises GameLogicException; a typed component on an
     // entity of the wrong type raises the owner-type error after it entered the list and the map.
-    // In both cases the component never becomes available.
+    // In both cases the component never becomes available. Answers nullptr too when the component's
+    // own attach stripped the entity (and so freed the component).
     EntityComponentBase* AddComponent(EntityComponentBase* component);
     EntityComponentBase* AddComponent(std::unique_ptr<EntityComponentBase> component) {
         return AddComponent(component.release());
