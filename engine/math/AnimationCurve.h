@@ -23,7 +23,7 @@ public:
     static AnimationCurve EaseInOut(float timeStart, float valueStart, float timeEnd, float valueEnd);
 
     // Inserts in time order and returns the new index; -1 (nothing added) when a key already
-    // sits at that time, as Unity. AddKey(time, value) uses flat (zero) tangents.
+    // sits at that time, as engines usually do. AddKey(time, value) uses flat (zero) tangents.
     int AddKey(float time, float value);
     int AddKey(const Keyframe& key);
     // Replaces the key at index and re-sorts; returns its new index. Throws std::out_of_range.

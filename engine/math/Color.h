@@ -53,7 +53,7 @@ Color operator*(const Color& a, const Color& b);  // component-wise
 Color operator*(const Color& c, float s);
 Color operator*(float s, const Color& c);
 Color operator/(const Color& c, float s);
-// Approximate, as Unity: squared distance below 1e-10 over the four channels.
+// Approximate, as engines usually do: squared distance below 1e-10 over the four channels.
 bool operator==(const Color& a, const Color& b);
 bool operator!=(const Color& a, const Color& b);
 

@@ -4,13 +4,13 @@
 
 namespace engine {
 
-// Scalar helpers with Unity-like semantics. Trigonometry takes radians; the angle helpers
+// Scalar helpers with the usual engine semantics. Trigonometry takes radians; the angle helpers
 // (DeltaAngle, LerpAngle, MoveTowardsAngle) take degrees.
 struct Mathf {
     static constexpr float PI = 3.14159265358979323846f;
     static constexpr float Deg2Rad = PI / 180.0f;
     static constexpr float Rad2Deg = 180.0f / PI;
-    // Smallest positive (denormal) float, as Unity's Mathf.Epsilon.
+    // Smallest positive (denormal) float, the usual engine Epsilon.
     static constexpr float Epsilon = std::numeric_limits<float>::denorm_min();
     static constexpr float Infinity = std::numeric_limits<float>::infinity();
     static constexpr float NegativeInfinity = -std::numeric_limits<float>::infinity();

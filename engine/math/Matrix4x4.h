@@ -24,7 +24,7 @@ struct Matrix4x4 {
     static Matrix4x4 Rotate(const Quaternion& q);
     static Matrix4x4 Scale(const Vector3& v);
     // OpenGL-style clip space: x, y, z in -1..1; near maps to z = -1, far to +1. The camera
-    // looks down -Z in view space, as Unity's GL projection matrices.
+    // looks down -Z in view space, as the usual engine GL projection matrices.
     static Matrix4x4 Ortho(float left, float right, float bottom, float top, float zNear, float zFar);
     static Matrix4x4 Perspective(float fovYDeg, float aspect, float zNear, float zFar);
     // Object at `from` whose +Z faces `to` (a TRS without scale).
@@ -79,7 +79,7 @@ struct Matrix4x4 {
 
 Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b);
 Vector4 operator*(const Matrix4x4& a, const Vector4& v);
-// Approximate, as Unity: every column pair compares equal as Vector4.
+// Approximate, as engines usually do: every column pair compares equal as Vector4.
 bool operator==(const Matrix4x4& a, const Matrix4x4& b);
 bool operator!=(const Matrix4x4& a, const Matrix4x4& b);
 

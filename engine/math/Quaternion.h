@@ -5,7 +5,7 @@
 namespace engine {
 
 // Unit quaternion rotation. Angles in degrees. Euler angles apply Z, then X, then Y
-// (q = qy * qx * qz), as Unity.
+// (q = qy * qx * qz), as engines usually do.
 struct Quaternion {
     float x = 0.0f;
     float y = 0.0f;
@@ -50,7 +50,7 @@ struct Quaternion {
 // a * b rotates by b first, then by a.
 Quaternion operator*(const Quaternion& a, const Quaternion& b);
 Vector3 operator*(const Quaternion& q, const Vector3& v);
-// Same rotation up to float error, as Unity: dot > 1 - 1e-6 (q and -q compare unequal).
+// Same rotation up to float error, as engines usually do: dot > 1 - 1e-6 (q and -q compare unequal).
 bool operator==(const Quaternion& a, const Quaternion& b);
 bool operator!=(const Quaternion& a, const Quaternion& b);
 

@@ -45,7 +45,7 @@ private:
     State state_{};
 };
 
-// Process-wide generator, as Unity's static Random.
+// Process-wide generator, as the engine's usual static Random.
 struct Random {
     static RandomGenerator& Global();
     static void InitState(std::uint32_t seed);

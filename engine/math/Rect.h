@@ -41,10 +41,10 @@ struct Rect {
     void SetSize(const Vector2& value);
 
     // Min edges inclusive, max edges exclusive. Without allowInverse a rectangle with a
-    // negative size contains nothing, as Unity.
+    // negative size contains nothing, as engines usually do.
     bool Contains(const Vector2& point) const;
     bool Contains(const Vector2& point, bool allowInverse) const;
-    bool Overlaps(const Rect& other) const;  // positive sizes assumed, as Unity
+    bool Overlaps(const Rect& other) const;  // positive sizes assumed
     bool Overlaps(const Rect& other, bool allowInverse) const;
 };
 

@@ -62,7 +62,7 @@ Vector2 operator/(const Vector2& a, const Vector2& b);  // component-wise
 Vector2 operator*(const Vector2& v, float s);
 Vector2 operator*(float s, const Vector2& v);
 Vector2 operator/(const Vector2& v, float s);
-// Approximate, as Unity: squared distance below 1e-10.
+// Approximate, as engines usually do: squared distance below 1e-10.
 bool operator==(const Vector2& a, const Vector2& b);
 bool operator!=(const Vector2& a, const Vector2& b);
 

@@ -66,8 +66,8 @@ struct Vector3 {
     // Angle from `from` to `to` in degrees, positive when the turn is clockwise looking along
     // `axis` (left-handed): SignedAngle(forward, right, up) == +90.
     static float SignedAngle(const Vector3& from, const Vector3& to, const Vector3& axis);
-    // Rotates the direction of `current` towards `target` by at most maxRadiansDelta (radians, as
-    // Unity) and its magnitude by at most maxMagnitudeDelta.
+    // Rotates the direction of `current` towards `target` by at most maxRadiansDelta (in radians,
+    // as its name says) and its magnitude by at most maxMagnitudeDelta.
     static Vector3 RotateTowards(const Vector3& current, const Vector3& target, float maxRadiansDelta,
                                  float maxMagnitudeDelta);
     static Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& currentVelocity,
@@ -86,7 +86,7 @@ Vector3 operator-(const Vector3& a, const Vector3& b);
 Vector3 operator*(const Vector3& v, float s);
 Vector3 operator*(float s, const Vector3& v);
 Vector3 operator/(const Vector3& v, float s);
-// Approximate, as Unity: squared distance below 1e-10.
+// Approximate, as engines usually do: squared distance below 1e-10.
 bool operator==(const Vector3& a, const Vector3& b);
 bool operator!=(const Vector3& a, const Vector3& b);
 

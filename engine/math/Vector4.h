@@ -54,7 +54,7 @@ Vector4 operator-(const Vector4& a, const Vector4& b);
 Vector4 operator*(const Vector4& v, float s);
 Vector4 operator*(float s, const Vector4& v);
 Vector4 operator/(const Vector4& v, float s);
-// Approximate, as Unity: squared distance below 1e-10.
+// Approximate, as engines usually do: squared distance below 1e-10.
 bool operator==(const Vector4& a, const Vector4& b);
 bool operator!=(const Vector4& a, const Vector4& b);
 

@@ -32,7 +32,7 @@ constexpr float kMaxRayDistance = 1e6f;
 // A body whose speed stays below these (m/s, rad/s) for two seconds falls asleep.
 constexpr float kSleepLinearSpeed = 0.1f;
 constexpr float kSleepAngularSpeed = 0.1f;
-// Unity-like default surface: friction 0.6, no bounce.
+// The usual engine default surface: friction 0.6, no bounce.
 constexpr float kDefaultFriction = 0.6f;
 // Tolerances under which a compound part is taken as not moved relative to its body (float noise of
 // recomputing the relative pose after the body moved).

@@ -154,7 +154,7 @@ TEST(QuaternionTest, AngleInverseAndComposition) {
     const Quaternion negQ(-q.x, -q.y, -q.z, -q.w);
     EXPECT_EQ(Quaternion::Angle(q, negQ), 0.0f);
     EXPECT_TRUE(q == q);
-    EXPECT_TRUE(q != negQ);  // component-wise dot test, as Unity
+    EXPECT_TRUE(q != negQ);  // component-wise dot test
     EXPECT_TRUE(SameRotation(q * Quaternion::Inverse(q), Quaternion::identity()));
     const Vector3 v(1, -2, 3);
     EXPECT_TRUE(Near(Quaternion::Inverse(q) * (q * v), v));
