@@ -7,11 +7,11 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/ui/Graphic.h"
+#include "game/core/EntityUtility.h"
 #include "game/data/ArgumentExceptions.h"
 
 namespace game {
 
-ExtensionUtility::HideEntityHook ExtensionUtility::hideEntity = nullptr;
 
 double ExtensionUtility::ConvertToUnixTimestamp(std::chrono::system_clock::time_point time) {
     return static_cast<double>(std::chrono::floor<std::chrono::seconds>(time.time_since_epoch()).count());
@@ -125,8 +125,8 @@ void ExtensionUtility::SetColor(engine::RenderTexture* texture, const engine::Co
 }
 
 void ExtensionUtility::Hide(GameEntityLogic* entity) {
-    if (entity && hideEntity) {
-        hideEntity(entity);
+    if (entity) {
+        EntityUtility::HideEntity(entity);
     }
 }
 

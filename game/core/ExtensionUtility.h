@@ -32,10 +32,6 @@ class GameEntityLogic;
 // ignored; containers come as references or spans (an empty span stands for an absent array).
 class ExtensionUtility {
 public:
-    // Hides an entity through the entity utility; installed by the entity code, nothing until then.
-    using HideEntityHook = void (*)(GameEntityLogic* entity);
-    static HideEntityHook hideEntity;
-
     // Floor of the seconds since 1970-01-01 00:00 UTC (system clock time points are UTC).
     static double ConvertToUnixTimestamp(std::chrono::system_clock::time_point time);
 
