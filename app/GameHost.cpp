@@ -7,6 +7,7 @@
 #include "app/StartUpRunner.h"
 #include "app/race/HeadlessRace.h"
 #include "engine/assets/AssetDatabase.h"
+#include "game/core/GameTypeRegistration.h"
 #include "engine/scene/GameObject.h"
 #include "framework/logging/Logger.h"
 #include "engine/core/Application.h"
@@ -43,7 +44,7 @@ int RunGame(const CommandLine& options) {
     if (options.race) {
         return RunRace(options);
     }
-    RegisterGameTypes();
+    game::RegisterGameTypes();
     if (!options.contentDir.empty()) {
         engine::AssetDatabase::SetContentRoot(options.contentDir);
     }

@@ -3,15 +3,12 @@
 #include <memory>
 #include <optional>
 
-#include "engine/assets/EngineTypes.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tasks/Awaitables.h"
 #include "framework/core/BaseComponent.h"
 #include "framework/events/EventComponent.h"
 #include "framework/resource/ResourceComponent.h"
 #include "framework/scene/SceneComponent.h"
-#include "game/camera/CameraTypes.h"
-#include "game/car/CarRegistration.h"
 #include "game/core/CoroutineSystem.h"
 #include "game/core/EntitySystem.h"
 #include "game/core/Framework.h"
@@ -20,29 +17,17 @@
 #include "game/core/SceneSystem.h"
 #include "game/core/SettingUtility.h"
 #include "game/core/SystemEntry.h"
-#include "game/data/DataTypes.h"
 #include "game/data/save/GameDataSystem.h"
 #include "game/data/tables/TableLoader.h"
 #include "game/data/variant/GameVariantSetting.h"
 #include "game/data/variant/GameVariantSystem.h"
 #include "game/entity/CustomEntityComponent.h"
 #include "game/entity/EntityGroupName.h"
-#include "game/entity/EntityTypes.h"
 #include "game/flow/GameProcedure.h"
-#include "game/level/LevelTypes.h"
 #include "game/level/ParticleEffectSystem.h"
 #include "game/services/analytics/ReportEventSystem.h"
 
 namespace app {
-
-void RegisterGameTypes() {
-    engine::RegisterEngineTypes();
-    game::RegisterEntityTypes();
-    game::RegisterDataTypes();
-    game::RegisterCarTypes();
-    game::RegisterLevelTypes();
-    game::RegisterCameraTypes();
-}
 
 void CreateStartScene(bool editorResourceMode) {
     engine::GameObject* managers = engine::GameObject::Create("GameFramework");

@@ -4,9 +4,6 @@
 
 namespace app {
 
-// Registers every serialisable type of the engine and the game, once per process.
-void RegisterGameTypes();
-
 // The start scene's objects: the framework managers, then Framework, SystemEntry and GameProcedure.
 void CreateStartScene(bool editorResourceMode);
 

@@ -11,7 +11,7 @@
 #include "app/StartUp.h"
 #include "app/race/RaceAutopilot.h"
 #include "engine/assets/AssetDatabase.h"
-#include "engine/assets/EngineTypes.h"
+#include "game/core/GameTypeRegistration.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GlobalState.h"
@@ -24,10 +24,8 @@
 #include "framework/logging/Logger.h"
 #include "framework/resource/ResourceComponent.h"
 #include "framework/scene/SceneComponent.h"
-#include "game/camera/CameraTypes.h"
 #include "game/car/CarAssembly.h"
 #include "game/car/CarEntity.h"
-#include "game/car/CarRegistration.h"
 #include "game/car/change/AiCarChangeSystem.h"
 #include "game/car/change/PlayerCarChangeSystem.h"
 #include "game/car/engine/CarEngine.h"
@@ -39,14 +37,12 @@
 #include "game/core/SceneSystem.h"
 #include "game/core/SettingUtility.h"
 #include "game/core/SystemEntry.h"
-#include "game/data/DataTypes.h"
 #include "game/data/save/GameDataSystem.h"
 #include "game/data/tables/TableLoader.h"
 #include "game/data/variant/GameVariantSetting.h"
 #include "game/data/variant/GameVariantSystem.h"
 #include "game/entity/CustomEntityComponent.h"
 #include "game/entity/EntityGroupName.h"
-#include "game/entity/EntityTypes.h"
 #include "game/events/CarEventArgs.h"
 #include "game/flow/GameProcedure.h"
 #include "game/flow/LevelRacingNode.h"
@@ -56,7 +52,6 @@
 #include "game/level/LevelRoadSystem.h"
 #include "game/level/LevelSceneLoadSystem.h"
 #include "game/level/LevelTimerSystem.h"
-#include "game/level/LevelTypes.h"
 #include "game/level/ParticleEffectSystem.h"
 #include "game/level/SkyBoxSystem.h"
 #include "game/services/analytics/ReportEventSystem.h"
@@ -164,7 +159,7 @@ HeadlessRace::HeadlessRace(RaceOptions raceOptions) : options(std::move(raceOpti
     result.winner = "None";
 
     engine::ResetGlobalState();
-    app::RegisterGameTypes();
+    game::RegisterGameTypes();
     if (!options.contentDir.empty()) {
         engine::AssetDatabase::SetContentRoot(options.contentDir);
     }

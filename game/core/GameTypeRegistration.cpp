@@ -1,0 +1,21 @@
+#include "game/core/GameTypeRegistration.h"
+
+#include "engine/assets/EngineTypes.h"
+#include "game/camera/CameraTypes.h"
+#include "game/car/CarRegistration.h"
+#include "game/data/DataTypes.h"
+#include "game/entity/EntityTypes.h"
+#include "game/level/LevelTypes.h"
+
+namespace game {
+
+void RegisterGameTypes() {
+    engine::RegisterEngineTypes();
+    RegisterEntityTypes();
+    RegisterDataTypes();
+    RegisterCarTypes();
+    RegisterLevelTypes();
+    RegisterCameraTypes();
+}
+
+}  // namespace game
