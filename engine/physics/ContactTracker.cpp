@@ -203,6 +203,15 @@ void ContactTracker::DeliverRemovalExit(const Pair& pair, const Collider* leavin
     }
 }
 
+// Room for a busy level up front, so the buffers do not grow during a race.
+ContactTracker::ContactTracker() {
+    records_.reserve(512);
+    contacts_.reserve(512);
+    pairs_.reserve(256);
+    next_.reserve(256);
+    events_.reserve(256);
+}
+
 void ContactTracker::Clear() {
     records_.clear();
     contacts_.clear();

@@ -17,6 +17,7 @@ class LayerCollisionMatrix;
 // so callbacks come in a stable order. Buffers are reused: no allocation per step once warm.
 class ContactTracker {
 public:
+    ContactTracker();
     // Separation (metres) up to which manifold points count as touching.
     static constexpr float kTouchDistance = 0.01f;
 
