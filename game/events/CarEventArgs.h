@@ -10,11 +10,12 @@ class CarEntity;
 // Events about cars and their vehicle types. Clear() resets nothing: a pooled instance keeps its
 // last payload until Create overwrites it.
 
-// Bus: the player's car reached a road whose best type differs from the previous road's.
-class OnCarReachNewTypeRoadEventArgs final : public GameEventArgsOf<OnCarReachNewTypeRoadEventArgs> {
+// The payload of both new-terrain events: the best vehicle type of the road just reached.
+template <class Self>
+class RoadBestCarTypeEventArgsOf : public GameEventArgsOf<Self> {
 public:
-    static OnCarReachNewTypeRoadEventArgs* Create(CarType roadBestCarType) {
-        auto* e = Acquire();
+    static Self* Create(CarType roadBestCarType) {
+        Self* e = GameEventArgsOf<Self>::Acquire();
         e->roadBestCarType = roadBestCarType;
         return e;
     }
@@ -24,21 +25,13 @@ public:
 private:
     CarType roadBestCarType = CarType::SportsCar;
 };
+
+// Bus: the player's car reached a road whose best type differs from the previous road's.
+class OnCarReachNewTypeRoadEventArgs final : public RoadBestCarTypeEventArgsOf<OnCarReachNewTypeRoadEventArgs> {};
 
 // Inner: any car reached such a road.
-class OnCarReachNewTypeRoadInnerEventArgs final : public GameEventArgsOf<OnCarReachNewTypeRoadInnerEventArgs> {
-public:
-    static OnCarReachNewTypeRoadInnerEventArgs* Create(CarType roadBestCarType) {
-        auto* e = Acquire();
-        e->roadBestCarType = roadBestCarType;
-        return e;
-    }
-    CarType RoadBestCarType() const { return roadBestCarType; }
-    void Clear() override {}
-
-private:
-    CarType roadBestCarType = CarType::SportsCar;
-};
+class OnCarReachNewTypeRoadInnerEventArgs final
+    : public RoadBestCarTypeEventArgsOf<OnCarReachNewTypeRoadInnerEventArgs> {};
 
 // Inner: the new road's best type is the car's own type.
 class OnCarStateChangeFastInnerEventArgs final : public GameEventArgsOf<OnCarStateChangeFastInnerEventArgs> {
