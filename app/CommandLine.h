@@ -21,8 +21,8 @@ struct CommandLine {
     // A single headless race of this content level (development and tests, until the game flow
     // exists), played by the autopilot.
     std::optional<int> race;
-    std::string autoplay;              // perfect | wrong | idle; empty: a race plays perfect
-    std::string reportFile;            // one JSON line per race appended here
+    std::string autoplay;    // perfect | wrong | idle; empty: a race plays perfect
+    std::string reportFile;  // one JSON line per race appended here
 
     static CommandLine Parse(const std::vector<std::string>& args);
     static std::string HelpText();

@@ -7,13 +7,13 @@
 #include "app/StartUpRunner.h"
 #include "app/race/HeadlessRace.h"
 #include "engine/assets/AssetDatabase.h"
-#include "game/core/GameTypeRegistration.h"
-#include "engine/scene/GameObject.h"
-#include "framework/logging/Logger.h"
 #include "engine/core/Application.h"
 #include "engine/core/Backends.h"
 #include "engine/core/MainLoop.h"
 #include "engine/math/Random.h"
+#include "engine/scene/GameObject.h"
+#include "framework/logging/Logger.h"
+#include "game/core/GameTypeRegistration.h"
 
 namespace app {
 

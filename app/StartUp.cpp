@@ -62,8 +62,8 @@ engine::Task<void> GameVariantLoadAsync() {
     const game::GameVariantSetting* setting = co_await game::ResourceUtility::LoadAssetAsync<game::GameVariantSetting>(
         game::GameVariantSetting::AssetPath, false);
     const game::VariantConfig* config = setting->CheckIsUseVariant();
-    auto* variant = game::SystemBase::Create<game::GameVariantSystem>(config ? std::optional<game::VariantConfig>(*config)
-                                                                       : std::nullopt);
+    auto* variant = game::SystemBase::Create<game::GameVariantSystem>(
+        config ? std::optional<game::VariantConfig>(*config) : std::nullopt);
     co_await variant->LoadVariantAssetDataAsync();
 }
 

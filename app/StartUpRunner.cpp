@@ -10,7 +10,9 @@
 
 namespace app {
 
-void StartUpRunner::Start() { task_.emplace(RunAsync()); }
+void StartUpRunner::Start() {
+    task_.emplace(RunAsync());
+}
 
 engine::Task<void> StartUpRunner::RunAsync() {
     co_await StartUpAsync();

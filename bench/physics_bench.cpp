@@ -2,12 +2,12 @@
 // of two ray-wheeled cars on that road. A counting global allocator reports allocations per step,
 // which must be 0 in steady state.
 
+#include <benchmark/benchmark.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
 #include <string>
-
-#include <benchmark/benchmark.h>
 
 #include "engine/core/GlobalState.h"
 #include "engine/jobs/NativeArray.h"
@@ -19,7 +19,9 @@ namespace {
 std::atomic<long> allocations{0};
 
 // Out of line so the compiler does not pair the replaced operator new with free() and warn.
-[[gnu::noinline]] void Release(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void Release(void* p) noexcept {
+    std::free(p);
+}
 
 }  // namespace
 
@@ -30,7 +32,9 @@ void* operator new(std::size_t size) {
     }
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
 void* operator new(std::size_t size, std::align_val_t align) {
     allocations.fetch_add(1, std::memory_order_relaxed);
     const std::size_t a = static_cast<std::size_t>(align);
@@ -39,12 +43,24 @@ void* operator new(std::size_t size, std::align_val_t align) {
     }
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { Release(p); }
-void operator delete(void* p, std::size_t) noexcept { Release(p); }
-void operator delete[](void* p) noexcept { Release(p); }
-void operator delete[](void* p, std::size_t) noexcept { Release(p); }
-void operator delete(void* p, std::align_val_t) noexcept { Release(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { Release(p); }
+void operator delete(void* p) noexcept {
+    Release(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    Release(p);
+}
+void operator delete[](void* p) noexcept {
+    Release(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    Release(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    Release(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    Release(p);
+}
 
 namespace {
 
@@ -66,11 +82,10 @@ Vector3 WheelCentre(int wheel) {
 void FillFans(engine::NativeArray<RaycastCommand>& commands) {
     for (int w = 0; w < kWheels; ++w) {
         for (int i = 0; i < kRays; ++i) {
-            const Vector3 d = Quaternion::AngleAxis(360.0f / kRays * static_cast<float>(i), Vector3::right()) *
-                              Vector3::forward();
-            commands[w * kRays + i] =
-                RaycastCommand{WheelCentre(w) - d * test::TestWheels::kRadius, d, 2 * test::TestWheels::kRadius,
-                               1 << test::kRoadLayer};
+            const Vector3 d =
+                Quaternion::AngleAxis(360.0f / kRays * static_cast<float>(i), Vector3::right()) * Vector3::forward();
+            commands[w * kRays + i] = RaycastCommand{WheelCentre(w) - d * test::TestWheels::kRadius, d,
+                                                     2 * test::TestWheels::kRadius, 1 << test::kRoadLayer};
         }
     }
 }
@@ -154,8 +169,8 @@ void BM_PhysicsStepTwoCars(benchmark::State& state) {
     }
     test::CreateStaticBox(Vector3(0, 1.5f, 150.0f), Vector3(8, 3, 1), true, 0, "Gate");
     for (int i = 0; i < 2; ++i) {
-        test::TestCar car = test::CreateCar(Vector3(0, 1.4f, 20.0f + 40.0f * static_cast<float>(i)),
-                                            "Car" + std::to_string(i));
+        test::TestCar car =
+            test::CreateCar(Vector3(0, 1.4f, 20.0f + 40.0f * static_cast<float>(i)), "Car" + std::to_string(i));
         car.body->gameObject()->AddComponent<Drive>()->body = car.body;
         car.body->gameObject()->AddComponent<GateCounter>();
     }

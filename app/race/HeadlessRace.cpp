@@ -11,7 +11,6 @@
 #include "app/StartUp.h"
 #include "app/race/RaceAutopilot.h"
 #include "engine/assets/AssetDatabase.h"
-#include "game/core/GameTypeRegistration.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GlobalState.h"
@@ -26,6 +25,7 @@
 #include "game/car/change/PlayerCarChangeSystem.h"
 #include "game/car/engine/CarEngine.h"
 #include "game/core/Framework.h"
+#include "game/core/GameTypeRegistration.h"
 #include "game/core/ResourceUtility.h"
 #include "game/core/SystemEntry.h"
 #include "game/data/save/GameDataSystem.h"
@@ -115,7 +115,6 @@ engine::Task<void> LoadAsync(int level) {
     co_await app::StartUpAsync();
     co_await LoadLevelAsync(level);
 }
-
 
 std::filesystem::path MakeTemporaryDataDir() {
     static int counter = 0;

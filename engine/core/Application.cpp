@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <random>
 #include <sstream>
-#include <iomanip>
 
 #include "engine/core/GlobalState.h"
 
@@ -90,9 +90,15 @@ void Application::Configure(ApplicationInfo info) {
     s.deviceId.clear();
 }
 
-const std::string& Application::productName() { return State().info.productName; }
-const std::string& Application::version() { return State().info.version; }
-const std::string& Application::identifier() { return State().info.identifier; }
+const std::string& Application::productName() {
+    return State().info.productName;
+}
+const std::string& Application::version() {
+    return State().info.version;
+}
+const std::string& Application::identifier() {
+    return State().info.identifier;
+}
 
 const std::string& Application::persistentDataPath() {
     AppState& s = State();
@@ -113,19 +119,35 @@ const std::string& Application::deviceUniqueIdentifier() {
     return s.deviceId;
 }
 
-RuntimePlatform Application::platform() { return State().info.platform; }
-bool Application::isEditor() { return State().info.isEditor; }
+RuntimePlatform Application::platform() {
+    return State().info.platform;
+}
+bool Application::isEditor() {
+    return State().info.isEditor;
+}
 bool Application::isMobilePlatform() {
     const RuntimePlatform p = platform();
     return p == RuntimePlatform::Android || p == RuntimePlatform::IPhonePlayer;
 }
 
-bool Application::isFocused() { return State().focused; }
-bool Application::isQuitting() { return State().quitting; }
-void Application::Quit() { State().quitRequested = true; }
-bool Application::quitRequested() { return State().quitRequested; }
-void Application::SetFocused(bool focused) { State().focused = focused; }
-void Application::SetQuitting() { State().quitting = true; }
+bool Application::isFocused() {
+    return State().focused;
+}
+bool Application::isQuitting() {
+    return State().quitting;
+}
+void Application::Quit() {
+    State().quitRequested = true;
+}
+bool Application::quitRequested() {
+    return State().quitRequested;
+}
+void Application::SetFocused(bool focused) {
+    State().focused = focused;
+}
+void Application::SetQuitting() {
+    State().quitting = true;
+}
 
 void Application::Reset() {
     ApplicationInfo info = State().info;

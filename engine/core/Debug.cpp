@@ -16,7 +16,9 @@ GlobalResetRegistrar resetSink(ResetOrder::Engine, [] { CurrentSink() = nullptr;
 
 }  // namespace
 
-void Debug::SetSink(Sink sink) { CurrentSink() = std::move(sink); }
+void Debug::SetSink(Sink sink) {
+    CurrentSink() = std::move(sink);
+}
 
 void Debug::Write(LogType type, std::string_view message) {
     if (auto& sink = CurrentSink()) {
@@ -28,10 +30,18 @@ void Debug::Write(LogType type, std::string_view message) {
     std::fflush(out);
 }
 
-void Debug::Log(std::string_view message) { Write(LogType::Log, message); }
-void Debug::LogWarning(std::string_view message) { Write(LogType::Warning, message); }
-void Debug::LogError(std::string_view message) { Write(LogType::Error, message); }
-void Debug::LogException(const std::exception& exception) { Write(LogType::Exception, exception.what()); }
+void Debug::Log(std::string_view message) {
+    Write(LogType::Log, message);
+}
+void Debug::LogWarning(std::string_view message) {
+    Write(LogType::Warning, message);
+}
+void Debug::LogError(std::string_view message) {
+    Write(LogType::Error, message);
+}
+void Debug::LogException(const std::exception& exception) {
+    Write(LogType::Exception, exception.what());
+}
 void Debug::LogException(std::exception_ptr exception) {
     Write(LogType::Exception, DescribeException(exception));
 }

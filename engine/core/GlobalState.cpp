@@ -24,8 +24,7 @@ void RegisterGlobalReset(ResetOrder order, std::function<void()> reset) {
 
 void ResetGlobalState() {
     std::vector<Entry> sorted = Entries();
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const Entry& a, const Entry& b) { return a.order < b.order; });
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Entry& a, const Entry& b) { return a.order < b.order; });
     for (auto& entry : sorted) {
         entry.reset();
     }

@@ -34,7 +34,9 @@ LoopState& State() {
 
 GlobalResetRegistrar resetLoop(ResetOrder::Engine, [] { MainLoop::Reset(); });
 
-std::vector<Hook>& HooksOf(LoopStage stage) { return State().hooks[static_cast<std::size_t>(stage)]; }
+std::vector<Hook>& HooksOf(LoopStage stage) {
+    return State().hooks[static_cast<std::size_t>(stage)];
+}
 
 // Hooks may add or remove hooks: walk by id snapshot so a change never invalidates the walk.
 void RunHooks(LoopStage stage, bool beforeBehaviours, bool all) {
@@ -134,7 +136,9 @@ void MainLoop::Step(int frames, double deltaSeconds) {
     }
 }
 
-int MainLoop::fixedStepsLastFrame() { return State().fixedStepsLastFrame; }
+int MainLoop::fixedStepsLastFrame() {
+    return State().fixedStepsLastFrame;
+}
 
 void MainLoop::Reset() {
     LoopState& s = State();

@@ -9,20 +9,20 @@ namespace engine {
 // Stages of one frame that engine services hook into. Stages that also walk behaviours (FixedUpdate,
 // Update, LateUpdate) run hooks with a negative order before the behaviours and the rest after them.
 enum class LoopStage {
-    FixedUpdate,   // once per fixed step: behaviours' physics-step callbacks
-    PhysicsStep,   // once per fixed step, after FixedUpdate: world step, then contact callbacks
+    FixedUpdate,  // once per fixed step: behaviours' physics-step callbacks
+    PhysicsStep,  // once per fixed step, after FixedUpdate: world step, then contact callbacks
     Update,
-    Tasks,         // task continuations polled once per frame
-    LateUpdate,    // tweens, camera brain
+    Tasks,       // task continuations polled once per frame
+    LateUpdate,  // tweens, camera brain
     Render,
-    EndOfFrame,    // after the destroyed objects are freed
+    EndOfFrame,  // after the destroyed objects are freed
 };
 
 // What the platform reports for one frame.
 struct PlatformFrame {
-    double deltaSeconds = 0.0;            // raw seconds since the previous frame
+    double deltaSeconds = 0.0;  // raw seconds since the previous frame
     bool quitRequested = false;
-    std::optional<bool> focusChanged;     // set when focus was gained or lost
+    std::optional<bool> focusChanged;  // set when focus was gained or lost
     std::optional<bool> pauseChanged;
 };
 

@@ -10,8 +10,7 @@ namespace {
 struct ScreenState {
     int width = Screen::kDefaultWidth;
     int height = Screen::kDefaultHeight;
-    Rect safeArea{0.0f, 0.0f, static_cast<float>(Screen::kDefaultWidth),
-                  static_cast<float>(Screen::kDefaultHeight)};
+    Rect safeArea{0.0f, 0.0f, static_cast<float>(Screen::kDefaultWidth), static_cast<float>(Screen::kDefaultHeight)};
     float dpi = Screen::kDefaultDpi;
     bool fullScreen = true;
 };
@@ -25,11 +24,21 @@ GlobalResetRegistrar resetScreen(ResetOrder::Engine, [] { Screen::Reset(); });
 
 }  // namespace
 
-int Screen::width() { return State().width; }
-int Screen::height() { return State().height; }
-Rect Screen::safeArea() { return State().safeArea; }
-float Screen::dpi() { return State().dpi; }
-bool Screen::fullScreen() { return State().fullScreen; }
+int Screen::width() {
+    return State().width;
+}
+int Screen::height() {
+    return State().height;
+}
+Rect Screen::safeArea() {
+    return State().safeArea;
+}
+float Screen::dpi() {
+    return State().dpi;
+}
+bool Screen::fullScreen() {
+    return State().fullScreen;
+}
 
 void Screen::SetResolution(int width, int height, bool fullscreen) {
     ScreenState& s = State();
@@ -39,9 +48,15 @@ void Screen::SetResolution(int width, int height, bool fullscreen) {
     s.safeArea = Rect(0.0f, 0.0f, static_cast<float>(s.width), static_cast<float>(s.height));
 }
 
-void Screen::SetSafeArea(const Rect& area) { State().safeArea = area; }
-void Screen::SetDpi(float dpi) { State().dpi = dpi; }
+void Screen::SetSafeArea(const Rect& area) {
+    State().safeArea = area;
+}
+void Screen::SetDpi(float dpi) {
+    State().dpi = dpi;
+}
 
-void Screen::Reset() { State() = ScreenState{}; }
+void Screen::Reset() {
+    State() = ScreenState{};
+}
 
 }  // namespace engine

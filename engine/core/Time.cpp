@@ -38,26 +38,48 @@ float Time::unscaledDeltaTime() {
     const Clock& c = State();
     return c.inFixedStep ? fixedUnscaledDeltaTime() : c.unscaledDeltaTime;
 }
-float Time::fixedDeltaTime() { return State().fixedDeltaTime; }
+float Time::fixedDeltaTime() {
+    return State().fixedDeltaTime;
+}
 float Time::fixedUnscaledDeltaTime() {
     const Clock& c = State();
     return c.timeScale > 0.0f ? c.fixedDeltaTime / c.timeScale : c.fixedDeltaTime;
 }
-float Time::timeScale() { return State().timeScale; }
-float Time::maximumDeltaTime() { return State().maximumDeltaTime; }
+float Time::timeScale() {
+    return State().timeScale;
+}
+float Time::maximumDeltaTime() {
+    return State().maximumDeltaTime;
+}
 double Time::time() {
     const Clock& c = State();
     return c.inFixedStep ? c.fixedTime : c.time;
 }
-double Time::unscaledTime() { return State().unscaledTime; }
-double Time::fixedTime() { return State().fixedTime; }
-double Time::realtimeSinceStartup() { return State().realtime; }
-int64_t Time::frameCount() { return State().frameCount; }
-bool Time::inFixedTimeStep() { return State().inFixedStep; }
+double Time::unscaledTime() {
+    return State().unscaledTime;
+}
+double Time::fixedTime() {
+    return State().fixedTime;
+}
+double Time::realtimeSinceStartup() {
+    return State().realtime;
+}
+int64_t Time::frameCount() {
+    return State().frameCount;
+}
+bool Time::inFixedTimeStep() {
+    return State().inFixedStep;
+}
 
-void Time::SetTimeScale(float scale) { State().timeScale = std::max(0.0f, scale); }
-void Time::SetFixedDeltaTime(float seconds) { State().fixedDeltaTime = std::max(0.0001f, seconds); }
-void Time::SetMaximumDeltaTime(float seconds) { State().maximumDeltaTime = std::max(0.0001f, seconds); }
+void Time::SetTimeScale(float scale) {
+    State().timeScale = std::max(0.0f, scale);
+}
+void Time::SetFixedDeltaTime(float seconds) {
+    State().fixedDeltaTime = std::max(0.0001f, seconds);
+}
+void Time::SetMaximumDeltaTime(float seconds) {
+    State().maximumDeltaTime = std::max(0.0001f, seconds);
+}
 
 float TimeControl::BeginFrame(double rawDeltaSeconds) {
     Clock& c = State();
@@ -78,8 +100,12 @@ void TimeControl::BeginFixedStep() {
     c.fixedTime += c.fixedDeltaTime;
 }
 
-void TimeControl::EndFixedStep() { State().inFixedStep = false; }
+void TimeControl::EndFixedStep() {
+    State().inFixedStep = false;
+}
 
-void TimeControl::Reset() { State() = Clock{}; }
+void TimeControl::Reset() {
+    State() = Clock{};
+}
 
 }  // namespace engine

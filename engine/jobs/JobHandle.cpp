@@ -1,15 +1,15 @@
 #include "engine/jobs/JobHandle.h"
 
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+#include <tbb/task_group.h>
+
 #include <atomic>
 #include <exception>
 #include <memory>
 #include <mutex>
 #include <utility>
 #include <vector>
-
-#include <tbb/blocked_range.h>
-#include <tbb/parallel_for.h>
-#include <tbb/task_group.h>
 
 #include "engine/core/Debug.h"
 #include "engine/jobs/ParallelFor.h"
@@ -60,7 +60,9 @@ JobSlot* AcquireJobSlot() {
     return slot;
 }
 
-JobBody& BodyOf(JobSlot* slot) { return slot->body; }
+JobBody& BodyOf(JobSlot* slot) {
+    return slot->body;
+}
 
 void StartJob(JobSlot* slot, int count, int batchSize) {
     slot->error = nullptr;
@@ -103,7 +105,9 @@ void CompleteQuietly(JobHandle& handle) {
 
 }  // namespace
 
-JobHandle::~JobHandle() { CompleteQuietly(*this); }
+JobHandle::~JobHandle() {
+    CompleteQuietly(*this);
+}
 
 JobHandle& JobHandle::operator=(JobHandle&& other) noexcept {
     if (this != &other) {
@@ -129,6 +133,8 @@ void JobHandle::Complete() {
     }
 }
 
-bool JobHandle::IsCompleted() const { return !slot_ || slot_->done.load(std::memory_order_acquire); }
+bool JobHandle::IsCompleted() const {
+    return !slot_ || slot_->done.load(std::memory_order_acquire);
+}
 
 }  // namespace engine

@@ -27,8 +27,8 @@ public:
             throw std::invalid_argument("NativeArray length must be >= 0, got " + std::to_string(length));
         }
         if (length > 0) {
-            data_ = static_cast<T*>(::operator new(sizeof(T) * static_cast<std::size_t>(length),
-                                                   std::align_val_t{alignof(T)}));
+            data_ = static_cast<T*>(
+                ::operator new (sizeof(T) * static_cast<std::size_t>(length), std::align_val_t{alignof(T)}));
             std::memset(static_cast<void*>(data_), 0, sizeof(T) * static_cast<std::size_t>(length));
         }
         length_ = length;
@@ -54,7 +54,7 @@ public:
     // Frees the memory; the array then has length 0 and isCreated() is false. Safe to call twice.
     void Dispose() {
         if (data_) {
-            ::operator delete(data_, std::align_val_t{alignof(T)});
+            ::operator delete (data_, std::align_val_t{alignof(T)});
         }
         data_ = nullptr;
         length_ = 0;

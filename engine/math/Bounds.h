@@ -25,10 +25,10 @@ struct Bounds {
     void Expand(float amount);  // grows the size (not the extents) by amount on every axis
     void Expand(const Vector3& amount);
 
-    bool Contains(const Vector3& point) const;  // faces included
-    bool Intersects(const Bounds& bounds) const;  // touching faces count
+    bool Contains(const Vector3& point) const;         // faces included
+    bool Intersects(const Bounds& bounds) const;       // touching faces count
     Vector3 ClosestPoint(const Vector3& point) const;  // the point itself when inside
-    float SqrDistance(const Vector3& point) const;  // 0 inside
+    float SqrDistance(const Vector3& point) const;     // 0 inside
 };
 
 bool operator==(const Bounds& a, const Bounds& b);

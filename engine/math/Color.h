@@ -40,7 +40,7 @@ struct Color {
     static Color HSVToRGB(float h, float s, float v, bool hdr = true);
     static void RGBToHSV(const Color& rgb, float& h, float& s, float& v);
 
-    float grayscale() const;  // 0.299 r + 0.587 g + 0.114 b
+    float grayscale() const;          // 0.299 r + 0.587 g + 0.114 b
     float maxColorComponent() const;  // of r, g, b
 
     float& operator[](int index);  // throws std::out_of_range outside 0..3

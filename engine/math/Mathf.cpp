@@ -33,11 +33,17 @@ int Mathf::Clamp(int value, int min, int max) {
     return value;
 }
 
-float Mathf::Clamp01(float value) { return Clamp(value, 0.0f, 1.0f); }
+float Mathf::Clamp01(float value) {
+    return Clamp(value, 0.0f, 1.0f);
+}
 
-float Mathf::Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
+float Mathf::Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
 
-float Mathf::LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
+float Mathf::LerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 float Mathf::InverseLerp(float a, float b, float value) {
     if (a == b) return 0.0f;
@@ -61,9 +67,13 @@ float Mathf::DeltaAngle(float current, float target) {
     return delta;
 }
 
-float Mathf::LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
+float Mathf::LerpAngle(float a, float b, float t) {
+    return a + DeltaAngle(a, b) * Clamp01(t);
+}
 
-float Mathf::Sign(float f) { return f >= 0.0f ? 1.0f : -1.0f; }
+float Mathf::Sign(float f) {
+    return f >= 0.0f ? 1.0f : -1.0f;
+}
 
 float Mathf::Repeat(float t, float length) {
     return Clamp(t - std::floor(t / length) * length, 0.0f, length);
@@ -80,8 +90,8 @@ float Mathf::SmoothStep(float from, float to, float t) {
     return to * t + from * (1.0f - t);
 }
 
-float Mathf::SmoothDamp(float current, float target, float& currentVelocity, float smoothTime,
-                        float maxSpeed, float deltaTime) {
+float Mathf::SmoothDamp(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
+                        float deltaTime) {
     // No time passed: nothing moves (and no division by zero below).
     if (!(deltaTime > 0.0f)) return current;
     smoothTime = Max(0.0001f, smoothTime);
@@ -104,33 +114,75 @@ float Mathf::SmoothDamp(float current, float target, float& currentVelocity, flo
     return output;
 }
 
-float Mathf::SmoothDampAngle(float current, float target, float& currentVelocity, float smoothTime,
-                             float maxSpeed, float deltaTime) {
+float Mathf::SmoothDampAngle(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
+                             float deltaTime) {
     target = current + DeltaAngle(current, target);
     return SmoothDamp(current, target, currentVelocity, smoothTime, maxSpeed, deltaTime);
 }
 
-float Mathf::Abs(float f) { return std::fabs(f); }
-int Mathf::Abs(int v) { return v < 0 ? -v : v; }
-float Mathf::Min(float a, float b) { return a < b ? a : b; }
-int Mathf::Min(int a, int b) { return a < b ? a : b; }
-float Mathf::Max(float a, float b) { return a > b ? a : b; }
-int Mathf::Max(int a, int b) { return a > b ? a : b; }
-float Mathf::Sqrt(float f) { return std::sqrt(f); }
-float Mathf::Sin(float radians) { return std::sin(radians); }
-float Mathf::Cos(float radians) { return std::cos(radians); }
-float Mathf::Tan(float radians) { return std::tan(radians); }
-float Mathf::Asin(float f) { return std::asin(f); }
-float Mathf::Acos(float f) { return std::acos(f); }
-float Mathf::Atan(float f) { return std::atan(f); }
-float Mathf::Atan2(float y, float x) { return std::atan2(y, x); }
-float Mathf::Pow(float f, float p) { return std::pow(f, p); }
-float Mathf::Exp(float power) { return std::exp(power); }
-float Mathf::Log(float f) { return std::log(f); }
-float Mathf::Log(float f, float base) { return std::log(f) / std::log(base); }
-float Mathf::Log10(float f) { return std::log10(f); }
-float Mathf::Floor(float f) { return std::floor(f); }
-float Mathf::Ceil(float f) { return std::ceil(f); }
+float Mathf::Abs(float f) {
+    return std::fabs(f);
+}
+int Mathf::Abs(int v) {
+    return v < 0 ? -v : v;
+}
+float Mathf::Min(float a, float b) {
+    return a < b ? a : b;
+}
+int Mathf::Min(int a, int b) {
+    return a < b ? a : b;
+}
+float Mathf::Max(float a, float b) {
+    return a > b ? a : b;
+}
+int Mathf::Max(int a, int b) {
+    return a > b ? a : b;
+}
+float Mathf::Sqrt(float f) {
+    return std::sqrt(f);
+}
+float Mathf::Sin(float radians) {
+    return std::sin(radians);
+}
+float Mathf::Cos(float radians) {
+    return std::cos(radians);
+}
+float Mathf::Tan(float radians) {
+    return std::tan(radians);
+}
+float Mathf::Asin(float f) {
+    return std::asin(f);
+}
+float Mathf::Acos(float f) {
+    return std::acos(f);
+}
+float Mathf::Atan(float f) {
+    return std::atan(f);
+}
+float Mathf::Atan2(float y, float x) {
+    return std::atan2(y, x);
+}
+float Mathf::Pow(float f, float p) {
+    return std::pow(f, p);
+}
+float Mathf::Exp(float power) {
+    return std::exp(power);
+}
+float Mathf::Log(float f) {
+    return std::log(f);
+}
+float Mathf::Log(float f, float base) {
+    return std::log(f) / std::log(base);
+}
+float Mathf::Log10(float f) {
+    return std::log10(f);
+}
+float Mathf::Floor(float f) {
+    return std::floor(f);
+}
+float Mathf::Ceil(float f) {
+    return std::ceil(f);
+}
 
 float Mathf::Round(float f) {
     const float lower = std::floor(f);
@@ -140,11 +192,19 @@ float Mathf::Round(float f) {
     return std::fmod(lower, 2.0f) == 0.0f ? lower : lower + 1.0f;
 }
 
-int Mathf::FloorToInt(float f) { return SaturatingToInt(std::floor(f)); }
-int Mathf::CeilToInt(float f) { return SaturatingToInt(std::ceil(f)); }
-int Mathf::RoundToInt(float f) { return SaturatingToInt(Round(f)); }
+int Mathf::FloorToInt(float f) {
+    return SaturatingToInt(std::floor(f));
+}
+int Mathf::CeilToInt(float f) {
+    return SaturatingToInt(std::ceil(f));
+}
+int Mathf::RoundToInt(float f) {
+    return SaturatingToInt(Round(f));
+}
 
-bool Mathf::IsPowerOfTwo(int value) { return value > 0 && (value & (value - 1)) == 0; }
+bool Mathf::IsPowerOfTwo(int value) {
+    return value > 0 && (value & (value - 1)) == 0;
+}
 
 int Mathf::NextPowerOfTwo(int value) {
     if (value <= 0) return 0;

@@ -33,10 +33,10 @@ struct Mathf {
     static float PingPong(float t, float length);
     static float SmoothStep(float from, float to, float t);
     // Critically damped spring towards target; velocity is carried between calls.
-    static float SmoothDamp(float current, float target, float& currentVelocity, float smoothTime,
-                            float maxSpeed, float deltaTime);
-    static float SmoothDampAngle(float current, float target, float& currentVelocity,
-                                 float smoothTime, float maxSpeed, float deltaTime);
+    static float SmoothDamp(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
+                            float deltaTime);
+    static float SmoothDampAngle(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
+                                 float deltaTime);
 
     static float Abs(float f);
     static int Abs(int v);

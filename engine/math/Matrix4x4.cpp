@@ -11,7 +11,9 @@ void CheckIndex(int index, int count, const char* what) {
     if (index < 0 || index >= count) throw std::out_of_range(what);
 }
 
-Vector3 Column3(const Matrix4x4& mat, int col) { return {mat(0, col), mat(1, col), mat(2, col)}; }
+Vector3 Column3(const Matrix4x4& mat, int col) {
+    return {mat(0, col), mat(1, col), mat(2, col)};
+}
 
 float Determinant3x3(const Matrix4x4& mat) {
     return Vector3::Dot(Column3(mat, 0), Vector3::Cross(Column3(mat, 1), Column3(mat, 2)));
@@ -19,15 +21,16 @@ float Determinant3x3(const Matrix4x4& mat) {
 
 }  // namespace
 
-Matrix4x4::Matrix4x4(const Vector4& column0, const Vector4& column1, const Vector4& column2,
-                     const Vector4& column3) {
+Matrix4x4::Matrix4x4(const Vector4& column0, const Vector4& column1, const Vector4& column2, const Vector4& column3) {
     SetColumn(0, column0);
     SetColumn(1, column1);
     SetColumn(2, column2);
     SetColumn(3, column3);
 }
 
-Matrix4x4 Matrix4x4::identity() { return Matrix4x4(); }
+Matrix4x4 Matrix4x4::identity() {
+    return Matrix4x4();
+}
 
 Matrix4x4 Matrix4x4::zero() {
     Matrix4x4 result;
@@ -104,9 +107,15 @@ Matrix4x4 Matrix4x4::LookAt(const Vector3& from, const Vector3& to, const Vector
     return TRS(from, Quaternion::LookRotation(to - from, up), Vector3::one());
 }
 
-Matrix4x4 Matrix4x4::Inverse(const Matrix4x4& mat) { return mat.inverse(); }
-Matrix4x4 Matrix4x4::Transpose(const Matrix4x4& mat) { return mat.transpose(); }
-float Matrix4x4::Determinant(const Matrix4x4& mat) { return mat.determinant(); }
+Matrix4x4 Matrix4x4::Inverse(const Matrix4x4& mat) {
+    return mat.inverse();
+}
+Matrix4x4 Matrix4x4::Transpose(const Matrix4x4& mat) {
+    return mat.transpose();
+}
+float Matrix4x4::Determinant(const Matrix4x4& mat) {
+    return mat.determinant();
+}
 
 float& Matrix4x4::operator[](int index) {
     CheckIndex(index, 16, "Matrix4x4 index out of range");
@@ -154,8 +163,7 @@ Vector3 Matrix4x4::MultiplyPoint3x4(const Vector3& point) const {
 
 Vector3 Matrix4x4::MultiplyVector(const Vector3& v) const {
     const Matrix4x4& a = *this;
-    return {a(0, 0) * v.x + a(0, 1) * v.y + a(0, 2) * v.z,
-            a(1, 0) * v.x + a(1, 1) * v.y + a(1, 2) * v.z,
+    return {a(0, 0) * v.x + a(0, 1) * v.y + a(0, 2) * v.z, a(1, 0) * v.x + a(1, 1) * v.y + a(1, 2) * v.z,
             a(2, 0) * v.x + a(2, 1) * v.y + a(2, 2) * v.z};
 }
 
@@ -194,8 +202,8 @@ Matrix4x4 Matrix4x4::inverse() const {
              a[8] * a[2] * a[7] - a[8] * a[3] * a[6];
     inv[11] = -a[0] * a[5] * a[11] + a[0] * a[7] * a[9] + a[4] * a[1] * a[11] - a[4] * a[3] * a[9] -
               a[8] * a[1] * a[7] + a[8] * a[3] * a[5];
-    inv[15] = a[0] * a[5] * a[10] - a[0] * a[6] * a[9] - a[4] * a[1] * a[10] + a[4] * a[2] * a[9] +
-              a[8] * a[1] * a[6] - a[8] * a[2] * a[5];
+    inv[15] = a[0] * a[5] * a[10] - a[0] * a[6] * a[9] - a[4] * a[1] * a[10] + a[4] * a[2] * a[9] + a[8] * a[1] * a[6] -
+              a[8] * a[2] * a[5];
     const double det = a[0] * inv[0] + a[1] * inv[4] + a[2] * inv[8] + a[3] * inv[12];
     if (det == 0.0 || !std::isfinite(det)) return zero();
     Matrix4x4 result;
@@ -227,9 +235,13 @@ float Matrix4x4::determinant() const {
     return static_cast<float>(a(0, 0) * c0 - a(0, 1) * c1 + a(0, 2) * c2 - a(0, 3) * c3);
 }
 
-bool Matrix4x4::isIdentity() const { return *this == identity(); }
+bool Matrix4x4::isIdentity() const {
+    return *this == identity();
+}
 
-Vector3 Matrix4x4::GetPosition() const { return Column3(*this, 3); }
+Vector3 Matrix4x4::GetPosition() const {
+    return Column3(*this, 3);
+}
 
 Quaternion Matrix4x4::rotation() const {
     Vector3 right = Column3(*this, 0);
@@ -288,6 +300,8 @@ bool operator==(const Matrix4x4& a, const Matrix4x4& b) {
     return true;
 }
 
-bool operator!=(const Matrix4x4& a, const Matrix4x4& b) { return !(a == b); }
+bool operator!=(const Matrix4x4& a, const Matrix4x4& b) {
+    return !(a == b);
+}
 
 }  // namespace engine

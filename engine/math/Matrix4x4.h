@@ -13,8 +13,7 @@ struct Matrix4x4 {
 
     constexpr Matrix4x4() = default;
     // Built from four columns.
-    Matrix4x4(const Vector4& column0, const Vector4& column1, const Vector4& column2,
-              const Vector4& column3);
+    Matrix4x4(const Vector4& column0, const Vector4& column1, const Vector4& column2, const Vector4& column3);
 
     static Matrix4x4 identity();
     static Matrix4x4 zero();
@@ -62,9 +61,9 @@ struct Matrix4x4 {
     void SetRow(int index, const Vector4& row);
     void SetTRS(const Vector3& pos, const Quaternion& rot, const Vector3& scale);
 
-    Vector3 MultiplyPoint(const Vector3& point) const;  // with the projective divide
+    Vector3 MultiplyPoint(const Vector3& point) const;     // with the projective divide
     Vector3 MultiplyPoint3x4(const Vector3& point) const;  // affine: ignores the bottom row
-    Vector3 MultiplyVector(const Vector3& vector) const;  // upper 3x3 only
+    Vector3 MultiplyVector(const Vector3& vector) const;   // upper 3x3 only
 
     Matrix4x4 inverse() const;  // zero matrix when singular
     Matrix4x4 transpose() const;
@@ -73,7 +72,7 @@ struct Matrix4x4 {
 
     Vector3 GetPosition() const;
     Quaternion rotation() const;  // rotation part of a TRS matrix
-    Vector3 lossyScale() const;  // per-axis scale of a TRS matrix; x negative when mirrored
+    Vector3 lossyScale() const;   // per-axis scale of a TRS matrix; x negative when mirrored
     bool ValidTRS() const;
 };
 

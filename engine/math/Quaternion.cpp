@@ -52,11 +52,12 @@ Vector3 HalfTurnAxis(const Vector3& from) {
 }  // namespace
 
 Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
-    return AngleAxis(yDeg, Vector3::up()) * AngleAxis(xDeg, Vector3::right()) *
-           AngleAxis(zDeg, Vector3::forward());
+    return AngleAxis(yDeg, Vector3::up()) * AngleAxis(xDeg, Vector3::right()) * AngleAxis(zDeg, Vector3::forward());
 }
 
-Quaternion Quaternion::Euler(const Vector3& eulerDeg) { return Euler(eulerDeg.x, eulerDeg.y, eulerDeg.z); }
+Quaternion Quaternion::Euler(const Vector3& eulerDeg) {
+    return Euler(eulerDeg.x, eulerDeg.y, eulerDeg.z);
+}
 
 Quaternion Quaternion::AngleAxis(float angleDeg, const Vector3& axis) {
     const float length = axis.magnitude();
@@ -116,8 +117,7 @@ Quaternion Quaternion::SlerpUnclamped(const Quaternion& a, const Quaternion& b, 
     const float sinTheta = std::sin(theta);
     const float wa = std::sin((1.0f - t) * theta) / sinTheta;
     const float wb = std::sin(t * theta) / sinTheta * sign;
-    return Quaternion(wa * a.x + wb * b.x, wa * a.y + wb * b.y, wa * a.z + wb * b.z, wa * a.w + wb * b.w)
-        .normalized();
+    return Quaternion(wa * a.x + wb * b.x, wa * a.y + wb * b.y, wa * a.z + wb * b.z, wa * a.w + wb * b.w).normalized();
 }
 
 Quaternion Quaternion::Lerp(const Quaternion& a, const Quaternion& b, float t) {
@@ -128,8 +128,7 @@ Quaternion Quaternion::LerpUnclamped(const Quaternion& a, const Quaternion& b, f
     const float sign = Dot(a, b) < 0.0f ? -1.0f : 1.0f;
     const float wa = 1.0f - t;
     const float wb = t * sign;
-    return Quaternion(wa * a.x + wb * b.x, wa * a.y + wb * b.y, wa * a.z + wb * b.z, wa * a.w + wb * b.w)
-        .normalized();
+    return Quaternion(wa * a.x + wb * b.x, wa * a.y + wb * b.y, wa * a.z + wb * b.z, wa * a.w + wb * b.w).normalized();
 }
 
 float Quaternion::Angle(const Quaternion& a, const Quaternion& b) {
@@ -174,7 +173,9 @@ Vector3 Quaternion::eulerAngles() const {
     return {WrapDegrees360(ex * rad2deg), WrapDegrees360(ey * rad2deg), WrapDegrees360(ez * rad2deg)};
 }
 
-void Quaternion::SetEulerAngles(const Vector3& eulerDeg) { *this = Euler(eulerDeg); }
+void Quaternion::SetEulerAngles(const Vector3& eulerDeg) {
+    *this = Euler(eulerDeg);
+}
 
 void Quaternion::ToAngleAxis(float& angleDeg, Vector3& axis) const {
     const Quaternion q = normalized();
@@ -188,33 +189,46 @@ void Quaternion::ToAngleAxis(float& angleDeg, Vector3& axis) const {
     }
 }
 
-void Quaternion::SetLookRotation(const Vector3& view, const Vector3& up) { *this = LookRotation(view, up); }
+void Quaternion::SetLookRotation(const Vector3& view, const Vector3& up) {
+    *this = LookRotation(view, up);
+}
 
 void Quaternion::SetFromToRotation(const Vector3& fromDirection, const Vector3& toDirection) {
     *this = FromToRotation(fromDirection, toDirection);
 }
 
-void Quaternion::Set(float newX, float newY, float newZ, float newW) { *this = {newX, newY, newZ, newW}; }
-Quaternion Quaternion::normalized() const { return Normalize(*this); }
-void Quaternion::Normalize() { *this = Normalize(*this); }
+void Quaternion::Set(float newX, float newY, float newZ, float newW) {
+    *this = {newX, newY, newZ, newW};
+}
+Quaternion Quaternion::normalized() const {
+    return Normalize(*this);
+}
+void Quaternion::Normalize() {
+    *this = Normalize(*this);
+}
 
 float& Quaternion::operator[](int index) {
     switch (index) {
-        case 0: return x;
-        case 1: return y;
-        case 2: return z;
-        case 3: return w;
-        default: throw std::out_of_range("Quaternion index out of range");
+        case 0:
+            return x;
+        case 1:
+            return y;
+        case 2:
+            return z;
+        case 3:
+            return w;
+        default:
+            throw std::out_of_range("Quaternion index out of range");
     }
 }
 
-float Quaternion::operator[](int index) const { return const_cast<Quaternion&>(*this)[index]; }
+float Quaternion::operator[](int index) const {
+    return const_cast<Quaternion&>(*this)[index];
+}
 
 Quaternion operator*(const Quaternion& a, const Quaternion& b) {
-    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
-            a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,
-            a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x,
-            a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,
+            a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
 }
 
 Vector3 operator*(const Quaternion& q, const Vector3& v) {
@@ -224,7 +238,11 @@ Vector3 operator*(const Quaternion& q, const Vector3& v) {
     return v + q.w * t + Vector3::Cross(u, t);
 }
 
-bool operator==(const Quaternion& a, const Quaternion& b) { return Quaternion::Dot(a, b) > kSameRotationDot; }
-bool operator!=(const Quaternion& a, const Quaternion& b) { return !(a == b); }
+bool operator==(const Quaternion& a, const Quaternion& b) {
+    return Quaternion::Dot(a, b) > kSameRotationDot;
+}
+bool operator!=(const Quaternion& a, const Quaternion& b) {
+    return !(a == b);
+}
 
 }  // namespace engine

@@ -16,7 +16,9 @@ std::uint32_t SplitMix32(std::uint32_t& x) {
 
 }  // namespace
 
-RandomGenerator::RandomGenerator(std::uint32_t seed) { InitState(seed); }
+RandomGenerator::RandomGenerator(std::uint32_t seed) {
+    InitState(seed);
+}
 
 void RandomGenerator::InitState(std::uint32_t seed) {
     std::uint32_t x = seed;
@@ -112,10 +114,12 @@ Quaternion RandomGenerator::rotation() {
     }
 }
 
-Quaternion RandomGenerator::rotationUniform() { return rotation(); }
+Quaternion RandomGenerator::rotationUniform() {
+    return rotation();
+}
 
-Color RandomGenerator::ColorHSV(float hueMin, float hueMax, float saturationMin, float saturationMax,
-                                float valueMin, float valueMax, float alphaMin, float alphaMax) {
+Color RandomGenerator::ColorHSV(float hueMin, float hueMax, float saturationMin, float saturationMax, float valueMin,
+                                float valueMax, float alphaMin, float alphaMax) {
     const float h = Mathf::Lerp(hueMin, hueMax, value());
     const float s = Mathf::Lerp(saturationMin, saturationMax, value());
     const float v = Mathf::Lerp(valueMin, valueMax, value());
@@ -129,23 +133,46 @@ RandomGenerator& Random::Global() {
     return generator;
 }
 
-void Random::InitState(std::uint32_t seed) { Global().InitState(seed); }
-void Random::Reset() { Global().InitState(RandomGenerator::DefaultSeed); }
-RandomGenerator::State Random::state() { return Global().state(); }
-void Random::SetState(const RandomGenerator::State& s) { Global().SetState(s); }
-float Random::value() { return Global().value(); }
-float Random::Range(float min, float max) { return Global().Range(min, max); }
-int Random::Range(int min, int max) { return Global().Range(min, max); }
-Vector3 Random::insideUnitSphere() { return Global().insideUnitSphere(); }
-Vector2 Random::insideUnitCircle() { return Global().insideUnitCircle(); }
-Vector3 Random::onUnitSphere() { return Global().onUnitSphere(); }
-Quaternion Random::rotation() { return Global().rotation(); }
-Quaternion Random::rotationUniform() { return Global().rotationUniform(); }
+void Random::InitState(std::uint32_t seed) {
+    Global().InitState(seed);
+}
+void Random::Reset() {
+    Global().InitState(RandomGenerator::DefaultSeed);
+}
+RandomGenerator::State Random::state() {
+    return Global().state();
+}
+void Random::SetState(const RandomGenerator::State& s) {
+    Global().SetState(s);
+}
+float Random::value() {
+    return Global().value();
+}
+float Random::Range(float min, float max) {
+    return Global().Range(min, max);
+}
+int Random::Range(int min, int max) {
+    return Global().Range(min, max);
+}
+Vector3 Random::insideUnitSphere() {
+    return Global().insideUnitSphere();
+}
+Vector2 Random::insideUnitCircle() {
+    return Global().insideUnitCircle();
+}
+Vector3 Random::onUnitSphere() {
+    return Global().onUnitSphere();
+}
+Quaternion Random::rotation() {
+    return Global().rotation();
+}
+Quaternion Random::rotationUniform() {
+    return Global().rotationUniform();
+}
 
 Color Random::ColorHSV(float hueMin, float hueMax, float saturationMin, float saturationMax, float valueMin,
                        float valueMax, float alphaMin, float alphaMax) {
-    return Global().ColorHSV(hueMin, hueMax, saturationMin, saturationMax, valueMin, valueMax, alphaMin,
-                             alphaMax);
+    return Global().ColorHSV(hueMin, hueMax, saturationMin, saturationMax, valueMin, valueMax, alphaMin, alphaMax);
 }
 
 }  // namespace engine

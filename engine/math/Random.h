@@ -26,18 +26,17 @@ public:
     void SetState(const State& s);  // an all-zero state is replaced by the default seed's
 
     std::uint32_t Next();
-    float value();  // uniform in [0, 1], both ends included
+    float value();                      // uniform in [0, 1], both ends included
     float Range(float min, float max);  // uniform between min and max, both ends included
-    int Range(int min, int max);  // uniform in [min, max); min when max <= min
+    int Range(int min, int max);        // uniform in [min, max); min when max <= min
     Vector3 insideUnitSphere();
     Vector2 insideUnitCircle();
     Vector3 onUnitSphere();
     Quaternion rotation();  // uniformly distributed unit quaternion
     Quaternion rotationUniform();
     // Hue, saturation, value and alpha drawn uniformly from their ranges.
-    Color ColorHSV(float hueMin = 0.0f, float hueMax = 1.0f, float saturationMin = 0.0f,
-                   float saturationMax = 1.0f, float valueMin = 0.0f, float valueMax = 1.0f,
-                   float alphaMin = 1.0f, float alphaMax = 1.0f);
+    Color ColorHSV(float hueMin = 0.0f, float hueMax = 1.0f, float saturationMin = 0.0f, float saturationMax = 1.0f,
+                   float valueMin = 0.0f, float valueMax = 1.0f, float alphaMin = 1.0f, float alphaMax = 1.0f);
 
 private:
     std::uint32_t Below(std::uint32_t bound);  // uniform in [0, bound), bound > 0

@@ -14,7 +14,8 @@ Rect OrderMinMax(const Rect& r) {
 
 }  // namespace
 
-Rect::Rect(const Vector2& position, const Vector2& size) : x(position.x), y(position.y), width(size.x), height(size.y) {}
+Rect::Rect(const Vector2& position, const Vector2& size)
+    : x(position.x), y(position.y), width(size.x), height(size.y) {}
 
 Rect Rect::MinMaxRect(float xmin, float ymin, float xmax, float ymax) {
     return {xmin, ymin, xmax - xmin, ymax - ymin};
@@ -29,15 +30,33 @@ Vector2 Rect::PointToNormalized(const Rect& rect, const Vector2& point) {
     return {Mathf::InverseLerp(rect.x, rect.xMax(), point.x), Mathf::InverseLerp(rect.y, rect.yMax(), point.y)};
 }
 
-float Rect::xMin() const { return x; }
-float Rect::xMax() const { return x + width; }
-float Rect::yMin() const { return y; }
-float Rect::yMax() const { return y + height; }
-Vector2 Rect::min() const { return {xMin(), yMin()}; }
-Vector2 Rect::max() const { return {xMax(), yMax()}; }
-Vector2 Rect::center() const { return {x + width * 0.5f, y + height * 0.5f}; }
-Vector2 Rect::position() const { return {x, y}; }
-Vector2 Rect::size() const { return {width, height}; }
+float Rect::xMin() const {
+    return x;
+}
+float Rect::xMax() const {
+    return x + width;
+}
+float Rect::yMin() const {
+    return y;
+}
+float Rect::yMax() const {
+    return y + height;
+}
+Vector2 Rect::min() const {
+    return {xMin(), yMin()};
+}
+Vector2 Rect::max() const {
+    return {xMax(), yMax()};
+}
+Vector2 Rect::center() const {
+    return {x + width * 0.5f, y + height * 0.5f};
+}
+Vector2 Rect::position() const {
+    return {x, y};
+}
+Vector2 Rect::size() const {
+    return {width, height};
+}
 
 void Rect::SetXMin(float value) {
     const float oldXMax = xMax();
@@ -45,7 +64,9 @@ void Rect::SetXMin(float value) {
     width = oldXMax - x;
 }
 
-void Rect::SetXMax(float value) { width = value - x; }
+void Rect::SetXMax(float value) {
+    width = value - x;
+}
 
 void Rect::SetYMin(float value) {
     const float oldYMax = yMax();
@@ -53,7 +74,9 @@ void Rect::SetYMin(float value) {
     height = oldYMax - y;
 }
 
-void Rect::SetYMax(float value) { height = value - y; }
+void Rect::SetYMax(float value) {
+    height = value - y;
+}
 
 void Rect::SetCenter(const Vector2& value) {
     x = value.x - width * 0.5f;
@@ -90,6 +113,8 @@ bool operator==(const Rect& a, const Rect& b) {
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
 }
 
-bool operator!=(const Rect& a, const Rect& b) { return !(a == b); }
+bool operator!=(const Rect& a, const Rect& b) {
+    return !(a == b);
+}
 
 }  // namespace engine

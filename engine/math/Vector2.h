@@ -42,11 +42,11 @@ struct Vector2 {
     static Vector2 Min(const Vector2& a, const Vector2& b);
     static Vector2 Max(const Vector2& a, const Vector2& b);
     static Vector2 Reflect(const Vector2& direction, const Vector2& normal);
-    static Vector2 Perpendicular(const Vector2& v);  // rotated 90 degrees counter-clockwise
-    static float Angle(const Vector2& from, const Vector2& to);  // degrees, 0..180
+    static Vector2 Perpendicular(const Vector2& v);                    // rotated 90 degrees counter-clockwise
+    static float Angle(const Vector2& from, const Vector2& to);        // degrees, 0..180
     static float SignedAngle(const Vector2& from, const Vector2& to);  // counter-clockwise positive
-    static Vector2 SmoothDamp(const Vector2& current, const Vector2& target, Vector2& currentVelocity,
-                              float smoothTime, float maxSpeed, float deltaTime);
+    static Vector2 SmoothDamp(const Vector2& current, const Vector2& target, Vector2& currentVelocity, float smoothTime,
+                              float maxSpeed, float deltaTime);
 
     Vector2 operator-() const { return {-x, -y}; }
     Vector2& operator+=(const Vector2& o);

@@ -31,37 +31,69 @@ Vector3::Vector3(const Vector4& v) : x(v.x), y(v.y), z(v.z) {}
 
 float& Vector3::operator[](int index) {
     switch (index) {
-        case 0: return x;
-        case 1: return y;
-        case 2: return z;
-        default: throw std::out_of_range("Vector3 index out of range");
+        case 0:
+            return x;
+        case 1:
+            return y;
+        case 2:
+            return z;
+        default:
+            throw std::out_of_range("Vector3 index out of range");
     }
 }
 
-float Vector3::operator[](int index) const { return const_cast<Vector3&>(*this)[index]; }
+float Vector3::operator[](int index) const {
+    return const_cast<Vector3&>(*this)[index];
+}
 
-float Vector3::magnitude() const { return std::sqrt(x * x + y * y + z * z); }
-float Vector3::sqrMagnitude() const { return x * x + y * y + z * z; }
-Vector3 Vector3::normalized() const { return Normalize(*this); }
-void Vector3::Normalize() { *this = Normalize(*this); }
-void Vector3::Set(float newX, float newY, float newZ) { x = newX; y = newY; z = newZ; }
-void Vector3::Scale(const Vector3& s) { x *= s.x; y *= s.y; z *= s.z; }
+float Vector3::magnitude() const {
+    return std::sqrt(x * x + y * y + z * z);
+}
+float Vector3::sqrMagnitude() const {
+    return x * x + y * y + z * z;
+}
+Vector3 Vector3::normalized() const {
+    return Normalize(*this);
+}
+void Vector3::Normalize() {
+    *this = Normalize(*this);
+}
+void Vector3::Set(float newX, float newY, float newZ) {
+    x = newX;
+    y = newY;
+    z = newZ;
+}
+void Vector3::Scale(const Vector3& s) {
+    x *= s.x;
+    y *= s.y;
+    z *= s.z;
+}
 
 Vector3 Vector3::Normalize(const Vector3& v) {
     const float mag = v.magnitude();
     return mag > 1e-5f ? v / mag : zero();
 }
 
-Vector3 Vector3::Scale(const Vector3& a, const Vector3& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
-float Vector3::Dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+Vector3 Vector3::Scale(const Vector3& a, const Vector3& b) {
+    return {a.x * b.x, a.y * b.y, a.z * b.z};
+}
+float Vector3::Dot(const Vector3& a, const Vector3& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 
 Vector3 Vector3::Cross(const Vector3& a, const Vector3& b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
-float Vector3::Magnitude(const Vector3& v) { return v.magnitude(); }
-float Vector3::SqrMagnitude(const Vector3& v) { return v.sqrMagnitude(); }
-float Vector3::Distance(const Vector3& a, const Vector3& b) { return (a - b).magnitude(); }
+float Vector3::Magnitude(const Vector3& v) {
+    return v.magnitude();
+}
+float Vector3::SqrMagnitude(const Vector3& v) {
+    return v.sqrMagnitude();
+}
+float Vector3::Distance(const Vector3& a, const Vector3& b) {
+    return (a - b).magnitude();
+}
 
 Vector3 Vector3::Lerp(const Vector3& a, const Vector3& b, float t) {
     return LerpUnclamped(a, b, Mathf::Clamp01(t));
@@ -150,8 +182,8 @@ Vector3 Vector3::RotateTowards(const Vector3& current, const Vector3& target, fl
     return dir * length;
 }
 
-Vector3 Vector3::SmoothDamp(const Vector3& current, const Vector3& target, Vector3& currentVelocity,
-                            float smoothTime, float maxSpeed, float deltaTime) {
+Vector3 Vector3::SmoothDamp(const Vector3& current, const Vector3& target, Vector3& currentVelocity, float smoothTime,
+                            float maxSpeed, float deltaTime) {
     // No time passed: nothing moves (and no division by zero below).
     if (!(deltaTime > 0.0f)) return current;
     smoothTime = Mathf::Max(0.0001f, smoothTime);
@@ -179,18 +211,52 @@ void Vector3::OrthoNormalize(Vector3& normal, Vector3& tangent) {
     tangent = tangent.sqrMagnitude() > 1e-10f ? tangent.normalized() : AnyPerpendicular(normal);
 }
 
-Vector3& Vector3::operator+=(const Vector3& o) { x += o.x; y += o.y; z += o.z; return *this; }
-Vector3& Vector3::operator-=(const Vector3& o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
-Vector3& Vector3::operator*=(float s) { x *= s; y *= s; z *= s; return *this; }
-Vector3& Vector3::operator/=(float s) { x /= s; y /= s; z /= s; return *this; }
+Vector3& Vector3::operator+=(const Vector3& o) {
+    x += o.x;
+    y += o.y;
+    z += o.z;
+    return *this;
+}
+Vector3& Vector3::operator-=(const Vector3& o) {
+    x -= o.x;
+    y -= o.y;
+    z -= o.z;
+    return *this;
+}
+Vector3& Vector3::operator*=(float s) {
+    x *= s;
+    y *= s;
+    z *= s;
+    return *this;
+}
+Vector3& Vector3::operator/=(float s) {
+    x /= s;
+    y /= s;
+    z /= s;
+    return *this;
+}
 
-Vector3 operator+(const Vector3& a, const Vector3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Vector3 operator-(const Vector3& a, const Vector3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Vector3 operator*(const Vector3& v, float s) { return {v.x * s, v.y * s, v.z * s}; }
-Vector3 operator*(float s, const Vector3& v) { return {v.x * s, v.y * s, v.z * s}; }
-Vector3 operator/(const Vector3& v, float s) { return {v.x / s, v.y / s, v.z / s}; }
+Vector3 operator+(const Vector3& a, const Vector3& b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+Vector3 operator-(const Vector3& a, const Vector3& b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+Vector3 operator*(const Vector3& v, float s) {
+    return {v.x * s, v.y * s, v.z * s};
+}
+Vector3 operator*(float s, const Vector3& v) {
+    return {v.x * s, v.y * s, v.z * s};
+}
+Vector3 operator/(const Vector3& v, float s) {
+    return {v.x / s, v.y / s, v.z / s};
+}
 
-bool operator==(const Vector3& a, const Vector3& b) { return (a - b).sqrMagnitude() < 1e-5f * 1e-5f; }
-bool operator!=(const Vector3& a, const Vector3& b) { return !(a == b); }
+bool operator==(const Vector3& a, const Vector3& b) {
+    return (a - b).sqrMagnitude() < 1e-5f * 1e-5f;
+}
+bool operator!=(const Vector3& a, const Vector3& b) {
+    return !(a == b);
+}
 
 }  // namespace engine

@@ -15,22 +15,41 @@ Vector4::Vector4(const Vector3& v, float w_) : x(v.x), y(v.y), z(v.z), w(w_) {}
 
 float& Vector4::operator[](int index) {
     switch (index) {
-        case 0: return x;
-        case 1: return y;
-        case 2: return z;
-        case 3: return w;
-        default: throw std::out_of_range("Vector4 index out of range");
+        case 0:
+            return x;
+        case 1:
+            return y;
+        case 2:
+            return z;
+        case 3:
+            return w;
+        default:
+            throw std::out_of_range("Vector4 index out of range");
     }
 }
 
-float Vector4::operator[](int index) const { return const_cast<Vector4&>(*this)[index]; }
+float Vector4::operator[](int index) const {
+    return const_cast<Vector4&>(*this)[index];
+}
 
-float Vector4::magnitude() const { return std::sqrt(sqrMagnitude()); }
-float Vector4::sqrMagnitude() const { return x * x + y * y + z * z + w * w; }
-Vector4 Vector4::normalized() const { return Normalize(*this); }
-void Vector4::Normalize() { *this = Normalize(*this); }
-void Vector4::Set(float newX, float newY, float newZ, float newW) { *this = {newX, newY, newZ, newW}; }
-void Vector4::Scale(const Vector4& s) { *this = Scale(*this, s); }
+float Vector4::magnitude() const {
+    return std::sqrt(sqrMagnitude());
+}
+float Vector4::sqrMagnitude() const {
+    return x * x + y * y + z * z + w * w;
+}
+Vector4 Vector4::normalized() const {
+    return Normalize(*this);
+}
+void Vector4::Normalize() {
+    *this = Normalize(*this);
+}
+void Vector4::Set(float newX, float newY, float newZ, float newW) {
+    *this = {newX, newY, newZ, newW};
+}
+void Vector4::Scale(const Vector4& s) {
+    *this = Scale(*this, s);
+}
 
 Vector4 Vector4::Normalize(const Vector4& v) {
     const float mag = v.magnitude();
@@ -45,7 +64,9 @@ float Vector4::Dot(const Vector4& a, const Vector4& b) {
     return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
 }
 
-float Vector4::Distance(const Vector4& a, const Vector4& b) { return (a - b).magnitude(); }
+float Vector4::Distance(const Vector4& a, const Vector4& b) {
+    return (a - b).magnitude();
+}
 
 Vector4 Vector4::Lerp(const Vector4& a, const Vector4& b, float t) {
     return LerpUnclamped(a, b, Mathf::Clamp01(t));
@@ -78,18 +99,40 @@ Vector4 Vector4::Project(const Vector4& a, const Vector4& b) {
     return b * (Dot(a, b) / sqrMag);
 }
 
-Vector4& Vector4::operator+=(const Vector4& o) { return *this = *this + o; }
-Vector4& Vector4::operator-=(const Vector4& o) { return *this = *this - o; }
-Vector4& Vector4::operator*=(float s) { return *this = *this * s; }
-Vector4& Vector4::operator/=(float s) { return *this = *this / s; }
+Vector4& Vector4::operator+=(const Vector4& o) {
+    return *this = *this + o;
+}
+Vector4& Vector4::operator-=(const Vector4& o) {
+    return *this = *this - o;
+}
+Vector4& Vector4::operator*=(float s) {
+    return *this = *this * s;
+}
+Vector4& Vector4::operator/=(float s) {
+    return *this = *this / s;
+}
 
-Vector4 operator+(const Vector4& a, const Vector4& b) { return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w}; }
-Vector4 operator-(const Vector4& a, const Vector4& b) { return {a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w}; }
-Vector4 operator*(const Vector4& v, float s) { return {v.x * s, v.y * s, v.z * s, v.w * s}; }
-Vector4 operator*(float s, const Vector4& v) { return v * s; }
-Vector4 operator/(const Vector4& v, float s) { return {v.x / s, v.y / s, v.z / s, v.w / s}; }
+Vector4 operator+(const Vector4& a, const Vector4& b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w};
+}
+Vector4 operator-(const Vector4& a, const Vector4& b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w};
+}
+Vector4 operator*(const Vector4& v, float s) {
+    return {v.x * s, v.y * s, v.z * s, v.w * s};
+}
+Vector4 operator*(float s, const Vector4& v) {
+    return v * s;
+}
+Vector4 operator/(const Vector4& v, float s) {
+    return {v.x / s, v.y / s, v.z / s, v.w / s};
+}
 
-bool operator==(const Vector4& a, const Vector4& b) { return (a - b).sqrMagnitude() < 1e-5f * 1e-5f; }
-bool operator!=(const Vector4& a, const Vector4& b) { return !(a == b); }
+bool operator==(const Vector4& a, const Vector4& b) {
+    return (a - b).sqrMagnitude() < 1e-5f * 1e-5f;
+}
+bool operator!=(const Vector4& a, const Vector4& b) {
+    return !(a == b);
+}
 
 }  // namespace engine

@@ -2,9 +2,9 @@
 
 // The Bullet objects behind the physics scene. Engine-internal: only engine/physics includes this.
 
-#include <cstdint>
-
 #include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
 
 #include "engine/physics/LayerCollisionMatrix.h"
 

@@ -1,9 +1,9 @@
 #include "engine/physics/CapsuleCollider.h"
 
+#include <btBulletCollisionCommon.h>
+
 #include <stdexcept>
 #include <string>
-
-#include <btBulletCollisionCommon.h>
 
 #include "engine/physics/ColliderGeometry.h"
 #include "engine/scene/Transform.h"
@@ -46,9 +46,12 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::BuildShape(const Vector3& sca
     float straight = 0;
     Scaled(scale, radius, straight);
     switch (direction_) {
-        case 0: return std::make_unique<btCapsuleShapeX>(radius, straight);
-        case 2: return std::make_unique<btCapsuleShapeZ>(radius, straight);
-        default: return std::make_unique<btCapsuleShape>(radius, straight);
+        case 0:
+            return std::make_unique<btCapsuleShapeX>(radius, straight);
+        case 2:
+            return std::make_unique<btCapsuleShapeZ>(radius, straight);
+        default:
+            return std::make_unique<btCapsuleShape>(radius, straight);
     }
 }
 

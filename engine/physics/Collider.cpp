@@ -8,7 +8,9 @@
 namespace engine {
 
 // Creating the first physics object brings up the world and its step hook.
-Collider::Collider() { PhysicsScene::Default(); }
+Collider::Collider() {
+    PhysicsScene::Default();
+}
 
 Collider::~Collider() = default;
 
@@ -27,15 +29,25 @@ void Collider::SetIsTrigger(bool trigger) {
     scene.AddCollider(this);
 }
 
-Bounds Collider::bounds() const { return inWorld_ ? ComputeWorldBounds() : Bounds(); }
+Bounds Collider::bounds() const {
+    return inWorld_ ? ComputeWorldBounds() : Bounds();
+}
 
-int Collider::layer() const { return gameObject() ? gameObject()->layer() : 0; }
+int Collider::layer() const {
+    return gameObject() ? gameObject()->layer() : 0;
+}
 
-Vector3 Collider::WorldCenter() const { return transform()->TransformPoint(LocalCenter()); }
+Vector3 Collider::WorldCenter() const {
+    return transform()->TransformPoint(LocalCenter());
+}
 
-Quaternion Collider::WorldRotation() const { return transform()->rotation(); }
+Quaternion Collider::WorldRotation() const {
+    return transform()->rotation();
+}
 
-void Collider::OnEnable() { PhysicsScene::Default().AddCollider(this); }
+void Collider::OnEnable() {
+    PhysicsScene::Default().AddCollider(this);
+}
 
 void Collider::OnDisable() {
     if (inWorld_) {

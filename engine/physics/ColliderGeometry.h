@@ -9,9 +9,13 @@
 
 namespace engine::geometry {
 
-inline Vector3 Abs(const Vector3& v) { return Vector3(Mathf::Abs(v.x), Mathf::Abs(v.y), Mathf::Abs(v.z)); }
+inline Vector3 Abs(const Vector3& v) {
+    return Vector3(Mathf::Abs(v.x), Mathf::Abs(v.y), Mathf::Abs(v.z));
+}
 
-inline float MaxComponent(const Vector3& v) { return Mathf::Max(v.x, Mathf::Max(v.y, v.z)); }
+inline float MaxComponent(const Vector3& v) {
+    return Mathf::Max(v.x, Mathf::Max(v.y, v.z));
+}
 
 // World AABB of a box with half extents `half` rotated by `rotation` about `center`.
 inline Bounds OrientedBoxBounds(const Vector3& center, const Quaternion& rotation, const Vector3& half) {

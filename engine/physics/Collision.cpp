@@ -23,9 +23,13 @@ GameObject* OwnerObject(const Collider* collider) {
 
 }  // namespace
 
-Rigidbody* Collision::rigidbody() const { return other_ ? other_->attachedRigidbody() : nullptr; }
+Rigidbody* Collision::rigidbody() const {
+    return other_ ? other_->attachedRigidbody() : nullptr;
+}
 
-GameObject* Collision::gameObject() const { return OwnerObject(other_); }
+GameObject* Collision::gameObject() const {
+    return OwnerObject(other_);
+}
 
 Transform* Collision::transform() const {
     GameObject* object = gameObject();
@@ -61,7 +65,9 @@ Vector3 Collision::impulse() const {
     return sum;
 }
 
-Rigidbody* RaycastHit::rigidbody() const { return colliderPtr ? colliderPtr->attachedRigidbody() : nullptr; }
+Rigidbody* RaycastHit::rigidbody() const {
+    return colliderPtr ? colliderPtr->attachedRigidbody() : nullptr;
+}
 
 Transform* RaycastHit::transform() const {
     GameObject* object = OwnerObject(colliderPtr);

@@ -15,9 +15,9 @@ class Transform;
 // One contact point as seen by the receiving collider.
 struct ContactPoint {
     Vector3 point;
-    Vector3 normal;  // unit, from the other collider towards this one
+    Vector3 normal;           // unit, from the other collider towards this one
     float separation = 0.0f;  // negative while penetrating, metres
-    Vector3 impulse;  // impulse the solver applied at this point during the step, N·s
+    Vector3 impulse;          // impulse the solver applied at this point during the step, N·s
     Collider* thisCollider = nullptr;
     Collider* otherCollider = nullptr;
 };

@@ -1,9 +1,9 @@
 #include "engine/physics/ContactTracker.h"
 
+#include <btBulletCollisionCommon.h>
+
 #include <algorithm>
 #include <tuple>
-
-#include <btBulletCollisionCommon.h>
 
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/BulletWorld.h"
@@ -142,9 +142,15 @@ void ContactTracker::Deliver(Phase phase, const Pair& pair, bool toA, Alive&& al
     if (pair.trigger) {
         ForEachBehaviour(recipient, alive, [&](Behaviour& behaviour) {
             switch (phase) {
-                case Phase::Enter: BehaviourCalls::TriggerEnter(behaviour, *other); break;
-                case Phase::Stay: BehaviourCalls::TriggerStay(behaviour, *other); break;
-                case Phase::Exit: BehaviourCalls::TriggerExit(behaviour, *other); break;
+                case Phase::Enter:
+                    BehaviourCalls::TriggerEnter(behaviour, *other);
+                    break;
+                case Phase::Stay:
+                    BehaviourCalls::TriggerStay(behaviour, *other);
+                    break;
+                case Phase::Exit:
+                    BehaviourCalls::TriggerExit(behaviour, *other);
+                    break;
             }
         });
         return;
@@ -157,9 +163,15 @@ void ContactTracker::Deliver(Phase phase, const Pair& pair, bool toA, Alive&& al
     const Collision collision(self, other, VelocityOf(other) - VelocityOf(self), contacts, !toA);
     ForEachBehaviour(recipient, alive, [&](Behaviour& behaviour) {
         switch (phase) {
-            case Phase::Enter: BehaviourCalls::CollisionEnter(behaviour, collision); break;
-            case Phase::Stay: BehaviourCalls::CollisionStay(behaviour, collision); break;
-            case Phase::Exit: BehaviourCalls::CollisionExit(behaviour, collision); break;
+            case Phase::Enter:
+                BehaviourCalls::CollisionEnter(behaviour, collision);
+                break;
+            case Phase::Stay:
+                BehaviourCalls::CollisionStay(behaviour, collision);
+                break;
+            case Phase::Exit:
+                BehaviourCalls::CollisionExit(behaviour, collision);
+                break;
         }
     });
 }

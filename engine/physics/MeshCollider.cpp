@@ -1,9 +1,9 @@
 #include "engine/physics/MeshCollider.h"
 
+#include <btBulletCollisionCommon.h>
+
 #include <stdexcept>
 #include <string>
-
-#include <btBulletCollisionCommon.h>
 
 #include "engine/core/Debug.h"
 #include "engine/physics/ColliderGeometry.h"
@@ -27,8 +27,8 @@ void MeshCollider::SetMesh(std::span<const Vector3> vertices, std::span<const in
     }
     for (int index : triangles) {
         if (index < 0 || static_cast<std::size_t>(index) >= vertices.size()) {
-            throw std::invalid_argument("MeshCollider triangle index " + std::to_string(index) +
-                                        " out of range for " + std::to_string(vertices.size()) + " vertices");
+            throw std::invalid_argument("MeshCollider triangle index " + std::to_string(index) + " out of range for " +
+                                        std::to_string(vertices.size()) + " vertices");
         }
     }
     vertices_.assign(vertices.begin(), vertices.end());

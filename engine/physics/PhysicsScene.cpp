@@ -1,9 +1,9 @@
 #include "engine/physics/PhysicsScene.h"
 
+#include <btBulletDynamicsCommon.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <btBulletDynamicsCommon.h>
 
 #include "engine/core/Debug.h"
 #include "engine/core/GlobalState.h"
@@ -47,7 +47,9 @@ GlobalResetRegistrar resetPhysics(ResetOrder::Engine, [] {
     }
 });
 
-bool SameExactly(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+bool SameExactly(const Vector3& a, const Vector3& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
 bool SameExactly(const Quaternion& a, const Quaternion& b) {
     return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
 }
@@ -71,7 +73,9 @@ bool EffectivelyActive(const GameObject* object) {
     return true;
 }
 
-void ClearChanged(Transform* t) { t->SetHasChanged(false); }
+void ClearChanged(Transform* t) {
+    t->SetHasChanged(false);
+}
 
 }  // namespace
 
@@ -481,9 +485,9 @@ void PhysicsScene::RebuildBody(Rigidbody* body) {
         inertia += r.scaled(local) * r.transpose();
         const btVector3& d = part.getOrigin();
         const btScalar d2 = d.length2();
-        inertia += btMatrix3x3(m * (d2 - d.x() * d.x()), -m * d.x() * d.y(), -m * d.x() * d.z(),
-                               -m * d.y() * d.x(), m * (d2 - d.y() * d.y()), -m * d.y() * d.z(),
-                               -m * d.z() * d.x(), -m * d.z() * d.y(), m * (d2 - d.z() * d.z()));
+        inertia += btMatrix3x3(m * (d2 - d.x() * d.x()), -m * d.x() * d.y(), -m * d.x() * d.z(), -m * d.y() * d.x(),
+                               m * (d2 - d.y() * d.y()), -m * d.y() * d.z(), -m * d.z() * d.x(), -m * d.z() * d.y(),
+                               m * (d2 - d.z() * d.z()));
     }
     compound->recalculateLocalAabb();
     const float minimum = 1e-6f;
@@ -533,8 +537,8 @@ void PhysicsScene::SyncBody(Rigidbody* body) {
     }
     bool moved = false;
     if (t->hasChanged()) {
-        moved = !SameExactly(t->position(), body->syncedPosition_) ||
-                !SameExactly(t->rotation(), body->syncedRotation_);
+        moved =
+            !SameExactly(t->position(), body->syncedPosition_) || !SameExactly(t->rotation(), body->syncedRotation_);
         if (moved) {
             PlaceBody(body);
         }
@@ -692,16 +696,16 @@ void PhysicsScene::PrepareQueries() {
     }
 }
 
-bool PhysicsScene::RaycastConcurrent(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                     int layerMask, bool hitTriggers, RaycastHit& hit) const {
+bool PhysicsScene::RaycastConcurrent(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
+                                     bool hitTriggers, RaycastHit& hit) const {
     const float length = direction.magnitude();
     if (!(length > 1e-6f) || !(maxDistance > 0)) {
         hit = RaycastHit{};
         return false;
     }
     return bullet::CastRay(world_->broadphase(), ToBt(origin), ToBt(direction / length),
-                           Mathf::Min(maxDistance, kMaxRayDistance), static_cast<std::uint32_t>(layerMask),
-                           hitTriggers, hit);
+                           Mathf::Min(maxDistance, kMaxRayDistance), static_cast<std::uint32_t>(layerMask), hitTriggers,
+                           hit);
 }
 
 bool PhysicsScene::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
@@ -715,8 +719,8 @@ int PhysicsScene::OverlapBox(const Vector3& center, const Vector3& halfExtents, 
     PrepareQueries();
     overlapScratch_.clear();
     bullet::OverlapBox(world_->broadphase(), MakeTransform(center, orientation.normalized()),
-                       ToBt(geometry::Abs(halfExtents)), static_cast<std::uint32_t>(layerMask),
-                       HitsTriggers(triggers), overlapScratch_);
+                       ToBt(geometry::Abs(halfExtents)), static_cast<std::uint32_t>(layerMask), HitsTriggers(triggers),
+                       overlapScratch_);
     std::sort(overlapScratch_.begin(), overlapScratch_.end(),
               [](const Collider* a, const Collider* b) { return a->GetInstanceID() < b->GetInstanceID(); });
     const std::size_t count = std::min(overlapScratch_.size(), results.size());

@@ -45,8 +45,8 @@ public:
     // Pushes transform changes made by code to the bodies and colliders.
     void SyncTransforms();
 
-    bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
-                 int layerMask, QueryTriggerInteraction triggers);
+    bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance, int layerMask,
+                 QueryTriggerInteraction triggers);
     int OverlapBox(const Vector3& center, const Vector3& halfExtents, std::span<Collider*> results,
                    const Quaternion& orientation, int layerMask, QueryTriggerInteraction triggers);
 

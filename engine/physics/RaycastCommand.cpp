@@ -19,12 +19,11 @@ JobHandle RaycastCommand::ScheduleBatch(std::span<const RaycastCommand> commands
     const bool hitTriggers = scene.queriesHitTriggers();
     const RaycastCommand* in = commands.data();
     RaycastHit* out = results.data();
-    return ParallelFor::Schedule(static_cast<int>(commands.size()), minCommandsPerJob,
-                                 [&scene, in, out, hitTriggers](int i) {
-                                     const RaycastCommand& c = in[i];
-                                     scene.RaycastConcurrent(c.from, c.direction, c.distance, c.layerMask, hitTriggers,
-                                                             out[i]);
-                                 });
+    return ParallelFor::Schedule(
+        static_cast<int>(commands.size()), minCommandsPerJob, [&scene, in, out, hitTriggers](int i) {
+            const RaycastCommand& c = in[i];
+            scene.RaycastConcurrent(c.from, c.direction, c.distance, c.layerMask, hitTriggers, out[i]);
+        });
 }
 
 }  // namespace engine

@@ -12,8 +12,8 @@ class Transform;
 // batch results hold for commands that hit nothing.
 struct RaycastHit {
     Vector3 point;
-    Vector3 normal;  // unit, pointing out of the hit surface
-    float distance = 0.0f;  // metres from the ray origin
+    Vector3 normal;          // unit, pointing out of the hit surface
+    float distance = 0.0f;   // metres from the ray origin
     int triangleIndex = -1;  // mesh colliders only
     Collider* colliderPtr = nullptr;
 

@@ -12,11 +12,15 @@ using bullet::FromBt;
 using bullet::ToBt;
 
 // Creating the first physics object brings up the world and its step hook.
-Rigidbody::Rigidbody() { PhysicsScene::Default(); }
+Rigidbody::Rigidbody() {
+    PhysicsScene::Default();
+}
 
 Rigidbody::~Rigidbody() = default;
 
-void Rigidbody::OnEnable() { PhysicsScene::Default().AddBody(this); }
+void Rigidbody::OnEnable() {
+    PhysicsScene::Default().AddBody(this);
+}
 
 void Rigidbody::OnDisable() {
     if (inWorld_) {
@@ -32,7 +36,9 @@ void Rigidbody::SetMass(float mass) {
     }
 }
 
-Vector3 Rigidbody::centerOfMass() const { return centerOfMass_; }
+Vector3 Rigidbody::centerOfMass() const {
+    return centerOfMass_;
+}
 
 void Rigidbody::SetCenterOfMass(const Vector3& local) {
     customCenterOfMass_ = true;
@@ -58,9 +64,13 @@ Vector3 Rigidbody::worldCenterOfMass() const {
     return position() + rotation() * centerOfMass_;
 }
 
-Vector3 Rigidbody::inertiaTensor() const { return inertia_; }
+Vector3 Rigidbody::inertiaTensor() const {
+    return inertia_;
+}
 
-Vector3 Rigidbody::velocity() const { return body_ && inWorld_ ? FromBt(body_->getLinearVelocity()) : savedVelocity_; }
+Vector3 Rigidbody::velocity() const {
+    return body_ && inWorld_ ? FromBt(body_->getLinearVelocity()) : savedVelocity_;
+}
 
 void Rigidbody::SetVelocity(const Vector3& velocity) {
     const Vector3 v = FreezeLinear(velocity);
@@ -138,14 +148,24 @@ void Rigidbody::MoveRotation(const Quaternion& rotation) {
 
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
     switch (mode) {
-        case ForceMode::Force: force_ += force; break;
-        case ForceMode::Acceleration: force_ += force * mass_; break;
-        case ForceMode::Impulse: deltaVelocity_ += force / mass_; break;
-        case ForceMode::VelocityChange: deltaVelocity_ += force; break;
+        case ForceMode::Force:
+            force_ += force;
+            break;
+        case ForceMode::Acceleration:
+            force_ += force * mass_;
+            break;
+        case ForceMode::Impulse:
+            deltaVelocity_ += force / mass_;
+            break;
+        case ForceMode::VelocityChange:
+            deltaVelocity_ += force;
+            break;
     }
 }
 
-void Rigidbody::AddRelativeForce(const Vector3& force, ForceMode mode) { AddForce(rotation() * force, mode); }
+void Rigidbody::AddRelativeForce(const Vector3& force, ForceMode mode) {
+    AddForce(rotation() * force, mode);
+}
 
 void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& worldPoint, ForceMode mode) {
     // Acceleration and velocity change scale by the mass so that the torque matches the linear part.
@@ -162,18 +182,32 @@ void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& worldPoi
 
 void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
     switch (mode) {
-        case ForceMode::Force: torque_ += torque; break;
-        case ForceMode::Acceleration: angularAcceleration_ += torque; break;
-        case ForceMode::Impulse: angularImpulse_ += torque; break;
-        case ForceMode::VelocityChange: deltaAngularVelocity_ += torque; break;
+        case ForceMode::Force:
+            torque_ += torque;
+            break;
+        case ForceMode::Acceleration:
+            angularAcceleration_ += torque;
+            break;
+        case ForceMode::Impulse:
+            angularImpulse_ += torque;
+            break;
+        case ForceMode::VelocityChange:
+            deltaAngularVelocity_ += torque;
+            break;
     }
 }
 
-void Rigidbody::AddRelativeTorque(const Vector3& torque, ForceMode mode) { AddTorque(rotation() * torque, mode); }
+void Rigidbody::AddRelativeTorque(const Vector3& torque, ForceMode mode) {
+    AddTorque(rotation() * torque, mode);
+}
 
-void Rigidbody::SetDrag(float drag) { drag_ = Mathf::Max(drag, 0.0f); }
+void Rigidbody::SetDrag(float drag) {
+    drag_ = Mathf::Max(drag, 0.0f);
+}
 
-void Rigidbody::SetAngularDrag(float angularDrag) { angularDrag_ = Mathf::Max(angularDrag, 0.0f); }
+void Rigidbody::SetAngularDrag(float angularDrag) {
+    angularDrag_ = Mathf::Max(angularDrag, 0.0f);
+}
 
 void Rigidbody::SetMaxAngularVelocity(float radiansPerSecond) {
     maxAngularVelocity_ = Mathf::Max(radiansPerSecond, 0.0f);
@@ -241,7 +275,9 @@ void Rigidbody::Sleep() {
     }
 }
 
-void Rigidbody::WakeUp() { Wake(); }
+void Rigidbody::WakeUp() {
+    Wake();
+}
 
 void Rigidbody::Wake() {
     sleeping_ = false;

@@ -1,15 +1,15 @@
 #include "engine/physics/ShapeQueries.h"
 
-#include <algorithm>
-#include <cmath>
-#include <utility>
-
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
 #include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/BulletWorld.h"
@@ -65,8 +65,8 @@ bool RayEntersBox(const btVector3& o, const btVector3& d, const btVector3& h, bt
 }
 
 // Entry interval of the ray into a world AABB, clipped to [0, maxT].
-bool RayAabbInterval(const btVector3& o, const btVector3& d, const btVector3& mn, const btVector3& mx,
-                     btScalar maxT, btScalar& t0, btScalar& t1) {
+bool RayAabbInterval(const btVector3& o, const btVector3& d, const btVector3& mn, const btVector3& mx, btScalar maxT,
+                     btScalar& t0, btScalar& t1) {
     t0 = 0;
     t1 = maxT;
     for (int i = 0; i < 3; ++i) {
@@ -175,8 +175,8 @@ struct RayState {
 
     // Equal distances go to the lower instance id, so results never depend on traversal order.
     void Consider(Collider* c, btScalar t, const btVector3& n, int tri) {
-        const bool better = !collider ? t <= best
-                                      : t < best || (t == best && c->GetInstanceID() < collider->GetInstanceID());
+        const bool better =
+            !collider ? t <= best : t < best || (t == best && c->GetInstanceID() < collider->GetInstanceID());
         if (better) {
             best = t;
             collider = c;

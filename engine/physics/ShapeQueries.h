@@ -4,10 +4,10 @@
 // the world and keep their traversal stack per thread, so they may run concurrently; Bullet's own
 // world ray test shares one stack and may not.
 
+#include <btBulletCollisionCommon.h>
+
 #include <cstdint>
 #include <vector>
-
-#include <btBulletCollisionCommon.h>
 
 namespace engine {
 class Collider;

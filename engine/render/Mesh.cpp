@@ -19,14 +19,18 @@ Vector3 AnyPerpendicular(const Vector3& n) {
 
 void Mesh::CheckChannelSize(std::size_t size, const char* channel) const {
     if (size != 0 && size != vertices_.size()) {
-        throw std::invalid_argument(std::string("Mesh.") + channel + " is out of bounds. The supplied array needs to be the same size as the Mesh.vertices array.");
+        throw std::invalid_argument(
+            std::string("Mesh.") + channel +
+            " is out of bounds. The supplied array needs to be the same size as the Mesh.vertices array.");
     }
 }
 
 void Mesh::SetVertices(std::vector<Vector3> vertices) {
     for (int index : triangles_) {
         if (index >= static_cast<int>(vertices.size())) {
-            throw std::invalid_argument("Mesh.vertices is too small. The supplied vertex array has less vertices than are referenced by the triangles array.");
+            throw std::invalid_argument(
+                "Mesh.vertices is too small. The supplied vertex array has less vertices than are referenced by the "
+                "triangles array.");
         }
     }
     vertices_ = std::move(vertices);
@@ -61,11 +65,14 @@ void Mesh::SetColors(std::vector<Color> colors) {
 
 void Mesh::SetTriangles(std::vector<int> triangles) {
     if (triangles.size() % 3 != 0) {
-        throw std::invalid_argument("Failed setting triangles. The number of supplied triangle indices must be a multiple of 3.");
+        throw std::invalid_argument(
+            "Failed setting triangles. The number of supplied triangle indices must be a multiple of 3.");
     }
     for (int index : triangles) {
         if (index < 0 || index >= vertexCount()) {
-            throw std::invalid_argument("Failed setting triangles. Some indices are referencing out of bounds vertices. IndexCount: " + std::to_string(triangles.size()) + ", VertexCount: " + std::to_string(vertexCount()));
+            throw std::invalid_argument(
+                "Failed setting triangles. Some indices are referencing out of bounds vertices. IndexCount: " +
+                std::to_string(triangles.size()) + ", VertexCount: " + std::to_string(vertexCount()));
         }
     }
     triangles_ = std::move(triangles);

@@ -30,7 +30,9 @@ GlobalResetRegistrar resetParticles(ResetOrder::Engine, [] { ParticleSystem::Res
 
 }  // namespace
 
-ParticleSystem::~ParticleSystem() { Untrack(); }
+ParticleSystem::~ParticleSystem() {
+    Untrack();
+}
 
 namespace {
 

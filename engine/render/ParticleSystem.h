@@ -27,8 +27,7 @@ public:
 
     ParticleSystem() = default;
     explicit ParticleSystem(const MainModule& main) : main_(main) {}
-    ParticleSystem(const MainModule& main, const EmissionModule& emission)
-        : main_(main), emission_(emission) {}
+    ParticleSystem(const MainModule& main, const EmissionModule& emission) : main_(main), emission_(emission) {}
     ~ParticleSystem() override;
 
     MainModule& main() { return main_; }
@@ -40,8 +39,7 @@ public:
     // Nothing happens while the object is inactive. withChildren also plays the systems on active
     // descendants.
     void Play(bool withChildren = true);
-    void Stop(bool withChildren = true,
-              ParticleSystemStopBehavior behavior = ParticleSystemStopBehavior::StopEmitting);
+    void Stop(bool withChildren = true, ParticleSystemStopBehavior behavior = ParticleSystemStopBehavior::StopEmitting);
     // Removes the live particles; emission goes on.
     void Clear(bool withChildren = true);
     // Advances this system alone by `seconds` (the per-frame step does the same).

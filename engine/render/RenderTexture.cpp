@@ -26,7 +26,9 @@ GlobalResetRegistrar resetTextures(ResetOrder::Engine, [] { RenderTexture::Reset
 }  // namespace
 
 RenderTexture::RenderTexture(int width, int height, int depthBits, int instanceId)
-    : width_(std::max(1, width)), height_(std::max(1, height)), depthBits_(std::max(0, depthBits)),
+    : width_(std::max(1, width)),
+      height_(std::max(1, height)),
+      depthBits_(std::max(0, depthBits)),
       instanceId_(instanceId) {}
 
 RenderTexture::~RenderTexture() {
@@ -60,10 +62,16 @@ RenderTexture* RenderTexture::Find(int instanceId) {
     return it == State().live.end() ? nullptr : it->second.get();
 }
 
-int RenderTexture::liveCount() { return static_cast<int>(State().live.size()); }
+int RenderTexture::liveCount() {
+    return static_cast<int>(State().live.size());
+}
 
-RenderTexture* RenderTexture::active() { return State().active; }
-void RenderTexture::SetActive(RenderTexture* texture) { State().active = texture; }
+RenderTexture* RenderTexture::active() {
+    return State().active;
+}
+void RenderTexture::SetActive(RenderTexture* texture) {
+    State().active = texture;
+}
 
 bool RenderTexture::Create() {
     if (!created_) {
@@ -98,7 +106,9 @@ std::size_t RenderTexture::IndexOf(int x, int y) const {
     return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x);
 }
 
-Color RenderTexture::GetPixel(int x, int y) const { return color_[IndexOf(x, y)]; }
+Color RenderTexture::GetPixel(int x, int y) const {
+    return color_[IndexOf(x, y)];
+}
 
 float RenderTexture::GetDepth(int x, int y) const {
     const std::size_t index = IndexOf(x, y);

@@ -43,7 +43,10 @@ private:
 // callbacks can stay protected in user classes.
 class BehaviourCalls {
 public:
-    static void Start(Behaviour& b) { b.started_ = true; b.Start(); }
+    static void Start(Behaviour& b) {
+        b.started_ = true;
+        b.Start();
+    }
     static void Update(Behaviour& b) { b.Update(); }
     static void FixedUpdate(Behaviour& b) { b.FixedUpdate(); }
     static void LateUpdate(Behaviour& b) { b.LateUpdate(); }

@@ -70,7 +70,9 @@ void GameObject::SetActive(bool active) {
     RefreshActivation();
 }
 
-std::size_t GameObject::ChildObjectCount() const { return transform_->children().size(); }
+std::size_t GameObject::ChildObjectCount() const {
+    return transform_->children().size();
+}
 GameObject* GameObject::ChildObject(std::size_t index) const {
     return transform_->children()[index]->gameObject();
 }

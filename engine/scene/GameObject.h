@@ -123,7 +123,9 @@ void DontDestroyOnLoad(GameObject* gameObject);
 
 namespace engine {
 
-inline Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
+inline Transform* Component::transform() const {
+    return gameObject_ ? gameObject_->transform() : nullptr;
+}
 
 template <class T>
 T* Component::GetComponent() const {

@@ -70,7 +70,9 @@ Scene* SceneManager::GetSceneByPath(std::string_view path) {
     return nullptr;
 }
 
-int SceneManager::sceneCount() { return static_cast<int>(State().loaded.size()); }
+int SceneManager::sceneCount() {
+    return static_cast<int>(State().loaded.size());
+}
 
 Scene* SceneManager::GetSceneAt(int index) {
     auto& loaded = State().loaded;
@@ -140,7 +142,9 @@ void SceneManager::RemoveRoot(GameObject* object) {
     roots.erase(std::remove(roots.begin(), roots.end(), object), roots.end());
 }
 
-void SceneManager::Reset() { State() = Scenes{}; }
+void SceneManager::Reset() {
+    State() = Scenes{};
+}
 
 void DontDestroyOnLoad(GameObject* gameObject) {
     if (gameObject) {

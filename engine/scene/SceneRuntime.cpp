@@ -83,22 +83,36 @@ void CollectSubtree(GameObject* object, std::vector<GameObject*>& out) {
 
 }  // namespace
 
-void SceneRuntime::RunFixedUpdate() { Walk([](Behaviour& b) { BehaviourCalls::FixedUpdate(b); }); }
-void SceneRuntime::RunUpdate() { Walk([](Behaviour& b) { BehaviourCalls::Update(b); }); }
-void SceneRuntime::RunLateUpdate() { Walk([](Behaviour& b) { BehaviourCalls::LateUpdate(b); }); }
+void SceneRuntime::RunFixedUpdate() {
+    Walk([](Behaviour& b) { BehaviourCalls::FixedUpdate(b); });
+}
+void SceneRuntime::RunUpdate() {
+    Walk([](Behaviour& b) { BehaviourCalls::Update(b); });
+}
+void SceneRuntime::RunLateUpdate() {
+    Walk([](Behaviour& b) { BehaviourCalls::LateUpdate(b); });
+}
 void SceneRuntime::BroadcastApplicationFocus(bool focused) {
     Walk([focused](Behaviour& b) { BehaviourCalls::ApplicationFocus(b, focused); });
 }
 void SceneRuntime::BroadcastApplicationPause(bool paused) {
     Walk([paused](Behaviour& b) { BehaviourCalls::ApplicationPause(b, paused); });
 }
-void SceneRuntime::BroadcastApplicationQuit() { Walk([](Behaviour& b) { BehaviourCalls::ApplicationQuit(b); }); }
+void SceneRuntime::BroadcastApplicationQuit() {
+    Walk([](Behaviour& b) { BehaviourCalls::ApplicationQuit(b); });
+}
 
-void SceneRuntime::Guard(const std::function<void()>& call) { GuardCall(call); }
+void SceneRuntime::Guard(const std::function<void()>& call) {
+    GuardCall(call);
+}
 
-void SceneRuntime::LogCurrentException() { Debug::LogException(std::current_exception()); }
+void SceneRuntime::LogCurrentException() {
+    Debug::LogException(std::current_exception());
+}
 
-int SceneRuntime::NextInstanceId() { return R().nextInstanceId++; }
+int SceneRuntime::NextInstanceId() {
+    return R().nextInstanceId++;
+}
 
 GameObject* SceneRuntime::Adopt(GameObject* object) {
     object->instanceId_ = NextInstanceId();
@@ -106,7 +120,9 @@ GameObject* SceneRuntime::Adopt(GameObject* object) {
     return object;
 }
 
-void SceneRuntime::Register(Behaviour* behaviour) { R().pending.push_back(behaviour); }
+void SceneRuntime::Register(Behaviour* behaviour) {
+    R().pending.push_back(behaviour);
+}
 
 void SceneRuntime::Unregister(Behaviour* behaviour) {
     Registry& r = R();
@@ -227,8 +243,12 @@ void SceneRuntime::DestroyAll() {
     r.hasHoles = false;
 }
 
-int SceneRuntime::liveObjectCount() { return static_cast<int>(R().objects.size()); }
-int SceneRuntime::behaviourCount() { return static_cast<int>(R().behaviours.size() + R().pending.size()); }
+int SceneRuntime::liveObjectCount() {
+    return static_cast<int>(R().objects.size());
+}
+int SceneRuntime::behaviourCount() {
+    return static_cast<int>(R().behaviours.size() + R().pending.size());
+}
 
 void Destroy(GameObject* gameObject) {
     if (gameObject) {

@@ -22,9 +22,13 @@ void WaitAwaiter::await_resume() const {
     }
 }
 
-void FrameAwaiter::Begin() { startFrame_ = Time::frameCount(); }
+void FrameAwaiter::Begin() {
+    startFrame_ = Time::frameCount();
+}
 
-bool FrameAwaiter::Poll() { return Time::frameCount() - startFrame_ >= frames_; }
+bool FrameAwaiter::Poll() {
+    return Time::frameCount() - startFrame_ >= frames_;
+}
 
 void DelayAwaiter::Begin() {
     startFrame_ = Time::frameCount();
@@ -51,9 +55,15 @@ bool DelayAwaiter::Poll() {
 
 }  // namespace detail
 
-detail::FrameAwaiter Yield(CancellationToken token) { return {0, std::move(token)}; }
-detail::FrameAwaiter NextFrame(CancellationToken token) { return {1, std::move(token)}; }
-detail::FrameAwaiter DelayFrame(int frames, CancellationToken token) { return {frames, std::move(token)}; }
+detail::FrameAwaiter Yield(CancellationToken token) {
+    return {0, std::move(token)};
+}
+detail::FrameAwaiter NextFrame(CancellationToken token) {
+    return {1, std::move(token)};
+}
+detail::FrameAwaiter DelayFrame(int frames, CancellationToken token) {
+    return {frames, std::move(token)};
+}
 
 detail::PredicateAwaiter WaitUntil(std::function<bool()> predicate, CancellationToken token) {
     return {std::move(predicate), true, std::move(token)};

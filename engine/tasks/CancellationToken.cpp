@@ -36,7 +36,9 @@ void CancellationTokenRegistration::Dispose() {
     state_.reset();
 }
 
-bool CancellationToken::IsCancellationRequested() const { return state_ && state_->cancelled; }
+bool CancellationToken::IsCancellationRequested() const {
+    return state_ && state_->cancelled;
+}
 
 void CancellationToken::ThrowIfCancellationRequested() const {
     if (IsCancellationRequested()) {
@@ -59,7 +61,9 @@ CancellationTokenRegistration CancellationToken::Register(std::function<void()> 
 
 CancellationTokenSource::CancellationTokenSource() : state_(std::make_shared<detail::CancellationState>()) {}
 
-bool CancellationTokenSource::IsCancellationRequested() const { return state_ && state_->cancelled; }
+bool CancellationTokenSource::IsCancellationRequested() const {
+    return state_ && state_->cancelled;
+}
 
 void CancellationTokenSource::Cancel() {
     if (!state_ || state_->cancelled) {

@@ -168,10 +168,8 @@ class TaskPromise final : public TaskPromiseBase<T> {
 public:
     TaskPromise() { this->Link(std::coroutine_handle<TaskPromise>::from_promise(*this)); }
     template <class U = T>
-        requires std::convertible_to<U, T>
-    void return_value(U&& value) {
-        this->state_->TrySetResult(std::forward<U>(value));
-    }
+    requires std::convertible_to<U, T>
+    void return_value(U&& value) { this->state_->TrySetResult(std::forward<U>(value)); }
 };
 
 template <>
@@ -200,8 +198,7 @@ public:
     Task() = default;
 
     template <class U>
-        requires(!std::is_void_v<T> && std::convertible_to<U, T>)
-    static Task FromResult(U&& value) {
+    requires(!std::is_void_v<T> && std::convertible_to<U, T>) static Task FromResult(U&& value) {
         auto state = std::make_shared<detail::TaskState<T>>();
         state->TrySetResult(std::forward<U>(value));
         return Task(std::move(state));
@@ -241,7 +238,9 @@ private:
     std::shared_ptr<detail::TaskState<T>> state_;
 };
 
-inline Task<void> CompletedTask() { return {}; }
+inline Task<void> CompletedTask() {
+    return {};
+}
 
 // Wraps any awaitable (Delay, WaitUntil...) as a task, e.g. to pass it to WhenAll.
 template <class Awaitable>

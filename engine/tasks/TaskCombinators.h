@@ -60,8 +60,7 @@ inline Task<void> WhenAll(std::vector<Task<void>> tasks) {
 }
 
 template <class T>
-    requires(!std::is_void_v<T>)
-Task<std::vector<T>> WhenAll(std::vector<Task<T>> tasks) {
+requires(!std::is_void_v<T>) Task<std::vector<T>> WhenAll(std::vector<Task<T>> tasks) {
     std::vector<std::shared_ptr<detail::TaskStateBase>> states;
     states.reserve(tasks.size());
     for (const auto& task : tasks) {
@@ -79,14 +78,12 @@ Task<std::vector<T>> WhenAll(std::vector<Task<T>> tasks) {
 }
 
 template <class... Ts>
-    requires(sizeof...(Ts) > 0 && (std::is_void_v<Ts> && ...))
-Task<void> WhenAll(Task<Ts>... tasks) {
+requires(sizeof...(Ts) > 0 && (std::is_void_v<Ts> && ...)) Task<void> WhenAll(Task<Ts>... tasks) {
     return WhenAll(std::vector<Task<void>>{std::move(tasks)...});
 }
 
 template <class... Ts>
-    requires(sizeof...(Ts) > 0 && (!std::is_void_v<Ts> && ...))
-Task<std::tuple<Ts...>> WhenAll(Task<Ts>... tasks) {
+requires(sizeof...(Ts) > 0 && (!std::is_void_v<Ts> && ...)) Task<std::tuple<Ts...>> WhenAll(Task<Ts>... tasks) {
     std::vector<std::shared_ptr<detail::TaskStateBase>> states;
     (
         [&states](const auto& task) {

@@ -23,21 +23,14 @@ public:
 
     // Each returns false, changing nothing, when the task already completed.
     template <class U = T>
-        requires(!std::is_void_v<T> && std::convertible_to<U, T>)
-    bool TrySetResult(U&& value) {
+    requires(!std::is_void_v<T> && std::convertible_to<U, T>) bool TrySetResult(U&& value) {
         return state_->TrySetResult(std::forward<U>(value));
     }
-    bool TrySetResult()
-        requires std::is_void_v<T>
-    {
-        return state_->TrySetResult();
-    }
+    bool TrySetResult() requires std::is_void_v<T> { return state_->TrySetResult(); }
     bool TrySetException(std::exception_ptr exception) { return state_->TrySetException(std::move(exception)); }
     template <class E>
-        requires std::is_base_of_v<std::exception, E>
-    bool TrySetException(const E& exception) {
-        return TrySetException(std::make_exception_ptr(exception));
-    }
+    requires std::is_base_of_v<std::exception, E>
+    bool TrySetException(const E& exception) { return TrySetException(std::make_exception_ptr(exception)); }
     bool TrySetCanceled() { return state_->TrySetCanceled(); }
 
 private:

@@ -106,8 +106,12 @@ void TaskScheduler::ReportUnobservedException(std::exception_ptr exception) {
     }
 }
 
-int TaskScheduler::pendingWaitCount() { return static_cast<int>(S().waits.size()); }
-int TaskScheduler::liveTaskCount() { return S().frameCount; }
+int TaskScheduler::pendingWaitCount() {
+    return static_cast<int>(S().waits.size());
+}
+int TaskScheduler::liveTaskCount() {
+    return S().frameCount;
+}
 
 void TaskScheduler::Post(detail::Continuation continuation) {
     EnsureHook();
@@ -119,7 +123,9 @@ void TaskScheduler::AddWait(detail::WaitNode* node) {
     S().waits.push_back(node);
 }
 
-std::uint32_t TaskScheduler::epoch() { return S().epoch; }
+std::uint32_t TaskScheduler::epoch() {
+    return S().epoch;
+}
 
 void TaskScheduler::RegisterFrame(detail::FrameNode* node) {
     SchedulerState& s = S();

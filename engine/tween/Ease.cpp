@@ -75,48 +75,76 @@ float InOutPower(float t, float power) {
     return 1.0f - std::pow(-2.0f * t + 2.0f, power) / 2.0f;
 }
 
-float OutPower(float t, float power) { return 1.0f - std::pow(1.0f - t, power); }
+float OutPower(float t, float power) {
+    return 1.0f - std::pow(1.0f - t, power);
+}
 
 float EvaluateInterior(Ease ease, float t, float s, float period) {
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InSine: return 1.0f - std::cos(t * kPi / 2.0f);
-        case Ease::OutSine: return std::sin(t * kPi / 2.0f);
-        case Ease::InOutSine: return -(std::cos(kPi * t) - 1.0f) / 2.0f;
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return -t * (t - 2.0f);
-        case Ease::InOutQuad: return InOutPower(t, 2.0f);
-        case Ease::InCubic: return t * t * t;
-        case Ease::OutCubic: return OutPower(t, 3.0f);
-        case Ease::InOutCubic: return InOutPower(t, 3.0f);
-        case Ease::InQuart: return t * t * t * t;
-        case Ease::OutQuart: return OutPower(t, 4.0f);
-        case Ease::InOutQuart: return InOutPower(t, 4.0f);
-        case Ease::InQuint: return t * t * t * t * t;
-        case Ease::OutQuint: return OutPower(t, 5.0f);
-        case Ease::InOutQuint: return InOutPower(t, 5.0f);
-        case Ease::InExpo: return std::pow(2.0f, 10.0f * t - 10.0f);
-        case Ease::OutExpo: return 1.0f - std::pow(2.0f, -10.0f * t);
+        case Ease::Linear:
+            return t;
+        case Ease::InSine:
+            return 1.0f - std::cos(t * kPi / 2.0f);
+        case Ease::OutSine:
+            return std::sin(t * kPi / 2.0f);
+        case Ease::InOutSine:
+            return -(std::cos(kPi * t) - 1.0f) / 2.0f;
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return -t * (t - 2.0f);
+        case Ease::InOutQuad:
+            return InOutPower(t, 2.0f);
+        case Ease::InCubic:
+            return t * t * t;
+        case Ease::OutCubic:
+            return OutPower(t, 3.0f);
+        case Ease::InOutCubic:
+            return InOutPower(t, 3.0f);
+        case Ease::InQuart:
+            return t * t * t * t;
+        case Ease::OutQuart:
+            return OutPower(t, 4.0f);
+        case Ease::InOutQuart:
+            return InOutPower(t, 4.0f);
+        case Ease::InQuint:
+            return t * t * t * t * t;
+        case Ease::OutQuint:
+            return OutPower(t, 5.0f);
+        case Ease::InOutQuint:
+            return InOutPower(t, 5.0f);
+        case Ease::InExpo:
+            return std::pow(2.0f, 10.0f * t - 10.0f);
+        case Ease::OutExpo:
+            return 1.0f - std::pow(2.0f, -10.0f * t);
         case Ease::InOutExpo:
             return t < 0.5f ? std::pow(2.0f, 20.0f * t - 10.0f) / 2.0f
                             : (2.0f - std::pow(2.0f, -20.0f * t + 10.0f)) / 2.0f;
-        case Ease::InCirc: return 1.0f - std::sqrt(1.0f - t * t);
-        case Ease::OutCirc: return std::sqrt(1.0f - (t - 1.0f) * (t - 1.0f));
+        case Ease::InCirc:
+            return 1.0f - std::sqrt(1.0f - t * t);
+        case Ease::OutCirc:
+            return std::sqrt(1.0f - (t - 1.0f) * (t - 1.0f));
         case Ease::InOutCirc:
             return t < 0.5f ? (1.0f - std::sqrt(1.0f - 4.0f * t * t)) / 2.0f
                             : (std::sqrt(1.0f - (-2.0f * t + 2.0f) * (-2.0f * t + 2.0f)) + 1.0f) / 2.0f;
-        case Ease::InElastic: return InElastic(t, s, period > 0.0f ? period : EaseFunction::kDefaultPeriod);
-        case Ease::OutElastic: return OutElastic(t, s, period > 0.0f ? period : EaseFunction::kDefaultPeriod);
+        case Ease::InElastic:
+            return InElastic(t, s, period > 0.0f ? period : EaseFunction::kDefaultPeriod);
+        case Ease::OutElastic:
+            return OutElastic(t, s, period > 0.0f ? period : EaseFunction::kDefaultPeriod);
         case Ease::InOutElastic:
             return InOutElastic(t, s, period > 0.0f ? period : EaseFunction::kDefaultPeriod * 1.5f);
-        case Ease::InBack: return t * t * ((s + 1.0f) * t - s);
+        case Ease::InBack:
+            return t * t * ((s + 1.0f) * t - s);
         case Ease::OutBack: {
             const float u = t - 1.0f;
             return u * u * ((s + 1.0f) * u + s) + 1.0f;
         }
-        case Ease::InOutBack: return InOutBack(t, s);
-        case Ease::InBounce: return 1.0f - OutBounce(1.0f - t);
-        case Ease::OutBounce: return OutBounce(t);
+        case Ease::InOutBack:
+            return InOutBack(t, s);
+        case Ease::InBounce:
+            return 1.0f - OutBounce(1.0f - t);
+        case Ease::OutBounce:
+            return OutBounce(t);
         case Ease::InOutBounce:
             return t < 0.5f ? (1.0f - OutBounce(1.0f - 2.0f * t)) / 2.0f : (1.0f + OutBounce(2.0f * t - 1.0f)) / 2.0f;
     }

@@ -27,8 +27,7 @@ TweenHandle DOLocalMoveZ(Transform* transform, float endValue, float duration);
 TweenHandle DOScale(Transform* transform, const Vector3& endValue, float duration);  // local scale
 TweenHandle DOScale(Transform* transform, float endValue, float duration);           // uniform
 // Euler angles in degrees.
-TweenHandle DORotate(Transform* transform, const Vector3& endEuler, float duration,
-                     RotateMode mode = RotateMode::Fast);
+TweenHandle DORotate(Transform* transform, const Vector3& endEuler, float duration, RotateMode mode = RotateMode::Fast);
 TweenHandle DOLocalRotate(Transform* transform, const Vector3& endEuler, float duration,
                           RotateMode mode = RotateMode::Fast);
 TweenHandle DORotateQuaternion(Transform* transform, const Quaternion& endValue, float duration);

@@ -301,7 +301,9 @@ void TweenHandle::Kill(bool complete) const {
     }
 }
 
-bool TweenHandle::IsActive() const { return TweenRegistry::Find(*this) != nullptr; }
+bool TweenHandle::IsActive() const {
+    return TweenRegistry::Find(*this) != nullptr;
+}
 
 bool TweenHandle::IsPlaying() const {
     const TweenObject* t = TweenRegistry::Find(*this);

@@ -55,11 +55,11 @@ public:
     // Kills the tween when the object is destroyed, before the object is freed.
     TweenHandle SetLink(GameObject* gameObject) const;
 
-    TweenHandle OnStart(Callback callback) const;        // once, when it starts (after the delay)
-    TweenHandle OnUpdate(Callback callback) const;       // after every step that moved it
-    TweenHandle OnStepComplete(Callback callback) const; // at the end of every loop
-    TweenHandle OnComplete(Callback callback) const;     // when the last loop ends
-    TweenHandle OnKill(Callback callback) const;         // when killed, whatever the reason
+    TweenHandle OnStart(Callback callback) const;         // once, when it starts (after the delay)
+    TweenHandle OnUpdate(Callback callback) const;        // after every step that moved it
+    TweenHandle OnStepComplete(Callback callback) const;  // at the end of every loop
+    TweenHandle OnComplete(Callback callback) const;      // when the last loop ends
+    TweenHandle OnKill(Callback callback) const;          // when killed, whatever the reason
 
     // Sequence building; ignored (with a warning) on value tweens and on started sequences. The
     // added tween must be new (never stepped) and not in another sequence; its delay becomes part of

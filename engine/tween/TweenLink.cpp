@@ -6,7 +6,9 @@
 
 namespace engine {
 
-TweenLink::~TweenLink() { KillAll(false); }
+TweenLink::~TweenLink() {
+    KillAll(false);
+}
 
 void TweenLink::Add(TweenHandle tween) {
     std::erase_if(tweens_, [](const TweenHandle& h) { return !h.IsActive(); });
@@ -20,7 +22,9 @@ int TweenLink::linkedCount() const {
     return static_cast<int>(std::count_if(tweens_.begin(), tweens_.end(), active));
 }
 
-void TweenLink::OnDestroy() { KillAll(true); }
+void TweenLink::OnDestroy() {
+    KillAll(true);
+}
 
 void TweenLink::KillAll(bool callbacks) {
     std::vector<TweenHandle> tweens;

@@ -1,11 +1,10 @@
-#include "engine/tween/TweenRegistry.h"
-
 #include <algorithm>
 #include <cmath>
 #include <exception>
 
 #include "engine/core/Debug.h"
 #include "engine/scene/SceneRuntime.h"
+#include "engine/tween/TweenRegistry.h"
 
 namespace engine::detail {
 namespace {
@@ -13,8 +12,12 @@ namespace {
 // Frame times are floats: fifty steps of 0.02 f must end a one-second tween.
 constexpr double kTimeTolerance = 1e-6;
 
-bool IsFinite(const TweenObject& t) { return t.loops >= 0; }
-int LoopCount(const TweenObject& t) { return std::max(1, t.loops); }
+bool IsFinite(const TweenObject& t) {
+    return t.loops >= 0;
+}
+int LoopCount(const TweenObject& t) {
+    return std::max(1, t.loops);
+}
 
 }  // namespace
 
@@ -160,9 +163,8 @@ void Startup(TweenObject& t) {
         }
     }
     if (t.isSequence) {
-        std::stable_sort(t.items.begin(), t.items.end(), [](const SequenceItem& a, const SequenceItem& b) {
-            return a.start < b.start;
-        });
+        std::stable_sort(t.items.begin(), t.items.end(),
+                         [](const SequenceItem& a, const SequenceItem& b) { return a.start < b.start; });
     }
     InvokeCallback(t.onStart);
 }

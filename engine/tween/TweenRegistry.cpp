@@ -21,8 +21,8 @@ struct Registry {
     std::vector<std::unique_ptr<TweenObject>> slots;
     std::vector<std::uint32_t> freeSlots;
     std::array<std::vector<TweenObject*>, 2> running;  // by UpdateType
-    std::vector<TweenObject*> added;                    // waiting for their first step
-    std::vector<TweenObject*> killed;                   // freed at the next sweep
+    std::vector<TweenObject*> added;                   // waiting for their first step
+    std::vector<TweenObject*> killed;                  // freed at the next sweep
     int depth = 0;
     bool hooksAdded = false;
 };
@@ -35,7 +35,9 @@ Registry& R() {
 
 GlobalResetRegistrar resetTweens(ResetOrder::SceneObjects, [] { TweenRegistry::Reset(); });
 
-std::vector<TweenObject*>& RunningOf(UpdateType type) { return R().running[static_cast<std::size_t>(type)]; }
+std::vector<TweenObject*>& RunningOf(UpdateType type) {
+    return R().running[static_cast<std::size_t>(type)];
+}
 
 void EnsureHooks() {
     Registry& r = R();
@@ -135,7 +137,9 @@ void Compact(UpdateType type) {
 
 }  // namespace
 
-TweenRegistry::Scope::Scope() { ++R().depth; }
+TweenRegistry::Scope::Scope() {
+    ++R().depth;
+}
 
 TweenRegistry::Scope::~Scope() {
     if (--R().depth == 0) {
@@ -169,7 +173,9 @@ detail::TweenObject* TweenRegistry::Find(TweenHandle handle) {
     return t;
 }
 
-TweenHandle TweenRegistry::HandleOf(const detail::TweenObject& tween) { return {tween.slot, tween.generation}; }
+TweenHandle TweenRegistry::HandleOf(const detail::TweenObject& tween) {
+    return {tween.slot, tween.generation};
+}
 
 void TweenRegistry::Kill(detail::TweenObject& t, bool complete, bool callbacks) {
     if (t.killed) {

@@ -40,11 +40,11 @@ struct TweenObject {
     // What it animates.
     std::unique_ptr<TweenValue> value;  // value tweens
     bool isSequence = false;
-    std::vector<SequenceItem> items;   // sequences
-    double lastItemStart = 0.0;        // where Join places the next item
-    double lastPosition = 0.0;         // sequence position last rendered, within the loop
+    std::vector<SequenceItem> items;  // sequences
+    double lastItemStart = 0.0;       // where Join places the next item
+    double lastPosition = 0.0;        // sequence position last rendered, within the loop
     int lastLoop = 0;
-    TweenObject* parent = nullptr;     // the sequence driving this tween
+    TweenObject* parent = nullptr;  // the sequence driving this tween
 
     // Options.
     float duration = 0.0f;  // one loop, seconds
@@ -67,12 +67,12 @@ struct TweenObject {
     // State.
     bool killed = false;
     bool playing = true;
-    bool started = false;   // start values read, OnStart fired
-    bool stepped = false;   // has been stepped at least once (so it can no longer join a sequence)
+    bool started = false;  // start values read, OnStart fired
+    bool stepped = false;  // has been stepped at least once (so it can no longer join a sequence)
     bool complete = false;
     bool delayDone = false;
     double delayElapsed = 0.0;
-    double elapsed = 0.0;   // after the delay, 0 .. duration * loops
+    double elapsed = 0.0;  // after the delay, 0 .. duration * loops
 };
 
 struct LoopPosition {

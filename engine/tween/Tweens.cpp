@@ -26,7 +26,9 @@ bool HasId(const TweenObject& t, std::string_view id) {
     return own && *own == id;
 }
 
-bool Playing(const TweenObject& t) { return t.playing && !t.complete; }
+bool Playing(const TweenObject& t) {
+    return t.playing && !t.complete;
+}
 
 int CompleteWhere(const std::function<bool(const TweenObject&)>& match) {
     TweenRegistry::Scope scope;
@@ -49,12 +51,12 @@ TweenHandle Tweens::To(std::function<float()> getter, std::function<void(float)>
                        float duration) {
     return Create<float>(std::move(getter), std::move(setter), endValue, duration);
 }
-TweenHandle Tweens::To(std::function<Vector2()> getter, std::function<void(Vector2)> setter,
-                       const Vector2& endValue, float duration) {
+TweenHandle Tweens::To(std::function<Vector2()> getter, std::function<void(Vector2)> setter, const Vector2& endValue,
+                       float duration) {
     return Create<Vector2>(std::move(getter), std::move(setter), endValue, duration);
 }
-TweenHandle Tweens::To(std::function<Vector3()> getter, std::function<void(Vector3)> setter,
-                       const Vector3& endValue, float duration) {
+TweenHandle Tweens::To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, const Vector3& endValue,
+                       float duration) {
     return Create<Vector3>(std::move(getter), std::move(setter), endValue, duration);
 }
 TweenHandle Tweens::To(std::function<Color()> getter, std::function<void(Color)> setter, const Color& endValue,
@@ -81,13 +83,14 @@ TweenHandle Tweens::CubicBezier(std::function<void(Vector3)> setter, const Vecto
                                 const Vector3& controlB, const Vector3& end, float duration) {
     auto point = [=, setter = std::move(setter)](float s) {
         const float u = 1.0f - s;
-        setter(start * (u * u * u) + controlA * (3.0f * u * u * s) + controlB * (3.0f * u * s * s) +
-               end * (s * s * s));
+        setter(start * (u * u * u) + controlA * (3.0f * u * u * s) + controlB * (3.0f * u * s * s) + end * (s * s * s));
     };
     return To([] { return 0.0f; }, std::move(point), 1.0f, duration);
 }
 
-TweenHandle Tweens::Sequence() { return TweenRegistry::CreateSequence(); }
+TweenHandle Tweens::Sequence() {
+    return TweenRegistry::CreateSequence();
+}
 
 int Tweens::Kill(int id, bool complete) {
     return TweenRegistry::KillWhere([id](const TweenObject& t) { return HasId(t, id); }, complete);
@@ -98,8 +101,7 @@ int Tweens::Kill(std::string_view id, bool complete) {
 }
 
 int Tweens::KillTarget(const void* target, bool complete) {
-    return TweenRegistry::KillWhere([target](const TweenObject& t) { return target && t.target == target; },
-                                    complete);
+    return TweenRegistry::KillWhere([target](const TweenObject& t) { return target && t.target == target; }, complete);
 }
 
 int Tweens::KillAll(bool complete) {
@@ -123,12 +125,13 @@ bool Tweens::IsTweening(std::string_view id) {
 }
 
 bool Tweens::IsTweeningTarget(const void* target) {
-    return TweenRegistry::CountWhere([target](const TweenObject& t) {
-               return target && t.target == target && Playing(t);
-           }) > 0;
+    return TweenRegistry::CountWhere(
+               [target](const TweenObject& t) { return target && t.target == target && Playing(t); }) > 0;
 }
 
-int Tweens::TotalPlayingTweens() { return TweenRegistry::CountWhere(Playing); }
+int Tweens::TotalPlayingTweens() {
+    return TweenRegistry::CountWhere(Playing);
+}
 
 int Tweens::TotalActiveTweens() {
     return TweenRegistry::CountWhere([](const TweenObject&) { return true; });

@@ -25,10 +25,10 @@ class Tweens {
 public:
     static TweenHandle To(std::function<float()> getter, std::function<void(float)> setter, float endValue,
                           float duration);
-    static TweenHandle To(std::function<Vector2()> getter, std::function<void(Vector2)> setter,
-                          const Vector2& endValue, float duration);
-    static TweenHandle To(std::function<Vector3()> getter, std::function<void(Vector3)> setter,
-                          const Vector3& endValue, float duration);
+    static TweenHandle To(std::function<Vector2()> getter, std::function<void(Vector2)> setter, const Vector2& endValue,
+                          float duration);
+    static TweenHandle To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, const Vector3& endValue,
+                          float duration);
     static TweenHandle To(std::function<Color()> getter, std::function<void(Color)> setter, const Color& endValue,
                           float duration);
     // Spherical interpolation, the short way round. Relative: the end is start * endValue.
@@ -40,9 +40,8 @@ public:
                               float duration);
     // Moves along the cubic Bezier curve from `start` to `end` with control points `controlA` (near
     // start) and `controlB` (near end); the ease maps time to the curve parameter.
-    static TweenHandle CubicBezier(std::function<void(Vector3)> setter, const Vector3& start,
-                                   const Vector3& controlA, const Vector3& controlB, const Vector3& end,
-                                   float duration);
+    static TweenHandle CubicBezier(std::function<void(Vector3)> setter, const Vector3& start, const Vector3& controlA,
+                                   const Vector3& controlB, const Vector3& end, float duration);
 
     // An empty sequence (default ease Linear), built with Append, Join, Insert and the callbacks.
     static TweenHandle Sequence();

@@ -51,7 +51,9 @@ void RectTransform::SetAnchorMax(const Vector2& value) {
 void RectTransform::SetPivot(const Vector2& value) {
     KeepingAnchoredPosition([&] { pivot_ = value; });
 }
-void RectTransform::SetSizeDelta(const Vector2& value) { sizeDelta_ = value; }
+void RectTransform::SetSizeDelta(const Vector2& value) {
+    sizeDelta_ = value;
+}
 
 Vector2 RectTransform::anchoredPosition() const {
     if (!transform()) {
@@ -70,8 +72,7 @@ void RectTransform::SetAnchoredPosition(const Vector2& position) {
     transform()->SetLocalPosition(Vector3(xy.x, xy.y, local.z));
 }
 
-bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform* rect,
-                                                              const Vector2& screenPoint,
+bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform* rect, const Vector2& screenPoint,
                                                               const Camera* camera, Vector2& localPoint) {
     localPoint = Vector2::zero();
     if (!rect || !rect->transform()) {

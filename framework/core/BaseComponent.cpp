@@ -9,6 +9,8 @@ BaseComponent::BaseComponent()
     : editorResourceMode(engine::Application::isEditor()),
       registration(FrameworkComponentKind::Base, static_cast<void*>(this)) {}
 
-int BaseComponent::ExecutionOrder() const { return framework::ExecutionOrder::Default; }
+int BaseComponent::ExecutionOrder() const {
+    return framework::ExecutionOrder::Default;
+}
 
 }  // namespace framework

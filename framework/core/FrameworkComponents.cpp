@@ -22,15 +22,16 @@ Registry& State() {
 // The managers unregister when their scene objects go; this only forgets what a test left behind.
 engine::GlobalResetRegistrar resetComponents(engine::ResetOrder::Framework, [] { FrameworkComponents::Reset(); });
 
-std::size_t Index(FrameworkComponentKind kind) { return static_cast<std::size_t>(kind); }
+std::size_t Index(FrameworkComponentKind kind) {
+    return static_cast<std::size_t>(kind);
+}
 
 }  // namespace
 
 void FrameworkComponents::Register(FrameworkComponentKind kind, void* component) {
     void*& slot = State().components[Index(kind)];
     if (slot && slot != component) {
-        throw GameFrameworkException(std::string("Game framework component '") + KindName(kind) +
-                                     "' already exists.");
+        throw GameFrameworkException(std::string("Game framework component '") + KindName(kind) + "' already exists.");
     }
     slot = component;
 }
@@ -47,20 +48,32 @@ void FrameworkComponents::Unregister(FrameworkComponentKind kind, void* componen
     }
 }
 
-void* FrameworkComponents::Find(FrameworkComponentKind kind) { return State().components[Index(kind)]; }
+void* FrameworkComponents::Find(FrameworkComponentKind kind) {
+    return State().components[Index(kind)];
+}
 
-void FrameworkComponents::SetUnregisterListener(UnregisterListener listener) { State().listener = listener; }
+void FrameworkComponents::SetUnregisterListener(UnregisterListener listener) {
+    State().listener = listener;
+}
 
 const char* FrameworkComponents::KindName(FrameworkComponentKind kind) {
     switch (kind) {
-        case FrameworkComponentKind::Base: return "Base";
-        case FrameworkComponentKind::Scene: return "Scene";
-        case FrameworkComponentKind::Resource: return "Resource";
-        case FrameworkComponentKind::Event: return "Event";
-        case FrameworkComponentKind::Sound: return "Sound";
-        case FrameworkComponentKind::Entity: return "Entity";
-        case FrameworkComponentKind::UI: return "UI";
-        case FrameworkComponentKind::Procedure: return "Procedure";
+        case FrameworkComponentKind::Base:
+            return "Base";
+        case FrameworkComponentKind::Scene:
+            return "Scene";
+        case FrameworkComponentKind::Resource:
+            return "Resource";
+        case FrameworkComponentKind::Event:
+            return "Event";
+        case FrameworkComponentKind::Sound:
+            return "Sound";
+        case FrameworkComponentKind::Entity:
+            return "Entity";
+        case FrameworkComponentKind::UI:
+            return "UI";
+        case FrameworkComponentKind::Procedure:
+            return "Procedure";
     }
     return "?";
 }

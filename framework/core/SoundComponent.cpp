@@ -6,6 +6,8 @@ namespace framework {
 
 SoundComponent::SoundComponent() : registration(FrameworkComponentKind::Sound, static_cast<void*>(this)) {}
 
-int SoundComponent::ExecutionOrder() const { return framework::ExecutionOrder::Default; }
+int SoundComponent::ExecutionOrder() const {
+    return framework::ExecutionOrder::Default;
+}
 
 }  // namespace framework

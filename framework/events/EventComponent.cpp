@@ -7,10 +7,16 @@ namespace framework {
 
 EventComponent::EventComponent() : registration(FrameworkComponentKind::Event, static_cast<void*>(this)) {}
 
-int EventComponent::ExecutionOrder() const { return framework::ExecutionOrder::EventBus; }
+int EventComponent::ExecutionOrder() const {
+    return framework::ExecutionOrder::EventBus;
+}
 
-void EventComponent::Update() { pool.Update(engine::Time::deltaTime(), engine::Time::unscaledDeltaTime()); }
+void EventComponent::Update() {
+    pool.Update(engine::Time::deltaTime(), engine::Time::unscaledDeltaTime());
+}
 
-void EventComponent::OnDestroy() { pool.Shutdown(); }
+void EventComponent::OnDestroy() {
+    pool.Shutdown();
+}
 
 }  // namespace framework

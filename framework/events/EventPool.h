@@ -1,5 +1,7 @@
 #pragma once
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
@@ -9,8 +11,6 @@
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
-
-#include <fmt/format.h>
 
 #include "framework/core/GameFrameworkException.h"
 #include "framework/core/RingQueue.h"
@@ -120,7 +120,8 @@ public:
         RequireValid(handler);
         auto it = handlers_.find(id);
         typename HandlerList::iterator node;
-        if (it == handlers_.end() || (node = std::find(it->second.begin(), it->second.end(), handler)) == it->second.end()) {
+        if (it == handlers_.end() ||
+            (node = std::find(it->second.begin(), it->second.end(), handler)) == it->second.end()) {
             throw GameFrameworkException(fmt::format("Event '{0}' not exists specified handler.", id));
         }
         HandlerList& list = it->second;

@@ -1,12 +1,12 @@
 #include "framework/logging/Logger.h"
 
+#include <fmt/format.h>
+
 #include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
-
-#include <fmt/format.h>
 
 #include "engine/core/Debug.h"
 #include "engine/core/GlobalState.h"
@@ -31,9 +31,12 @@ engine::GlobalResetRegistrar resetLogger(engine::ResetOrder::Framework, [] { Log
 
 const char* LevelName(Level level) {
     switch (level) {
-        case Level::Info: return "Info";
-        case Level::Warning: return "Warning";
-        case Level::Error: return "Error";
+        case Level::Info:
+            return "Info";
+        case Level::Warning:
+            return "Warning";
+        case Level::Error:
+            return "Error";
     }
     return "Info";
 }
@@ -41,8 +44,7 @@ const char* LevelName(Level level) {
 std::string Timestamp() {
     const auto now = std::chrono::system_clock::now();
     const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    const auto millis =
-        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
     std::tm local{};
     localtime_r(&seconds, &local);
     return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}.{:03}", local.tm_year + 1900, local.tm_mon + 1,
@@ -57,17 +59,29 @@ void Write(Level level, std::string_view message) {
         s.file.flush();  // a crash right after must not lose the line
     }
     switch (level) {
-        case Level::Info: engine::Debug::Log(message); break;
-        case Level::Warning: engine::Debug::LogWarning(message); break;
-        case Level::Error: engine::Debug::LogError(message); break;
+        case Level::Info:
+            engine::Debug::Log(message);
+            break;
+        case Level::Warning:
+            engine::Debug::LogWarning(message);
+            break;
+        case Level::Error:
+            engine::Debug::LogError(message);
+            break;
     }
 }
 
 }  // namespace
 
-void Logger::Info(std::string_view message) { Write(Level::Info, message); }
-void Logger::Warning(std::string_view message) { Write(Level::Warning, message); }
-void Logger::Error(std::string_view message) { Write(Level::Error, message); }
+void Logger::Info(std::string_view message) {
+    Write(Level::Info, message);
+}
+void Logger::Warning(std::string_view message) {
+    Write(Level::Warning, message);
+}
+void Logger::Error(std::string_view message) {
+    Write(Level::Error, message);
+}
 
 void Logger::SetLogFile(const std::string& path) {
     LoggerState& s = State();

@@ -76,8 +76,7 @@ void ReferencePool::Release(IReference* reference) {
         std::lock_guard lock(pool.mutex);
         auto it = pool.collections.find(std::type_index(type));
         if (it == pool.collections.end()) {
-            throw GameFrameworkException("Reference type '" + TypeName(type) +
-                                         "' was never acquired from the pool.");
+            throw GameFrameworkException("Reference type '" + TypeName(type) + "' was never acquired from the pool.");
         }
         if (!reference->inUse_) {
             throw GameFrameworkException("Reference '" + TypeName(type) +

@@ -6,12 +6,13 @@
 
 namespace framework {
 
-ProcedureComponent::ProcedureComponent()
-    : registration(FrameworkComponentKind::Procedure, static_cast<void*>(this)) {}
+ProcedureComponent::ProcedureComponent() : registration(FrameworkComponentKind::Procedure, static_cast<void*>(this)) {}
 
 ProcedureComponent::~ProcedureComponent() = default;
 
-int ProcedureComponent::ExecutionOrder() const { return framework::ExecutionOrder::ProcedureStateMachine; }
+int ProcedureComponent::ExecutionOrder() const {
+    return framework::ExecutionOrder::ProcedureStateMachine;
+}
 
 void ProcedureComponent::Start() {
     if (!entrance || !manager.HasProcedure(*entrance)) {
@@ -34,6 +35,8 @@ void ProcedureComponent::LateUpdate() {
     manager.StartProcedure(*entrance);
 }
 
-void ProcedureComponent::OnDestroy() { manager.Shutdown(); }
+void ProcedureComponent::OnDestroy() {
+    manager.Shutdown();
+}
 
 }  // namespace framework

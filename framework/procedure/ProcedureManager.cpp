@@ -5,7 +5,9 @@
 
 namespace framework {
 
-ProcedureManager::~ProcedureManager() { Shutdown(); }
+ProcedureManager::~ProcedureManager() {
+    Shutdown();
+}
 
 void ProcedureManager::AddProcedure(std::unique_ptr<ProcedureBase> procedure) {
     if (!procedure) {

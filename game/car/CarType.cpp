@@ -9,7 +9,9 @@ constexpr std::array<std::string_view, kCarTypeCount> kNames = {
     "SportsCar", "Train", "SnowBike", "BigFeetCar", "Hovercraft", "Tank", "Harvester", "MudCar", "None",
 };
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {
@@ -27,8 +29,8 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
 
 const std::array<CarType, kCarTypeCount>& AllCarTypes() {
     static const std::array<CarType, kCarTypeCount> all = {
-        CarType::SportsCar, CarType::Train, CarType::SnowBike, CarType::BigFeetCar, CarType::Hovercraft,
-        CarType::Tank,      CarType::Harvester, CarType::MudCar, CarType::None,
+        CarType::SportsCar, CarType::Train,     CarType::SnowBike, CarType::BigFeetCar, CarType::Hovercraft,
+        CarType::Tank,      CarType::Harvester, CarType::MudCar,   CarType::None,
     };
     return all;
 }

@@ -29,19 +29,19 @@ std::array<engine::Collider*, 1>& CommonUtility::CacheOneColliderArray() {
     return cache;
 }
 
-bool CommonUtility::RandomBoolean() { return engine::Random::value() > 0.5f; }
+bool CommonUtility::RandomBoolean() {
+    return engine::Random::value() > 0.5f;
+}
 
 bool CommonUtility::IsWidthScreen() {
-    return static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height()) >
-           PortraitAspect;
+    return static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height()) > PortraitAspect;
 }
 
 float CommonUtility::WidthScreenWidthScale() {
     if (!IsWidthScreen()) {
         return 1.0f;
     }
-    return static_cast<float>(engine::Screen::height()) * PortraitAspect /
-           static_cast<float>(engine::Screen::width());
+    return static_cast<float>(engine::Screen::height()) * PortraitAspect / static_cast<float>(engine::Screen::width());
 }
 
 void CommonUtility::CameraRectAdapte(engine::Camera* camera) {
@@ -81,10 +81,14 @@ void CommonUtility::Clear(engine::RenderTexture* texture) {
 
 std::string CommonUtility::GetPlaceSuffix(int place) {
     switch (place) {
-        case 1: return "st";
-        case 2: return "nd";
-        case 3: return "rd";
-        default: return "th";
+        case 1:
+            return "st";
+        case 2:
+            return "nd";
+        case 3:
+            return "rd";
+        default:
+            return "th";
     }
 }
 
@@ -110,8 +114,7 @@ bool CommonUtility::WorldPointToLocalPointInRectangle(const engine::RectTransfor
 
 bool CommonUtility::WorldPointToLocalPointInRectangle(const engine::RectTransform* rectTransform,
                                                       const engine::Vector3& worldPosition,
-                                                      const engine::Camera* mainCamera,
-                                                      const engine::Camera* uiCamera,
+                                                      const engine::Camera* mainCamera, const engine::Camera* uiCamera,
                                                       engine::Vector2& localPoint) {
     if (!mainCamera) {
         throw GameLogicException("场景中没有GameMainCamera");

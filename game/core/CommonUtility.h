@@ -111,7 +111,8 @@ public:
     static decltype(auto) RandomSelectInList(List& list) {
         const int count = static_cast<int>(list.size());
         if (count == 0) {
-            throw ArgumentOutOfRangeException("index", "Index was out of range. Must be non-negative and less than the size of the collection.");
+            throw ArgumentOutOfRangeException(
+                "index", "Index was out of range. Must be non-negative and less than the size of the collection.");
         }
         return list[engine::Random::Range(0, count)];
     }
@@ -120,12 +121,10 @@ public:
     // to the screen, then into the rectangle's local space. Raises GameLogicException
     // "场景中没有GameMainCamera" without a main camera. A null UI camera stands for an overlay.
     static bool WorldPointToLocalPointInRectangle(const engine::RectTransform* rectTransform,
-                                                  const engine::Vector3& worldPosition,
-                                                  engine::Vector2& localPoint);
+                                                  const engine::Vector3& worldPosition, engine::Vector2& localPoint);
     static bool WorldPointToLocalPointInRectangle(const engine::RectTransform* rectTransform,
                                                   const engine::Vector3& worldPosition,
-                                                  const engine::Camera* mainCamera,
-                                                  const engine::Camera* uiCamera,
+                                                  const engine::Camera* mainCamera, const engine::Camera* uiCamera,
                                                   engine::Vector2& localPoint);
 
     // Forward to the routine runner; without it starting answers an invalid routine and the rest do

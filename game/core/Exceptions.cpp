@@ -6,7 +6,9 @@
 
 namespace game {
 
-std::string FullTypeName(const std::type_info& type) { return framework::TypeName(type); }
+std::string FullTypeName(const std::type_info& type) {
+    return framework::TypeName(type);
+}
 
 std::string ShortTypeName(const std::type_info& type) {
     const std::string full = FullTypeName(type);

@@ -12,7 +12,6 @@
 
 namespace game {
 
-
 double ExtensionUtility::ConvertToUnixTimestamp(std::chrono::system_clock::time_point time) {
     return static_cast<double>(std::chrono::floor<std::chrono::seconds>(time.time_since_epoch()).count());
 }
@@ -104,8 +103,8 @@ std::string ExtensionUtility::PathInScene(const engine::GameObject* gameObject) 
     return path;
 }
 
-void ExtensionUtility::ResetTransformLocal(engine::Transform* transform, bool ignorePosition,
-                                           bool ignoreRotation, bool ignoreScale) {
+void ExtensionUtility::ResetTransformLocal(engine::Transform* transform, bool ignorePosition, bool ignoreRotation,
+                                           bool ignoreScale) {
     if (!transform) {
         return;
     }

@@ -31,7 +31,9 @@ FrameworkState& State() {
     return state;
 }
 
-void*& Handle(Kind kind) { return State().handles[static_cast<std::size_t>(kind)]; }
+void*& Handle(Kind kind) {
+    return State().handles[static_cast<std::size_t>(kind)];
+}
 
 void ForgetManager(Kind kind, void* component) {
     if (Handle(kind) == component) {
@@ -70,32 +72,66 @@ Framework::~Framework() {
     }
 }
 
-int Framework::ExecutionOrder() const { return framework::ExecutionOrder::Framework; }
+int Framework::ExecutionOrder() const {
+    return framework::ExecutionOrder::Framework;
+}
 
-Framework* Framework::Instance() { return State().instance; }
+Framework* Framework::Instance() {
+    return State().instance;
+}
 
-framework::BaseComponent* Framework::BaseComponent() { return Get<framework::BaseComponent>(Kind::Base); }
-void Framework::SetBaseComponent(framework::BaseComponent* c) { Set(Kind::Base, c); }
-framework::SceneComponent* Framework::SceneComponent() { return Get<framework::SceneComponent>(Kind::Scene); }
-void Framework::SetSceneComponent(framework::SceneComponent* c) { Set(Kind::Scene, c); }
+framework::BaseComponent* Framework::BaseComponent() {
+    return Get<framework::BaseComponent>(Kind::Base);
+}
+void Framework::SetBaseComponent(framework::BaseComponent* c) {
+    Set(Kind::Base, c);
+}
+framework::SceneComponent* Framework::SceneComponent() {
+    return Get<framework::SceneComponent>(Kind::Scene);
+}
+void Framework::SetSceneComponent(framework::SceneComponent* c) {
+    Set(Kind::Scene, c);
+}
 framework::ResourceComponent* Framework::ResourceComponent() {
     return Get<framework::ResourceComponent>(Kind::Resource);
 }
-void Framework::SetResourceComponent(framework::ResourceComponent* c) { Set(Kind::Resource, c); }
-framework::EventComponent* Framework::EventComponent() { return Get<framework::EventComponent>(Kind::Event); }
-void Framework::SetEventComponent(framework::EventComponent* c) { Set(Kind::Event, c); }
-framework::SoundComponent* Framework::SoundComponent() { return Get<framework::SoundComponent>(Kind::Sound); }
-void Framework::SetSoundComponent(framework::SoundComponent* c) { Set(Kind::Sound, c); }
-framework::EntityComponent* Framework::EntityComponent() { return Get<framework::EntityComponent>(Kind::Entity); }
-void Framework::SetEntityComponent(framework::EntityComponent* c) { Set(Kind::Entity, c); }
-framework::UIComponent* Framework::UiComponent() { return Get<framework::UIComponent>(Kind::UI); }
-void Framework::SetUiComponent(framework::UIComponent* c) { Set(Kind::UI, c); }
+void Framework::SetResourceComponent(framework::ResourceComponent* c) {
+    Set(Kind::Resource, c);
+}
+framework::EventComponent* Framework::EventComponent() {
+    return Get<framework::EventComponent>(Kind::Event);
+}
+void Framework::SetEventComponent(framework::EventComponent* c) {
+    Set(Kind::Event, c);
+}
+framework::SoundComponent* Framework::SoundComponent() {
+    return Get<framework::SoundComponent>(Kind::Sound);
+}
+void Framework::SetSoundComponent(framework::SoundComponent* c) {
+    Set(Kind::Sound, c);
+}
+framework::EntityComponent* Framework::EntityComponent() {
+    return Get<framework::EntityComponent>(Kind::Entity);
+}
+void Framework::SetEntityComponent(framework::EntityComponent* c) {
+    Set(Kind::Entity, c);
+}
+framework::UIComponent* Framework::UiComponent() {
+    return Get<framework::UIComponent>(Kind::UI);
+}
+void Framework::SetUiComponent(framework::UIComponent* c) {
+    Set(Kind::UI, c);
+}
 framework::ProcedureComponent* Framework::ProcedureComponent() {
     return Get<framework::ProcedureComponent>(Kind::Procedure);
 }
-void Framework::SetProcedureComponent(framework::ProcedureComponent* c) { Set(Kind::Procedure, c); }
+void Framework::SetProcedureComponent(framework::ProcedureComponent* c) {
+    Set(Kind::Procedure, c);
+}
 
-bool Framework::IsApplicationQuitting() { return State().isApplicationQuitting; }
+bool Framework::IsApplicationQuitting() {
+    return State().isApplicationQuitting;
+}
 
 bool Framework::FrameworkActiviting() {
     Framework* instance = State().instance;
@@ -164,8 +200,12 @@ std::size_t Framework::FixedUpdateEntityCount() {
     return instance ? instance->fixedUpdateEntities.Size() : 0;
 }
 
-void Framework::SetClock(const Clock& clock) { State().clock = clock; }
-void Framework::ResetClock() { State().clock = kEngineClock; }
+void Framework::SetClock(const Clock& clock) {
+    State().clock = clock;
+}
+void Framework::ResetClock() {
+    State().clock = kEngineClock;
+}
 
 void Framework::Reset() {
     FrameworkState& s = State();
@@ -203,7 +243,9 @@ void Framework::LateUpdate() {
     lateUpdateEntities.Walk([&](GameEntityLogic& entity) { entity.OnLateUpdate(delta, unscaledDelta); });
 }
 
-void Framework::OnApplicationQuit() { State().isApplicationQuitting = true; }
+void Framework::OnApplicationQuit() {
+    State().isApplicationQuitting = true;
+}
 
 void Framework::OnDestroy() {
     if (State().instance == this) {

@@ -24,7 +24,9 @@ void Log::Error(std::string_view error) {
     }
 }
 
-void Log::LogAdvertisement(std::string_view info) { Info("ADVERTISEMENT: " + std::string(info)); }
+void Log::LogAdvertisement(std::string_view info) {
+    Info("ADVERTISEMENT: " + std::string(info));
+}
 
 void Log::LogEventReport(std::string_view eventName, std::string_view info) {
     Info("打点" + std::string(eventName) + ": " + std::string(info));

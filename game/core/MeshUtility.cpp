@@ -13,7 +13,8 @@ std::shared_ptr<engine::Mesh> MeshUtility::CreateQuad(const engine::Vector2& gri
     const float rows = vertexSpace > 0.0f ? std::floor(gridSize.y / vertexSpace) : 0.0f;
     // Cell sizes divide by the counts; the cap keeps the vertex count inside int indices.
     if (!(columns >= 1.0f && rows >= 1.0f) || (columns + 1.0f) * (rows + 1.0f) > 16777216.0f) {
-        throw ArgumentOutOfRangeException("vertexSpace", "the grid needs at least one cell per axis and at most 2^24 vertices");
+        throw ArgumentOutOfRangeException("vertexSpace",
+                                          "the grid needs at least one cell per axis and at most 2^24 vertices");
     }
     const int cx = static_cast<int>(columns);
     const int cz = static_cast<int>(rows);

@@ -4,6 +4,8 @@
 
 namespace game {
 
-float RangeFloat::RandomValue() const { return engine::Random::Range(min, max); }
+float RangeFloat::RandomValue() const {
+    return engine::Random::Range(min, max);
+}
 
 }  // namespace game

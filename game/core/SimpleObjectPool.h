@@ -22,8 +22,10 @@ public:
     // onInstantiate is required (ArgumentNullException "onInstantiate" otherwise).
     explicit SimpleObjectPool(Create onInstantiate, Action onGet = nullptr, Action onRelease = nullptr,
                               Action onDispose = nullptr)
-        : onInstantiate(std::move(onInstantiate)), onGet(std::move(onGet)),
-          onRelease(std::move(onRelease)), onDispose(std::move(onDispose)) {
+        : onInstantiate(std::move(onInstantiate)),
+          onGet(std::move(onGet)),
+          onRelease(std::move(onRelease)),
+          onDispose(std::move(onDispose)) {
         if (!this->onInstantiate) {
             throw ArgumentNullException("onInstantiate");
         }

@@ -2,8 +2,12 @@
 
 namespace game {
 
-void SystemBase::RemoveSelf() { SystemEntry::RemoveSystem(ID()); }
+void SystemBase::RemoveSelf() {
+    SystemEntry::RemoveSystem(ID());
+}
 
-void SystemBase::Register(std::unique_ptr<SystemBase> system) { SystemEntry::AddSystem(std::move(system)); }
+void SystemBase::Register(std::unique_ptr<SystemBase> system) {
+    SystemEntry::AddSystem(std::move(system));
+}
 
 }  // namespace game

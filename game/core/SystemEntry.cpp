@@ -34,7 +34,9 @@ SystemEntry* LiveKernel() {
 
 }  // namespace
 
-SystemEntry::SystemEntry() { Current() = this; }
+SystemEntry::SystemEntry() {
+    Current() = this;
+}
 
 SystemEntry::~SystemEntry() {
     if (Current() == this) {
@@ -45,9 +47,13 @@ SystemEntry::~SystemEntry() {
     systemLinkedList.clear();
 }
 
-int SystemEntry::ExecutionOrder() const { return framework::ExecutionOrder::SystemEntry; }
+int SystemEntry::ExecutionOrder() const {
+    return framework::ExecutionOrder::SystemEntry;
+}
 
-SystemEntry* SystemEntry::Instance() { return Current(); }
+SystemEntry* SystemEntry::Instance() {
+    return Current();
+}
 
 void SystemEntry::AddSystem(std::unique_ptr<SystemBase> system) {
     if (!system) {
@@ -111,7 +117,9 @@ std::size_t SystemEntry::LinkedSystemCount() {
     return kernel ? kernel->systemLinkedList.size() : 0;
 }
 
-void SystemEntry::SetTeardown(bool tearingDown) { Teardown() = tearingDown; }
+void SystemEntry::SetTeardown(bool tearingDown) {
+    Teardown() = tearingDown;
+}
 
 void SystemEntry::Update() {
     auto& list = systemLinkedList;
@@ -127,9 +135,13 @@ void SystemEntry::Update() {
     }
 }
 
-void SystemEntry::OnEnable() { shutdownReported = false; }
+void SystemEntry::OnEnable() {
+    shutdownReported = false;
+}
 
-void SystemEntry::OnDisable() { ReportShutdown(); }
+void SystemEntry::OnDisable() {
+    ReportShutdown();
+}
 
 void SystemEntry::OnDestroy() {
     if (Current() == this) {

@@ -13,6 +13,8 @@ std::uint32_t& Counter() {
 
 }  // namespace
 
-int UniqueIdGenerator::GetUniqueId() { return static_cast<int>(Counter()++); }
+int UniqueIdGenerator::GetUniqueId() {
+    return static_cast<int>(Counter()++);
+}
 
 }  // namespace game

@@ -29,7 +29,9 @@ T ToIntegerOrZero(NullableText value) {
     return static_cast<T>(integer->negative ? 0ULL - integer->magnitude : integer->magnitude);
 }
 
-bool IsWhiteSpaceOnly(std::u16string_view units) { return text::Trim(units).empty(); }
+bool IsWhiteSpaceOnly(std::u16string_view units) {
+    return text::Trim(units).empty();
+}
 
 bool HasFlag(StringSplitOptions options, StringSplitOptions flag) {
     return (static_cast<unsigned>(options) & static_cast<unsigned>(flag)) != 0;
@@ -37,9 +39,15 @@ bool HasFlag(StringSplitOptions options, StringSplitOptions flag) {
 
 }  // namespace
 
-std::int32_t ToInt32(NullableText value) { return ToIntegerOrZero<std::int32_t>(value); }
-std::int64_t ToInt64(NullableText value) { return ToIntegerOrZero<std::int64_t>(value); }
-std::int16_t ToInt16(NullableText value) { return ToIntegerOrZero<std::int16_t>(value); }
+std::int32_t ToInt32(NullableText value) {
+    return ToIntegerOrZero<std::int32_t>(value);
+}
+std::int64_t ToInt64(NullableText value) {
+    return ToIntegerOrZero<std::int64_t>(value);
+}
+std::int16_t ToInt16(NullableText value) {
+    return ToIntegerOrZero<std::int16_t>(value);
+}
 
 long double ToDecimal(NullableText value) {
     if (value.IsNull()) return 0;
@@ -135,16 +143,22 @@ std::size_t GetByteSize(NullableText text, Encoding encoding) {
         utf16 += c < 0x10000 ? 2 : 4;
     }
     switch (encoding) {
-        case Encoding::Utf8: return utf8;
+        case Encoding::Utf8:
+            return utf8;
         case Encoding::Utf16LE:
-        case Encoding::Utf16BE: return utf16;
-        case Encoding::Utf32: return codePoints.size() * 4;
-        case Encoding::Ascii: return codePoints.size();
+        case Encoding::Utf16BE:
+            return utf16;
+        case Encoding::Utf32:
+            return codePoints.size() * 4;
+        case Encoding::Ascii:
+            return codePoints.size();
     }
     throw ArgumentException("encoding", "encoding");
 }
 
-std::vector<std::string> ToTextElements(NullableText text) { return text::SplitTextElements(text.Require("val")); }
+std::vector<std::string> ToTextElements(NullableText text) {
+    return text::SplitTextElements(text.Require("val"));
+}
 
 std::string Format(NullableText format, const std::vector<std::string>& args) {
     fmt::dynamic_format_arg_store<fmt::format_context> store;

@@ -18,16 +18,16 @@
 //   case-sensitive ones compare code units. Numbers use the invariant notation ("." point, ","
 //   groups) whatever the process locale.
 
+#include <fmt/format.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
 #include "game/data/ArgumentExceptions.h"
 #include "game/data/text/CompositeFormat.h"

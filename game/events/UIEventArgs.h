@@ -22,9 +22,7 @@ public:
         return e;
     }
     // The touch, or nullptr once dropped.
-    const engine::PointerEventData* PointerEventData() const {
-        return pointerEventData ? &*pointerEventData : nullptr;
-    }
+    const engine::PointerEventData* PointerEventData() const { return pointerEventData ? &*pointerEventData : nullptr; }
     const engine::Vector2& ControlPanelSize() const { return controlPanelSize; }
     void Clear() override { pointerEventData.reset(); }
 

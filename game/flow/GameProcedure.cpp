@@ -17,7 +17,9 @@ GameProcedure*& CurrentRunner() {
 
 }  // namespace
 
-GameProcedure::GameProcedure() { CurrentRunner() = this; }
+GameProcedure::GameProcedure() {
+    CurrentRunner() = this;
+}
 
 GameProcedure::~GameProcedure() {
     if (CurrentRunner() == this) {
@@ -25,16 +27,22 @@ GameProcedure::~GameProcedure() {
     }
 }
 
-GameProcedure* GameProcedure::Current() { return CurrentRunner(); }
+GameProcedure* GameProcedure::Current() {
+    return CurrentRunner();
+}
 
 ProcedureNodeBase* GameProcedure::RunningNode() {
     GameProcedure* runner = CurrentRunner();
     return runner ? runner->runningNode.get() : nullptr;
 }
 
-int GameProcedure::ExecutionOrder() const { return framework::ExecutionOrder::GameProcedure; }
+int GameProcedure::ExecutionOrder() const {
+    return framework::ExecutionOrder::GameProcedure;
+}
 
-void GameProcedure::StartProcedure() { StartProcedureFrom(ProcedureFlowMap::GetEntranceNode()); }
+void GameProcedure::StartProcedure() {
+    StartProcedureFrom(ProcedureFlowMap::GetEntranceNode());
+}
 
 void GameProcedure::StartProcedureFrom(std::shared_ptr<ProcedureNodeBase> entrance) {
     if (!entrance) {
@@ -55,8 +63,8 @@ void GameProcedure::ChangeProcedure(ProcedureNodeBase& node, int flowOutPortId) 
     }
     std::shared_ptr<ProcedureNodeBase> next = edges->second(flowOutPortId);
     if (!next) {
-        throw GameLogicException(fmt::format("流程{0}的{1}号流程切换口,没有连接任何流程",
-                                             FullTypeName(typeid(node)), flowOutPortId));
+        throw GameLogicException(
+            fmt::format("流程{0}的{1}号流程切换口,没有连接任何流程", FullTypeName(typeid(node)), flowOutPortId));
     }
     if (runningNode) {
         runningNode->OnExit();

@@ -42,12 +42,15 @@ std::vector<Edge> Edges() {
     return {
         {Key<GameStartUpInitNode, 0>(), GameStartUpInitNode::FlowOutPort::InitComplete, &Make<FirstLoadNode, 1>},
         {Key<FirstLoadNode, 1>(), FirstLoadNode::FlowOutPort::LoadComplete, &Make<UpgradePropertiesNode, 8>},
-        {Key<UpgradePropertiesNode, 8>(), UpgradePropertiesNode::FlowOutPort::UpdateComplete, &Make<ChooseCarTypeNode, 9>},
+        {Key<UpgradePropertiesNode, 8>(), UpgradePropertiesNode::FlowOutPort::UpdateComplete,
+         &Make<ChooseCarTypeNode, 9>},
         {Key<ChooseCarTypeNode, 9>(), ChooseCarTypeNode::FlowOutPort::UpdateComplete, &Make<LevelWaitingStartNode, 2>},
         {Key<LevelWaitingStartNode, 2>(), LevelWaitingStartNode::FlowOutPort::LevelStart, &Make<LevelRacingNode, 3>},
-        {Key<LevelRacingNode, 3>(), LevelRacingNode::FlowOutPort::PlayerReachFinishLine, &Make<EvaluationSuccessNode, 4>},
+        {Key<LevelRacingNode, 3>(), LevelRacingNode::FlowOutPort::PlayerReachFinishLine,
+         &Make<EvaluationSuccessNode, 4>},
         {Key<LevelRacingNode, 3>(), LevelRacingNode::FlowOutPort::NpcReachFinishLine, &Make<EvaluationFailNode, 6>},
-        {Key<EvaluationSuccessNode, 4>(), EvaluationSuccessNode::FlowOutPort::EvaluationComplete, &Make<UnloadLevelNode, 5>},
+        {Key<EvaluationSuccessNode, 4>(), EvaluationSuccessNode::FlowOutPort::EvaluationComplete,
+         &Make<UnloadLevelNode, 5>},
         {Key<EvaluationFailNode, 6>(), EvaluationFailNode::FlowOutPort::EvaluationComplete, &Make<UnloadLevelNode, 5>},
         {Key<UnloadLevelNode, 5>(), UnloadLevelNode::FlowOutPort::UnloadComplete, &Make<LoadNextLevelNode, 7>},
         {Key<LoadNextLevelNode, 7>(), LoadNextLevelNode::FlowOutPort::LoadComplete, &Make<UpgradePropertiesNode, 8>},
@@ -89,6 +92,8 @@ const ProcedureFlowMap::Map& ProcedureFlowMap::FlowMap() {
     return map;
 }
 
-std::shared_ptr<ProcedureNodeBase> ProcedureFlowMap::GetEntranceNode() { return Make<GameStartUpInitNode, 0>(); }
+std::shared_ptr<ProcedureNodeBase> ProcedureFlowMap::GetEntranceNode() {
+    return Make<GameStartUpInitNode, 0>();
+}
 
 }  // namespace game

@@ -14,8 +14,8 @@ struct ProcedureGraphNodeAttribute {
     std::string nodeDescription;
 
     // hasFlowIn and isEntrance are part of the declaration but not kept.
-    ProcedureGraphNodeAttribute(std::string name, std::string menuPath, std::string description,
-                                bool hasFlowIn, bool isEntrance);
+    ProcedureGraphNodeAttribute(std::string name, std::string menuPath, std::string description, bool hasFlowIn,
+                                bool isEntrance);
 };
 
 struct NodeFlowOutPortAttribute {

@@ -2,9 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "app/CommandLine.h"
 #include "app/GameHost.h"
@@ -16,8 +15,8 @@ namespace fs = std::filesystem;
 
 int RunHeadless(const fs::path& dataDir) {
     engine::ResetGlobalState();
-    const app::CommandLine options = app::CommandLine::Parse(
-        {"--headless", "--editor", "--data-dir", dataDir.string(), "--frames", "60"});
+    const app::CommandLine options =
+        app::CommandLine::Parse({"--headless", "--editor", "--data-dir", dataDir.string(), "--frames", "60"});
     const int code = app::RunGame(options);
     engine::ResetGlobalState();
     return code;

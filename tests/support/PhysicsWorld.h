@@ -79,7 +79,9 @@ inline void Simulate(float seconds) {
 }
 
 // Runs `steps` frames of one fixed step each.
-inline void Step(int steps = 1) { engine::MainLoop::Step(steps, engine::Time::fixedDeltaTime()); }
+inline void Step(int steps = 1) {
+    engine::MainLoop::Step(steps, engine::Time::fixedDeltaTime());
+}
 
 // A straight road along +Z: `segments` boxes of `length` metres, top face at y = 0.
 inline std::vector<engine::BoxCollider*> CreateRoad(int segments = 30, float length = 10.0f, float width = 8.0f) {

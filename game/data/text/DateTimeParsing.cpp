@@ -8,9 +8,9 @@ namespace game::text {
 
 namespace {
 
-constexpr std::array<std::string_view, 12> monthNames = {"January", "February", "March",     "April",
-                                                         "May",     "June",     "July",      "August",
-                                                         "September", "October", "November", "December"};
+constexpr std::array<std::string_view, 12> monthNames = {"January",   "February", "March",    "April",
+                                                         "May",       "June",     "July",     "August",
+                                                         "September", "October",  "November", "December"};
 constexpr std::array<std::string_view, 7> dayNames = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                                       "Thursday", "Friday", "Saturday"};
 constexpr int maxFractionDigits = 7;
@@ -31,26 +31,49 @@ struct Fields {
     bool hour12 = false;
 };
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
+char LowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+}
+bool IsDigitChar(char c) {
+    return c >= '0' && c <= '9';
+}
 
 std::string_view StandardPattern(char c) {
     switch (c) {
-        case 'd': return "MM/dd/yyyy";
-        case 'D': return "dddd, dd MMMM yyyy";
-        case 'f': return "dddd, dd MMMM yyyy HH:mm";
-        case 'F': return "dddd, dd MMMM yyyy HH:mm:ss";
-        case 'g': return "MM/dd/yyyy HH:mm";
-        case 'G': return "MM/dd/yyyy HH:mm:ss";
-        case 'm': case 'M': return "MMMM dd";
-        case 'o': case 'O': return "yyyy'-'MM'-'dd'T'HH':'mm':'ss.fffffffK";
-        case 'r': case 'R': return "ddd, dd MMM yyyy HH':'mm':'ss 'GMT'";
-        case 's': return "yyyy'-'MM'-'dd'T'HH':'mm':'ss";
-        case 't': return "HH:mm";
-        case 'T': return "HH:mm:ss";
-        case 'u': return "yyyy'-'MM'-'dd HH':'mm':'ss'Z'";
-        case 'y': case 'Y': return "yyyy MMMM";
-        default: return {};
+        case 'd':
+            return "MM/dd/yyyy";
+        case 'D':
+            return "dddd, dd MMMM yyyy";
+        case 'f':
+            return "dddd, dd MMMM yyyy HH:mm";
+        case 'F':
+            return "dddd, dd MMMM yyyy HH:mm:ss";
+        case 'g':
+            return "MM/dd/yyyy HH:mm";
+        case 'G':
+            return "MM/dd/yyyy HH:mm:ss";
+        case 'm':
+        case 'M':
+            return "MMMM dd";
+        case 'o':
+        case 'O':
+            return "yyyy'-'MM'-'dd'T'HH':'mm':'ss.fffffffK";
+        case 'r':
+        case 'R':
+            return "ddd, dd MMM yyyy HH':'mm':'ss 'GMT'";
+        case 's':
+            return "yyyy'-'MM'-'dd'T'HH':'mm':'ss";
+        case 't':
+            return "HH:mm";
+        case 'T':
+            return "HH:mm:ss";
+        case 'u':
+            return "yyyy'-'MM'-'dd HH':'mm':'ss'Z'";
+        case 'y':
+        case 'Y':
+            return "yyyy MMMM";
+        default:
+            return {};
     }
 }
 
@@ -111,18 +134,32 @@ private:
 
     bool Specifier(char ch, int count) {
         switch (ch) {
-            case 'y': return Year(count);
-            case 'M': return Month(count);
-            case 'd': return Day(count);
-            case 'h': fields.hour12 = true; return TwoDigitField(count, fields.hour);
-            case 'H': return TwoDigitField(count, fields.hour);
-            case 'm': return TwoDigitField(count, fields.minute);
-            case 's': return TwoDigitField(count, fields.second);
-            case 'f': case 'F': return Fraction(count, ch == 'f');
-            case 't': return TimeMarkToken(count);
-            case 'z': return Offset(count);
-            case 'K': return count == 1 && (MatchChar('Z') || AtEndOrNotSign() || Offset(3));
-            case 'g': return MatchWordIgnoreCase("A.D.") || MatchWordIgnoreCase("AD");
+            case 'y':
+                return Year(count);
+            case 'M':
+                return Month(count);
+            case 'd':
+                return Day(count);
+            case 'h':
+                fields.hour12 = true;
+                return TwoDigitField(count, fields.hour);
+            case 'H':
+                return TwoDigitField(count, fields.hour);
+            case 'm':
+                return TwoDigitField(count, fields.minute);
+            case 's':
+                return TwoDigitField(count, fields.second);
+            case 'f':
+            case 'F':
+                return Fraction(count, ch == 'f');
+            case 't':
+                return TimeMarkToken(count);
+            case 'z':
+                return Offset(count);
+            case 'K':
+                return count == 1 && (MatchChar('Z') || AtEndOrNotSign() || Offset(3));
+            case 'g':
+                return MatchWordIgnoreCase("A.D.") || MatchWordIgnoreCase("AD");
             default: {
                 for (int i = 0; i < count; ++i) {
                     if (!MatchChar(ch)) return false;
@@ -290,8 +327,13 @@ bool AdjustHour(Fields& f) {
 std::optional<DateTimeValue> Validate(Fields f) {
     FillDefaultDate(f);
     if (!AdjustHour(f)) return std::nullopt;
-    DateTimeValue v{f.year, f.month, f.day, f.hour < 0 ? 0 : f.hour, f.minute < 0 ? 0 : f.minute,
-                    f.second < 0 ? 0 : f.second, f.fractionTicks};
+    DateTimeValue v{f.year,
+                    f.month,
+                    f.day,
+                    f.hour < 0 ? 0 : f.hour,
+                    f.minute < 0 ? 0 : f.minute,
+                    f.second < 0 ? 0 : f.second,
+                    f.fractionTicks};
     if (v.year < 1 || v.year > 9999 || v.month < 1 || v.month > 12) return std::nullopt;
     if (v.day < 1 || v.day > DaysInMonth(v.year, v.month)) return std::nullopt;
     if (v.hour > 23 || v.minute > 59 || v.second > 59) return std::nullopt;

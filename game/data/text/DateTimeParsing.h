@@ -22,7 +22,9 @@ struct DateTimeValue {
 // None when the text does not match or names an impossible date or time.
 std::optional<DateTimeValue> ParseExactDateTime(std::string_view text, std::string_view format);
 
-constexpr bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+constexpr bool IsLeapYear(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 int DaysInMonth(int year, int month);
 int DayOfWeek(int year, int month, int day);  // 0 Sunday .. 6 Saturday
 

@@ -13,8 +13,12 @@ namespace {
 // Written exponents beyond this are clamped; they overflow or underflow any type anyway.
 constexpr long long exponentClamp = 1'000'000'000;
 
-bool IsAsciiWhite(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsAsciiWhite(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+bool IsAsciiDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 class Scanner {
 public:
@@ -155,8 +159,14 @@ std::optional<IntegerValue> ToIntegerValue(const ScannedNumber& number) {
     return value;
 }
 
-std::optional<float> ToFloat(const ScannedNumber& number) { return ToFloating<float>(number); }
-std::optional<double> ToDouble(const ScannedNumber& number) { return ToFloating<double>(number); }
-std::optional<long double> ToLongDouble(const ScannedNumber& number) { return ToFloating<long double>(number); }
+std::optional<float> ToFloat(const ScannedNumber& number) {
+    return ToFloating<float>(number);
+}
+std::optional<double> ToDouble(const ScannedNumber& number) {
+    return ToFloating<double>(number);
+}
+std::optional<long double> ToLongDouble(const ScannedNumber& number) {
+    return ToFloating<long double>(number);
+}
 
 }  // namespace game::text

@@ -32,7 +32,11 @@ std::string HexDigest(NullableText text, const EVP_MD* algorithm) {
 
 }  // namespace
 
-std::string CreateHashSha512(NullableText text) { return HexDigest(text, EVP_sha512()); }
-std::string CreateHashSha256(NullableText text) { return HexDigest(text, EVP_sha256()); }
+std::string CreateHashSha512(NullableText text) {
+    return HexDigest(text, EVP_sha512());
+}
+std::string CreateHashSha256(NullableText text) {
+    return HexDigest(text, EVP_sha256());
+}
 
 }  // namespace game::StringExtensionLibrary

@@ -18,7 +18,9 @@ const std::regex& LineFeedPattern() {
     return pattern;
 }
 
-std::u16string TrimmedUnits(std::string_view text) { return std::u16string(text::Trim(text::ToUtf16(text))); }
+std::u16string TrimmedUnits(std::string_view text) {
+    return std::u16string(text::Trim(text::ToUtf16(text)));
+}
 
 std::vector<std::u16string_view> SplitAt(std::u16string_view text, char16_t separator) {
     std::vector<std::u16string_view> parts;
@@ -45,7 +47,9 @@ void AddQueryPair(std::map<std::string, std::string>& result, std::u16string_vie
 
 }  // namespace
 
-std::string GetEmptyStringIfNull(NullableText text) { return text::ToUtf8(TrimmedUnits(text.View())); }
+std::string GetEmptyStringIfNull(NullableText text) {
+    return text::ToUtf8(TrimmedUnits(text.View()));
+}
 
 std::optional<std::string> GetNullIfEmptyString(NullableText text) {
     if (text.IsNullOrEmpty()) return std::nullopt;

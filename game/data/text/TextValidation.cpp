@@ -58,7 +58,9 @@ std::u16string UnitsForSlice(NullableText text, int length) {
     return units;
 }
 
-int Length(NullableText text) { return static_cast<int>(text::Utf16Length(text.View())); }
+int Length(NullableText text) {
+    return static_cast<int>(text::Utf16Length(text.View()));
+}
 
 }  // namespace
 
@@ -82,11 +84,19 @@ bool DoesNotEndWith(NullableText text, NullableText suffix) {
     return !text::EndsWith(text::ToUtf16(text.View()), text::ToUtf16(suffix.View()), false);
 }
 
-bool IsNull(NullableText text) { return text.IsNull(); }
-bool IsNullOrEmpty(NullableText text) { return text.IsNullOrEmpty(); }
+bool IsNull(NullableText text) {
+    return text.IsNull();
+}
+bool IsNullOrEmpty(NullableText text) {
+    return text.IsNullOrEmpty();
+}
 
-bool IsMinLength(NullableText text, int min) { return !text.IsNull() && Length(text) >= min; }
-bool IsMaxLength(NullableText text, int max) { return !text.IsNull() && Length(text) <= max; }
+bool IsMinLength(NullableText text, int min) {
+    return !text.IsNull() && Length(text) >= min;
+}
+bool IsMaxLength(NullableText text, int max) {
+    return !text.IsNull() && Length(text) <= max;
+}
 
 bool IsLength(NullableText text, int min, int max) {
     if (text.IsNull()) return false;
@@ -94,8 +104,12 @@ bool IsLength(NullableText text, int min, int max) {
     return length >= min && length <= max;
 }
 
-bool IsAlpha(NullableText text) { return AllUnits(text, [](char16_t c) { return text::IsLetter(c); }); }
-bool IsAlphaNumeric(NullableText text) { return AllUnits(text, [](char16_t c) { return text::IsLetterOrDigit(c); }); }
+bool IsAlpha(NullableText text) {
+    return AllUnits(text, [](char16_t c) { return text::IsLetter(c); });
+}
+bool IsAlphaNumeric(NullableText text) {
+    return AllUnits(text, [](char16_t c) { return text::IsLetterOrDigit(c); });
+}
 
 bool IsEmailAddress(NullableText text) {
     const std::string value(text.Require("val"));

@@ -8,8 +8,8 @@ namespace game::text {
 namespace {
 
 struct LeadByte {
-    int length;            // bytes in the whole sequence; 0 when the byte cannot start one
-    std::uint8_t low;      // valid range of the second byte (excludes overlongs and surrogates)
+    int length;        // bytes in the whole sequence; 0 when the byte cannot start one
+    std::uint8_t low;  // valid range of the second byte (excludes overlongs and surrogates)
     std::uint8_t high;
     char32_t bits;
 };

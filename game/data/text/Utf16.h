@@ -19,7 +19,11 @@ void AppendUtf8(std::string& out, char32_t codePoint);
 // Number of UTF-16 code units of the text (after replacing invalid input), without converting.
 std::size_t Utf16Length(std::string_view utf8);
 
-constexpr bool IsHighSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-constexpr bool IsLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+constexpr bool IsHighSurrogate(char32_t c) {
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+constexpr bool IsLowSurrogate(char32_t c) {
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
 
 }  // namespace game::text

@@ -12,7 +12,9 @@ namespace {
 // Floating notation of the general conversion: groups, point, exponent and symbols.
 constexpr text::NumberStyle floatConversionStyle = text::floatingAnyStyle;
 
-[[noreturn]] void ThrowFormat() { throw FormatException("Input string was not in a correct format."); }
+[[noreturn]] void ThrowFormat() {
+    throw FormatException("Input string was not in a correct format.");
+}
 
 text::ScannedNumber ScanOrThrow(std::string_view piece, text::NumberStyle style) {
     const auto number = text::ScanNumber(piece, style);

@@ -30,9 +30,8 @@ namespace detail {
 
 template <class T>
 inline constexpr bool isPlainIntegral =
-    std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char> &&
-    !std::is_same_v<T, wchar_t> && !std::is_same_v<T, char8_t> && !std::is_same_v<T, char16_t> &&
-    !std::is_same_v<T, char32_t>;
+    std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char> && !std::is_same_v<T, wchar_t> &&
+    !std::is_same_v<T, char8_t> && !std::is_same_v<T, char16_t> && !std::is_same_v<T, char32_t>;
 
 template <class>
 inline constexpr bool unsupportedType = false;
@@ -49,10 +48,14 @@ template <class T>
 constexpr std::string_view IntegralTarget() {
     constexpr bool isSigned = std::is_signed_v<T>;
     switch (sizeof(T)) {
-        case 1: return isSigned ? "a signed byte" : "an unsigned byte";
-        case 2: return isSigned ? "an Int16" : "a UInt16";
-        case 4: return isSigned ? "an Int32" : "a UInt32";
-        default: return isSigned ? "an Int64" : "a UInt64";
+        case 1:
+            return isSigned ? "a signed byte" : "an unsigned byte";
+        case 2:
+            return isSigned ? "an Int16" : "a UInt16";
+        case 4:
+            return isSigned ? "an Int32" : "a UInt32";
+        default:
+            return isSigned ? "an Int64" : "a UInt64";
     }
 }
 

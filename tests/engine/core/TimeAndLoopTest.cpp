@@ -38,9 +38,10 @@ TEST_F(LoopTest, StagesRunInTheDocumentedOrder) {
         std::vector<std::string>& o_;
     };
     GameObject::Create("probe")->AddComponent<Probe>(order);
-    for (auto [stage, name] : std::vector<std::pair<LoopStage, std::string>>{
-             {LoopStage::PhysicsStep, "Physics"}, {LoopStage::Tasks, "Tasks"}, {LoopStage::Render, "Render"},
-             {LoopStage::EndOfFrame, "EndOfFrame"}}) {
+    for (auto [stage, name] : std::vector<std::pair<LoopStage, std::string>>{{LoopStage::PhysicsStep, "Physics"},
+                                                                             {LoopStage::Tasks, "Tasks"},
+                                                                             {LoopStage::Render, "Render"},
+                                                                             {LoopStage::EndOfFrame, "EndOfFrame"}}) {
         hooks.push_back(MainLoop::AddHook(stage, 0, [&order, name = name] { order.push_back(name); }));
     }
     hooks.push_back(MainLoop::AddHook(LoopStage::Update, -1, [&] { order.push_back("BeforeUpdate"); }));

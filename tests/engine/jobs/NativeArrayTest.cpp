@@ -1,9 +1,9 @@
-#include "engine/jobs/NativeArray.h"
+#include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <type_traits>
 
-#include <gtest/gtest.h>
+#include "engine/jobs/NativeArray.h"
 
 namespace engine {
 namespace {

@@ -1,4 +1,5 @@
-#include "engine/jobs/ParallelFor.h"
+#include <gtest/gtest.h>
+#include <tbb/global_control.h>
 
 #include <array>
 #include <atomic>
@@ -6,16 +7,16 @@
 #include <stdexcept>
 #include <vector>
 
-#include <gtest/gtest.h>
-#include <tbb/global_control.h>
-
 #include "engine/jobs/NativeArray.h"
+#include "engine/jobs/ParallelFor.h"
 
 namespace engine {
 namespace {
 
 // A per-index result that is cheap to compare and sensitive to any index mix-up.
-double Work(int i) { return std::sin(i * 0.37) * std::sqrt(static_cast<double>(i) + 1.0); }
+double Work(int i) {
+    return std::sin(i * 0.37) * std::sqrt(static_cast<double>(i) + 1.0);
+}
 
 std::vector<double> RunBatch(int count, int batchSize) {
     NativeArray<double> out(count);
@@ -25,14 +26,16 @@ std::vector<double> RunBatch(int count, int batchSize) {
 }
 
 TEST(ParallelForTest, EveryIndexRunsExactlyOnceForAnyBatchSize) {
-    struct Case { int count, batchSize; };
+    struct Case {
+        int count, batchSize;
+    };
     const Case cases[] = {
-        {0, 8},       // nothing to do
-        {1, 8},       // fewer than a batch
-        {25, 8},      // a wheel's ray buffer
-        {1000, 1},    // one index per batch
-        {1000, 0},    // a non-positive batch size counts as 1
-        {997, 64},    // count not a multiple of the batch size
+        {0, 8},     // nothing to do
+        {1, 8},     // fewer than a batch
+        {25, 8},    // a wheel's ray buffer
+        {1000, 1},  // one index per batch
+        {1000, 0},  // a non-positive batch size counts as 1
+        {997, 64},  // count not a multiple of the batch size
     };
     for (const Case& c : cases) {
         std::vector<std::atomic<int>> visits(static_cast<std::size_t>(c.count));

@@ -1,9 +1,9 @@
-#include "engine/math/AnimationCurve.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <stdexcept>
+
+#include "engine/math/AnimationCurve.h"
 
 namespace engine {
 namespace {
@@ -21,7 +21,10 @@ TEST(AnimationCurveTest, TwoKeyLinearIsAStraightLine) {
 }
 
 TEST(AnimationCurveTest, HermiteScalesTangentsByTheSegmentDuration) {
-    struct Case { Keyframe a, b; float t, expected; };
+    struct Case {
+        Keyframe a, b;
+        float t, expected;
+    };
     const Case cases[] = {
         // m0 = 1 * 1, m1 = 0; s = 0.5: 0.5 * 1 + 0.125 * 1.
         {{0, 0, 0, 1}, {1, 1, 0, 0}, 0.5f, 0.625f},

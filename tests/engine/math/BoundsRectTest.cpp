@@ -1,9 +1,8 @@
-#include "engine/math/Bounds.h"
-#include "engine/math/Rect.h"
-
 #include <gtest/gtest.h>
 
+#include "engine/math/Bounds.h"
 #include "engine/math/MathTestUtil.h"
+#include "engine/math/Rect.h"
 
 namespace engine {
 namespace {
@@ -23,7 +22,9 @@ TEST(BoundsTest, CenterSizeMinMax) {
 
 TEST(BoundsTest, EncapsulateGrowsToCoverPointsAndBoxes) {
     Bounds b(Vector3::zero(), Vector3::zero());
-    struct Case { Vector3 point, expectedMin, expectedMax; };
+    struct Case {
+        Vector3 point, expectedMin, expectedMax;
+    };
     const Case cases[] = {
         {{1, 0, 0}, {0, 0, 0}, {1, 0, 0}},
         {{0, -2, 0}, {0, -2, 0}, {1, 0, 0}},
@@ -73,7 +74,10 @@ TEST(RectTest, EdgesAndDerivedValues) {
 
 TEST(RectTest, ContainsIncludesMinEdgeOnly) {
     const Rect r(0, 0, 10, 5);
-    struct Case { Vector2 point; bool inside; };
+    struct Case {
+        Vector2 point;
+        bool inside;
+    };
     const Case cases[] = {
         {{0, 0}, true}, {{5, 2.5f}, true}, {{10, 2}, false}, {{3, 5}, false}, {{-0.01f, 1}, false},
     };

@@ -1,8 +1,8 @@
-#include "engine/math/Color.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+
+#include "engine/math/Color.h"
 
 namespace engine {
 namespace {
@@ -39,7 +39,10 @@ TEST(ColorTest, Color32ConversionRoundsAndClamps) {
 }
 
 TEST(ColorTest, HsvConversions) {
-    struct Case { float h, s, v; Color rgb; };
+    struct Case {
+        float h, s, v;
+        Color rgb;
+    };
     const Case cases[] = {
         {0.0f, 1.0f, 1.0f, Color::red()},
         {1.0f / 3.0f, 1.0f, 1.0f, Color::green()},

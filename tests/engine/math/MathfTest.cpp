@@ -1,22 +1,22 @@
-#include "engine/math/Mathf.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+
+#include "engine/math/Mathf.h"
 
 namespace engine {
 namespace {
 
 TEST(MathfTest, ApproximatelyUsesRelativeAndTinyAbsoluteTolerance) {
-    struct Case { float a, b; bool expected; };
+    struct Case {
+        float a, b;
+        bool expected;
+    };
     const Case cases[] = {
-        {1.0f, 1.0f + 1e-7f, true},
-        {1.0f, 1.00001f, false},
-        {0.0f, 1e-45f, true},     // within Epsilon * 8
-        {0.0f, 1e-6f, false},     // no 1e-6 absolute slack near zero
-        {1e6f, 1e6f + 0.5f, true},  // relative: 1e-6 * 1e6 = 1
-        {1e6f, 1e6f + 2.0f, false},
-        {-3.0f, 3.0f, false},
+        {1.0f, 1.0f + 1e-7f, true}, {1.0f, 1.00001f, false}, {0.0f, 1e-45f, true},  // within Epsilon * 8
+        {0.0f, 1e-6f, false},                                                       // no 1e-6 absolute slack near zero
+        {1e6f, 1e6f + 0.5f, true},                                                  // relative: 1e-6 * 1e6 = 1
+        {1e6f, 1e6f + 2.0f, false}, {-3.0f, 3.0f, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Mathf::Approximately(c.a, c.b), c.expected) << c.a << " vs " << c.b;
@@ -24,12 +24,12 @@ TEST(MathfTest, ApproximatelyUsesRelativeAndTinyAbsoluteTolerance) {
 }
 
 TEST(MathfTest, MoveTowardsStopsAtTargetAndMovesAwayForNegativeDelta) {
-    struct Case { float current, target, maxDelta, expected; };
+    struct Case {
+        float current, target, maxDelta, expected;
+    };
     const Case cases[] = {
-        {0.0f, 10.0f, 3.0f, 3.0f},
-        {0.0f, 10.0f, 20.0f, 10.0f},  // never overshoots
-        {5.0f, -5.0f, 2.0f, 3.0f},
-        {0.0f, 10.0f, -1.0f, -1.0f},  // negative delta pushes away
+        {0.0f, 10.0f, 3.0f, 3.0f}, {0.0f, 10.0f, 20.0f, 10.0f},  // never overshoots
+        {5.0f, -5.0f, 2.0f, 3.0f}, {0.0f, 10.0f, -1.0f, -1.0f},  // negative delta pushes away
         {4.0f, 4.0f, 1.0f, 4.0f},
     };
     for (const Case& c : cases) {
@@ -72,7 +72,10 @@ TEST(MathfTest, AngleHelpersTakeTheShortWayRound) {
 }
 
 TEST(MathfTest, RoundingSendsHalvesToEven) {
-    struct Case { float value; int expected; };
+    struct Case {
+        float value;
+        int expected;
+    };
     const Case cases[] = {
         {2.5f, 2}, {3.5f, 4}, {-2.5f, -2}, {-1.5f, -2}, {0.5f, 0}, {1.4999f, 1}, {1.5001f, 2}, {-0.4f, 0},
     };
@@ -89,9 +92,12 @@ TEST(MathfTest, RoundingSendsHalvesToEven) {
 }
 
 TEST(MathfTest, PowersOfTwo) {
-    struct Case { int value, next; bool isPower; };
+    struct Case {
+        int value, next;
+        bool isPower;
+    };
     const Case cases[] = {
-        {0, 0, false}, {1, 1, true}, {2, 2, true}, {3, 4, false}, {1000, 1024, false}, {1 << 30, 1 << 30, true},
+        {0, 0, false},  {1, 1, true}, {2, 2, true}, {3, 4, false}, {1000, 1024, false}, {1 << 30, 1 << 30, true},
         {-4, 0, false},
     };
     for (const Case& c : cases) {

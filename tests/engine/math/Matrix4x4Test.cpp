@@ -1,10 +1,9 @@
-#include "engine/math/Matrix4x4.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
 #include "engine/math/MathTestUtil.h"
+#include "engine/math/Matrix4x4.h"
 
 namespace engine {
 namespace {
@@ -102,13 +101,15 @@ TEST(Matrix4x4Test, DecomposesTrs) {
 TEST(Matrix4x4Test, PerspectiveMapsFrustumCornersToClipCube) {
     // 90 degrees vertical, aspect 2: at distance d the half height is d and the half width 2d.
     const Matrix4x4 p = Matrix4x4::Perspective(90, 2, 1, 100);
-    struct Case { Vector3 view, ndc; };
+    struct Case {
+        Vector3 view, ndc;
+    };
     const Case cases[] = {
-        {{0, 0, -1}, {0, 0, -1}},        // near plane centre
-        {{0, 0, -100}, {0, 0, 1}},       // far plane centre
-        {{2, 1, -1}, {1, 1, -1}},        // near top right
-        {{-2, -1, -1}, {-1, -1, -1}},    // near bottom left
-        {{200, 100, -100}, {1, 1, 1}},   // far top right
+        {{0, 0, -1}, {0, 0, -1}},       // near plane centre
+        {{0, 0, -100}, {0, 0, 1}},      // far plane centre
+        {{2, 1, -1}, {1, 1, -1}},       // near top right
+        {{-2, -1, -1}, {-1, -1, -1}},   // near bottom left
+        {{200, 100, -100}, {1, 1, 1}},  // far top right
         {{-200, 100, -100}, {-1, 1, 1}},
     };
     for (const Case& c : cases) EXPECT_TRUE(Near(p.MultiplyPoint(c.view), c.ndc)) << c.view;
@@ -116,7 +117,9 @@ TEST(Matrix4x4Test, PerspectiveMapsFrustumCornersToClipCube) {
 
 TEST(Matrix4x4Test, OrthoMapsBoxToClipCube) {
     const Matrix4x4 o = Matrix4x4::Ortho(-4, 4, -2, 2, 0.5f, 10);
-    struct Case { Vector3 view, ndc; };
+    struct Case {
+        Vector3 view, ndc;
+    };
     const Case cases[] = {
         {{-4, -2, -0.5f}, {-1, -1, -1}},
         {{4, 2, -10}, {1, 1, 1}},

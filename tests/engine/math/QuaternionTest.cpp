@@ -1,10 +1,9 @@
-#include "engine/math/Quaternion.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
 #include "engine/math/MathTestUtil.h"
+#include "engine/math/Quaternion.h"
 
 namespace engine {
 namespace {
@@ -20,13 +19,15 @@ TEST(QuaternionTest, DefaultIsIdentity) {
 }
 
 TEST(QuaternionTest, EulerAxesAndOrder) {
-    struct Case { Vector3 euler, input, expected; };
+    struct Case {
+        Vector3 euler, input, expected;
+    };
     const Case cases[] = {
-        {{0, 90, 0}, Vector3::forward(), Vector3::right()},   // yaw right
+        {{0, 90, 0}, Vector3::forward(), Vector3::right()},  // yaw right
         {{0, -90, 0}, Vector3::forward(), Vector3::left()},
-        {{90, 0, 0}, Vector3::forward(), Vector3::down()},    // pitch down
+        {{90, 0, 0}, Vector3::forward(), Vector3::down()},  // pitch down
         {{90, 0, 0}, Vector3::up(), Vector3::forward()},
-        {{0, 0, 90}, Vector3::right(), Vector3::up()},        // roll
+        {{0, 0, 90}, Vector3::right(), Vector3::up()},  // roll
         {{0, 0, 90}, Vector3::up(), Vector3::left()},
         // Z first, then X, then Y:
         {{0, 90, 90}, Vector3::right(), Vector3::up()},       // Z: right->up; Y keeps up
@@ -43,8 +44,8 @@ TEST(QuaternionTest, EulerAxesAndOrder) {
 
 TEST(QuaternionTest, EulerAnglesRoundTrip) {
     const Vector3 cases[] = {
-        {0, 0, 0}, {10, 20, 30}, {350, 45, 300}, {80, 200, 10}, {300, 359, 1}, {45, 0, 0}, {0, 180, 0},
-        {271, 90, 180}, {89, 10, 20},
+        {0, 0, 0},  {10, 20, 30}, {350, 45, 300}, {80, 200, 10}, {300, 359, 1},
+        {45, 0, 0}, {0, 180, 0},  {271, 90, 180}, {89, 10, 20},
     };
     for (const Vector3& euler : cases) {
         const Vector3 back = Quaternion::Euler(euler).eulerAngles();
@@ -82,7 +83,9 @@ TEST(QuaternionTest, AngleAxisAndBack) {
 }
 
 TEST(QuaternionTest, LookRotationFacesForwardAndKeepsUp) {
-    struct Case { Vector3 forward, up, expectedUp; };
+    struct Case {
+        Vector3 forward, up, expectedUp;
+    };
     const Case cases[] = {
         {Vector3::forward(), Vector3::up(), Vector3::up()},
         {Vector3::right(), Vector3::up(), Vector3::up()},
@@ -105,7 +108,9 @@ TEST(QuaternionTest, LookRotationFacesForwardAndKeepsUp) {
 }
 
 TEST(QuaternionTest, FromToRotationMapsFromOntoTo) {
-    struct Case { Vector3 from, to; };
+    struct Case {
+        Vector3 from, to;
+    };
     const Case cases[] = {
         {Vector3::forward(), Vector3::right()},
         {Vector3::up(), Vector3::forward()},

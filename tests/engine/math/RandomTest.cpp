@@ -1,5 +1,3 @@
-#include "engine/math/Random.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "engine/math/MathTestUtil.h"
+#include "engine/math/Random.h"
 
 namespace engine {
 namespace {

@@ -1,12 +1,11 @@
-#include "engine/math/Vector2.h"
-#include "engine/math/Vector3.h"
-#include "engine/math/Vector4.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
 #include "engine/math/MathTestUtil.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+#include "engine/math/Vector4.h"
 
 namespace engine {
 namespace {
@@ -71,9 +70,12 @@ TEST(VectorTest, AnglesAreInDegrees) {
 }
 
 TEST(VectorTest, SignedAngleIsClockwiseAboutTheAxis) {
-    struct Case { Vector3 from, to, axis; float expected; };
+    struct Case {
+        Vector3 from, to, axis;
+        float expected;
+    };
     const Case cases[] = {
-        {Vector3::forward(), Vector3::right(), Vector3::up(), 90.0f},     // turning right is positive
+        {Vector3::forward(), Vector3::right(), Vector3::up(), 90.0f},  // turning right is positive
         {Vector3::forward(), Vector3::left(), Vector3::up(), -90.0f},
         {Vector3::forward(), Vector3::right(), Vector3::down(), -90.0f},  // flipped axis flips the sign
         {Vector3::right(), Vector3::forward(), Vector3::up(), -90.0f},
@@ -111,7 +113,11 @@ TEST(VectorTest, MoveTowardsLerpAndClamp) {
 }
 
 TEST(VectorTest, RotateTowardsLimitsAngleAndMagnitude) {
-    struct Case { Vector3 current, target; float maxRadians, maxMagnitude; Vector3 expected; };
+    struct Case {
+        Vector3 current, target;
+        float maxRadians, maxMagnitude;
+        Vector3 expected;
+    };
     const float quarter = Mathf::PI / 4.0f;
     const float diag = 0.70710678f;
     const Case cases[] = {
@@ -135,11 +141,13 @@ TEST(VectorTest, SmoothDampReachesTarget) {
     Vector3 current = Vector3::zero();
     Vector3 velocity = Vector3::zero();
     const Vector3 target(3, -4, 12);
-    for (int i = 0; i < 200; ++i) current = Vector3::SmoothDamp(current, target, velocity, 0.2f, Mathf::Infinity, 0.02f);
+    for (int i = 0; i < 200; ++i)
+        current = Vector3::SmoothDamp(current, target, velocity, 0.2f, Mathf::Infinity, 0.02f);
     EXPECT_TRUE(Near(current, target, 1e-3f));
     Vector2 current2 = Vector2::zero();
     Vector2 velocity2 = Vector2::zero();
-    for (int i = 0; i < 200; ++i) current2 = Vector2::SmoothDamp(current2, Vector2(5, 5), velocity2, 0.2f, Mathf::Infinity, 0.02f);
+    for (int i = 0; i < 200; ++i)
+        current2 = Vector2::SmoothDamp(current2, Vector2(5, 5), velocity2, 0.2f, Mathf::Infinity, 0.02f);
     EXPECT_TRUE(Near(current2, Vector2(5, 5), 1e-3f));
 }
 

@@ -1,7 +1,6 @@
-#include "engine/physics/Collision.h"
-
 #include <gtest/gtest.h>
 
+#include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsScene.h"
 #include "engine/physics/PhysicsTestSupport.h"
 
@@ -16,7 +15,9 @@ using test::Simulate;
 
 class ContactTest : public PhysicsTest {};
 
-ContactLog* LogOn(Component* c) { return c->gameObject()->AddComponent<ContactLog>(); }
+ContactLog* LogOn(Component* c) {
+    return c->gameObject()->AddComponent<ContactLog>();
+}
 
 // A gravity-free body sliding along +X at `speed`.
 Rigidbody* Slider(const Vector3& position, float speed, const std::string& name = "Slider") {
@@ -113,13 +114,14 @@ TEST_F(ContactTest, LeavingTheWorldWhileTouchingSendsExitToTheSurvivors) {
     // A body resting inside a trigger leaves the world in each way; the trigger's side always hears
     // one exit, the body's side only when it still exists and is active.
     enum class Leave { DisableCollider, DeactivateObject, DestroyCollider, DestroyObject, DestroyBody };
-    struct Case { Leave how; int bodySideExits; };
+    struct Case {
+        Leave how;
+        int bodySideExits;
+    };
     const Case cases[] = {
-        {Leave::DisableCollider, 1},
-        {Leave::DeactivateObject, 0},  // its behaviours are inactive too
-        {Leave::DestroyCollider, 0},
-        {Leave::DestroyObject, 0},
-        {Leave::DestroyBody, 1},       // the collider stays as a static one, which ends the trigger pair
+        {Leave::DisableCollider, 1}, {Leave::DeactivateObject, 0},  // its behaviours are inactive too
+        {Leave::DestroyCollider, 0}, {Leave::DestroyObject, 0},
+        {Leave::DestroyBody, 1},  // the collider stays as a static one, which ends the trigger pair
     };
     for (const Case& c : cases) {
         ResetGlobalState();
@@ -132,11 +134,21 @@ TEST_F(ContactTest, LeavingTheWorldWhileTouchingSendsExitToTheSurvivors) {
         Collider* collider = body->GetComponent<Collider>();
         const int bodyExitsBefore = bodyLog->Count("TriggerExit");
         switch (c.how) {
-            case Leave::DisableCollider: collider->SetEnabled(false); break;
-            case Leave::DeactivateObject: body->gameObject()->SetActive(false); break;
-            case Leave::DestroyCollider: Destroy(collider); break;
-            case Leave::DestroyObject: Destroy(body->gameObject()); break;
-            case Leave::DestroyBody: Destroy(body); break;
+            case Leave::DisableCollider:
+                collider->SetEnabled(false);
+                break;
+            case Leave::DeactivateObject:
+                body->gameObject()->SetActive(false);
+                break;
+            case Leave::DestroyCollider:
+                Destroy(collider);
+                break;
+            case Leave::DestroyObject:
+                Destroy(body->gameObject());
+                break;
+            case Leave::DestroyBody:
+                Destroy(body);
+                break;
         }
         Simulate(0.1f);
         EXPECT_EQ(zoneLog->Count("TriggerExit"), 1) << static_cast<int>(c.how);

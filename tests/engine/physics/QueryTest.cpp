@@ -1,15 +1,14 @@
-#include "engine/physics/Physics.h"
+#include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "engine/jobs/NativeArray.h"
 #include "engine/math/Random.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsTestSupport.h"
 #include "engine/physics/RaycastCommand.h"
 
@@ -25,11 +24,15 @@ constexpr float kEps = 1e-4f;
 TEST_F(QueryTest, RaycastReportsTheClosestHit) {
     BoxCollider* floor = CreateStaticBox(Vector3(0, -0.5f, 0), Vector3(20, 1, 20));
     BoxCollider* block = CreateStaticBox(Vector3(2, 1, 0), Vector3(2, 2, 2));
-    struct Case { Vector3 origin, direction; Collider* collider; Vector3 point, normal; };
+    struct Case {
+        Vector3 origin, direction;
+        Collider* collider;
+        Vector3 point, normal;
+    };
     const Case cases[] = {
-        {{0, 5, 0}, {0, -1, 0}, floor, {0, 0, 0}, {0, 1, 0}},         // straight down onto the floor
-        {{2, 5, 0}, {0, -2, 0}, block, {2, 2, 0}, {0, 1, 0}},         // the block is nearer; direction normalised
-        {{-5, 1, 0}, {1, 0, 0}, block, {1, 1, 0}, {-1, 0, 0}},        // side face
+        {{0, 5, 0}, {0, -1, 0}, floor, {0, 0, 0}, {0, 1, 0}},   // straight down onto the floor
+        {{2, 5, 0}, {0, -2, 0}, block, {2, 2, 0}, {0, 1, 0}},   // the block is nearer; direction normalised
+        {{-5, 1, 0}, {1, 0, 0}, block, {1, 1, 0}, {-1, 0, 0}},  // side face
         {{2, 1, -5}, {0, 0, 1}, block, {2, 1, -1}, {0, 0, -1}},
     };
     for (const Case& c : cases) {
@@ -77,7 +80,13 @@ TEST_F(QueryTest, RaycastHitsEveryShapeKind) {
     h->SetMesh(cube, {});
     h->SetConvex(true);
 
-    struct Case { Vector3 origin, direction; const char* name; float distance; Vector3 normal; float tolerance; };
+    struct Case {
+        Vector3 origin, direction;
+        const char* name;
+        float distance;
+        Vector3 normal;
+        float tolerance;
+    };
     const Case cases[] = {
         {{0, 5, 10}, {0, -1, 0}, "Sphere", 4.0f, {0, 1, 0}, kEps},
         {{0, 0, 0}, {0, 0, 1}, "Sphere", 9.0f, {0, 0, -1}, kEps},
@@ -102,12 +111,15 @@ TEST_F(QueryTest, RaycastHonoursTheLayerMask) {
     CreateStaticBox(Vector3(0, 0, 0), Vector3(1, 1, 1), false, 3, "Layer3");
     CreateStaticBox(Vector3(0, -3, 0), Vector3(1, 1, 1), false, 5, "Layer5");
     CreateStaticBox(Vector3(0, -6, 0), Vector3(1, 1, 1), false, 2, "IgnoreRaycast");
-    struct Case { int mask; const char* expected; };
+    struct Case {
+        int mask;
+        const char* expected;
+    };
     const Case cases[] = {
         {Physics::kDefaultRaycastLayers, "Layer3"},
         {1 << 5, "Layer5"},
         {(1 << 5) | (1 << 3), "Layer3"},
-        {1 << 2, "IgnoreRaycast"},   // only when asked for
+        {1 << 2, "IgnoreRaycast"},                                           // only when asked for
         {Physics::kDefaultRaycastLayers & ~((1 << 3) | (1 << 5)), nullptr},  // the default leaves out layer 2
         {0, nullptr},
     };
@@ -126,7 +138,11 @@ TEST_F(QueryTest, RaycastHonoursTheLayerMask) {
 TEST_F(QueryTest, RaycastHitsTriggersOnlyWhenAsked) {
     CreateStaticBox(Vector3(0, 0, 0), Vector3(2, 2, 2), true, 0, "Trigger");
     CreateStaticBox(Vector3(0, -3, 0), Vector3(2, 2, 2), false, 0, "Solid");
-    struct Case { QueryTriggerInteraction triggers; bool global; const char* expected; };
+    struct Case {
+        QueryTriggerInteraction triggers;
+        bool global;
+        const char* expected;
+    };
     const Case cases[] = {
         {QueryTriggerInteraction::Collide, false, "Trigger"},
         {QueryTriggerInteraction::Ignore, true, "Solid"},
@@ -183,13 +199,17 @@ TEST_F(QueryTest, OverlapBoxTestsEveryShapeKind) {
     mesh->transform()->SetPosition(Vector3(20, 0, 0));
     mesh->AddComponent<MeshCollider>()->SetMesh(std::vector<Vector3>{{-2, 0, -2}, {-2, 0, 2}, {2, 0, 2}},
                                                 std::vector<int>{0, 1, 2});
-    struct Case { Vector3 center; float half; int expected; };
+    struct Case {
+        Vector3 center;
+        float half;
+        int expected;
+    };
     const Case cases[] = {
-        {{0.8f, 0.8f, 0}, 0.2f, 1},   // box corner region near the sphere: inside its radius
-        {{0.9f, 0.9f, 0.9f}, 0.1f, 0},  // in the sphere's bounding box but outside the sphere
-        {{10, 0.95f, 0}, 0.1f, 1},    // capsule's upper cap
-        {{10.45f, 0.95f, 0}, 0.05f, 0},  // beside the round cap, inside its bounding box
-        {{20, 0.05f, 0}, 0.1f, 1},    // straddles the triangle
+        {{0.8f, 0.8f, 0}, 0.2f, 1},        // box corner region near the sphere: inside its radius
+        {{0.9f, 0.9f, 0.9f}, 0.1f, 0},     // in the sphere's bounding box but outside the sphere
+        {{10, 0.95f, 0}, 0.1f, 1},         // capsule's upper cap
+        {{10.45f, 0.95f, 0}, 0.05f, 0},    // beside the round cap, inside its bounding box
+        {{20, 0.05f, 0}, 0.1f, 1},         // straddles the triangle
         {{21.5f, 0.05f, -1.5f}, 0.1f, 0},  // above the quad's missing half
     };
     for (const Case& c : cases) {

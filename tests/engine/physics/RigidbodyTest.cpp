@@ -1,12 +1,11 @@
-#include "engine/physics/Rigidbody.h"
+#include <gtest/gtest.h>
 
 #include <cmath>
-
-#include <gtest/gtest.h>
 
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsScene.h"
 #include "engine/physics/PhysicsTestSupport.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace engine {
 namespace {
@@ -27,10 +26,13 @@ FixedAction* EveryStep(Rigidbody* body, std::function<void()> action) {
 TEST_F(RigidbodyTest, FreeFallForOneSecondMatchesHalfGTSquared) {
     // The world integrates semi-implicitly (velocity first, then position), so after n steps of dt
     // the drop is g·dt²·n(n+1)/2 = ½gt² + ½g·t·dt: ½gt² is met within dt/t.
-    struct Case { float fixedStep; float toleranceOfHalfGT2; };
+    struct Case {
+        float fixedStep;
+        float toleranceOfHalfGT2;
+    };
     const Case cases[] = {
-        {0.02f, 0.021f},   // the game's step: 2 % above ½gt²
-        {0.005f, 0.01f},   // a quarter of it: within 1 %
+        {0.02f, 0.021f},  // the game's step: 2 % above ½gt²
+        {0.005f, 0.01f},  // a quarter of it: within 1 %
     };
     for (const Case& c : cases) {
         ResetGlobalState();
@@ -65,11 +67,15 @@ TEST_F(RigidbodyTest, BoxComesToRestOnStaticBox) {
 TEST_F(RigidbodyTest, ForceModesReachTheExpectedSpeed) {
     // A 2 kg body, no gravity, pushed for one second (continuous modes) or once (instant modes):
     // every row ends at 3 m/s along +X.
-    struct Case { ForceMode mode; Vector3 push; bool everyStep; };
+    struct Case {
+        ForceMode mode;
+        Vector3 push;
+        bool everyStep;
+    };
     const Case cases[] = {
-        {ForceMode::Force, Vector3(6, 0, 0), true},          // F = m·a, a = 3 m/s²
-        {ForceMode::Acceleration, Vector3(3, 0, 0), true},   // mass ignored
-        {ForceMode::Impulse, Vector3(6, 0, 0), false},       // Δv = J / m
+        {ForceMode::Force, Vector3(6, 0, 0), true},         // F = m·a, a = 3 m/s²
+        {ForceMode::Acceleration, Vector3(3, 0, 0), true},  // mass ignored
+        {ForceMode::Impulse, Vector3(6, 0, 0), false},      // Δv = J / m
         {ForceMode::VelocityChange, Vector3(3, 0, 0), false},
     };
     for (const Case& c : cases) {
@@ -169,7 +175,10 @@ TEST_F(RigidbodyTest, SettingThePoseMovesBodyAndTransformAtOnce) {
 }
 
 TEST_F(RigidbodyTest, TransformChangesReachQueriesOnlyWithAutoSync) {
-    struct Case { bool autoSync; bool hitsBeforeSync; };
+    struct Case {
+        bool autoSync;
+        bool hitsBeforeSync;
+    };
     const Case cases[] = {{true, true}, {false, false}};
     for (const Case& c : cases) {
         ResetGlobalState();

@@ -42,10 +42,10 @@ TEST_F(CameraTest, WorldToViewportPointAcrossProjections) {
         Vector3 viewport;
     };
     const Case cases[] = {
-        {false, {0, 0, 0}, {0.5f, 0.5f, 10}},                      // on the axis: the centre
-        {false, {10 * 0.57735027f, 0, 0}, {1.0f, 0.5f, 10}},         // tan(30 deg) * 10: right edge
-        {false, {0, -10 * 0.57735027f, 0}, {0.5f, 0.0f, 10}},        // bottom edge
-        {true, {5, 5, 3}, {1.0f, 1.0f, 13}},                         // size 5: top-right corner
+        {false, {0, 0, 0}, {0.5f, 0.5f, 10}},                  // on the axis: the centre
+        {false, {10 * 0.57735027f, 0, 0}, {1.0f, 0.5f, 10}},   // tan(30 deg) * 10: right edge
+        {false, {0, -10 * 0.57735027f, 0}, {0.5f, 0.0f, 10}},  // bottom edge
+        {true, {5, 5, 3}, {1.0f, 1.0f, 13}},                   // size 5: top-right corner
         {true, {-2.5f, 0, -5}, {0.25f, 0.5f, 5}},
     };
     for (const Case& c : cases) {

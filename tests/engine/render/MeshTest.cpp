@@ -46,16 +46,15 @@ TEST_P(MeshQuadTest, NormalsFaceTheViewerAndTangentsFollowU) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Orientations, MeshQuadTest,
-    ::testing::Values(
-        // A floor seen from above: the engine's plane has tangent (1, 0, 0, -1).
-        QuadCase{"floor", Vector3::right(), Vector3::forward(), Vector3::up()},
-        // A wall facing the camera at -Z.
-        QuadCase{"wall", Vector3::right(), Vector3::up(), Vector3::back()},
-        // A floor seen from below with u running to the left.
-        QuadCase{"underside", Vector3::left(), Vector3::forward(), Vector3::down()}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Orientations, MeshQuadTest,
+                         ::testing::Values(
+                             // A floor seen from above: the engine's plane has tangent (1, 0, 0, -1).
+                             QuadCase{"floor", Vector3::right(), Vector3::forward(), Vector3::up()},
+                             // A wall facing the camera at -Z.
+                             QuadCase{"wall", Vector3::right(), Vector3::up(), Vector3::back()},
+                             // A floor seen from below with u running to the left.
+                             QuadCase{"underside", Vector3::left(), Vector3::forward(), Vector3::down()}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MeshTest, FloorQuadTangentIsThePlaneTangent) {
     Mesh mesh = Quad(Vector3::zero(), Vector3::right(), Vector3::forward());

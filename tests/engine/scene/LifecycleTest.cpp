@@ -93,9 +93,9 @@ TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndFreesChildren) {
     EXPECT_EQ(SceneRuntime::liveObjectCount(), 2);
     MainLoop::Step(1, 0.02);
     // The destroyed object still runs the frame it was destroyed in.
-    EXPECT_EQ(calls, (std::vector<std::string>{"p.FixedUpdate", "c.FixedUpdate", "p.Update", "c.Update",
-                                               "p.LateUpdate", "c.LateUpdate", "p.OnDisable", "c.OnDisable",
-                                               "p.OnDestroy", "c.OnDestroy"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"p.FixedUpdate", "c.FixedUpdate", "p.Update", "c.Update", "p.LateUpdate",
+                                        "c.LateUpdate", "p.OnDisable", "c.OnDisable", "p.OnDestroy", "c.OnDestroy"}));
     EXPECT_EQ(SceneRuntime::liveObjectCount(), 0);
 }
 

@@ -46,8 +46,8 @@ Task<void> WaitFor(WaitKind kind, CancellationToken token, int64_t* canceledAt) 
     }
 }
 
-constexpr WaitKind kKinds[] = {WaitKind::NextFrame, WaitKind::WaitUntil, WaitKind::Delay,
-                               WaitKind::DelayUnscaled, WaitKind::DelayFrame};
+constexpr WaitKind kKinds[] = {WaitKind::NextFrame, WaitKind::WaitUntil, WaitKind::Delay, WaitKind::DelayUnscaled,
+                               WaitKind::DelayFrame};
 
 TEST_F(CancellationTest, TokenCancelledBeforeTheWaitThrowsAtOnce) {
     for (WaitKind kind : kKinds) {
@@ -66,8 +66,8 @@ TEST_F(CancellationTest, CancelDuringTheWaitThrowsAtTheNextPoll) {
         ResetGlobalState();
         CancellationTokenSource source;
         int64_t canceledAt = -1;
-        Task<void> task = WaitFor(kind == WaitKind::NextFrame ? WaitKind::DelayFrame : kind, source.Token(),
-                                  &canceledAt);
+        Task<void> task =
+            WaitFor(kind == WaitKind::NextFrame ? WaitKind::DelayFrame : kind, source.Token(), &canceledAt);
         MainLoop::Step(2, 0.02);
         source.Cancel();
         EXPECT_FALSE(task.IsCompleted()) << "never resumed inside Cancel()";
@@ -141,7 +141,9 @@ Task<void> FailAfterFrame(std::string message) {
     throw std::runtime_error(message);
 }
 
-Task<void> CancelAfterFrame(CancellationToken token) { co_await Delay(1.0f, token); }
+Task<void> CancelAfterFrame(CancellationToken token) {
+    co_await Delay(1.0f, token);
+}
 
 TEST_F(CancellationTest, ForgottenFaultReachesTheHandlerAndCancellationDoesNot) {
     std::vector<std::string> reported;

@@ -88,8 +88,12 @@ TEST_F(TaskTest, BodyRunsEagerlyAndAwaitingACompletedTaskContinuesAtOnce) {
     EXPECT_EQ(TaskScheduler::liveTaskCount(), 0);  // the finished frame freed itself
 }
 
-Task<int> Inner(Task<int> source) { co_return co_await source + 1; }
-Task<int> Outer(Task<int> source) { co_return co_await Inner(std::move(source)) + 1; }
+Task<int> Inner(Task<int> source) {
+    co_return co_await source + 1;
+}
+Task<int> Outer(Task<int> source) {
+    co_return co_await Inner(std::move(source)) + 1;
+}
 
 TEST_F(TaskTest, ChainOfAwaitingTasksCompletesWithinOneTasksStage) {
     TaskCompletionSource<int> source;
@@ -186,7 +190,9 @@ TEST_F(TaskTest, WaitUntilIsPolledOncePerFrame) {
     EXPECT_EQ(TaskScheduler::pendingWaitCount(), 0);
 }
 
-Task<void> WaitWhileFlag(const bool* flag) { co_await WaitWhile([flag] { return *flag; }); }
+Task<void> WaitWhileFlag(const bool* flag) {
+    co_await WaitWhile([flag] { return *flag; });
+}
 
 TEST_F(TaskTest, WaitWhileResumesOnceThePredicateTurnsFalse) {
     bool busy = true;
@@ -252,7 +258,9 @@ TEST_F(TaskTest, DelayUnscaledStillRunsWhileTheGameIsPaused) {
     EXPECT_EQ(frame, 3);  // 0.06 s >= 0.05 s after three frames
 }
 
-Task<void> ZeroDelay() { co_await Delay(0.0f); }
+Task<void> ZeroDelay() {
+    co_await Delay(0.0f);
+}
 
 TEST_F(TaskTest, ZeroDelayStillWaitsForALaterFrame) {
     Task<void> task = ZeroDelay();

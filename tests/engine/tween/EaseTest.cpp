@@ -13,35 +13,19 @@ struct EaseCase {
 
 TEST(EaseTest, EndsAreExactAndMidpointsMatchHandValues) {
     const EaseCase cases[] = {
-        {Ease::Linear, 0.5f},
-        {Ease::InSine, 0.29289322f},   // 1 - cos(pi/4)
-        {Ease::OutSine, 0.70710678f},  // sin(pi/4)
-        {Ease::InOutSine, 0.5f},
-        {Ease::InQuad, 0.25f},
-        {Ease::OutQuad, 0.75f},
-        {Ease::InOutQuad, 0.5f},
-        {Ease::InCubic, 0.125f},
-        {Ease::OutCubic, 0.875f},
-        {Ease::InOutCubic, 0.5f},
-        {Ease::InQuart, 0.0625f},
-        {Ease::OutQuart, 0.9375f},
-        {Ease::InOutQuart, 0.5f},
-        {Ease::InQuint, 0.03125f},
-        {Ease::OutQuint, 0.96875f},
-        {Ease::InOutQuint, 0.5f},
-        {Ease::InExpo, 0.03125f},   // 2^-5
-        {Ease::OutExpo, 0.96875f},  // 1 - 2^-5
-        {Ease::InOutExpo, 0.5f},
-        {Ease::InCirc, 0.13397460f},   // 1 - sqrt(3/4)
-        {Ease::OutCirc, 0.86602540f},  // sqrt(3/4)
-        {Ease::InOutCirc, 0.5f},
-        {Ease::InBack, -0.0876975f},  // 2.70158 / 8 - 1.70158 / 4
-        {Ease::OutBack, 1.0876975f},
-        {Ease::InOutBack, 0.5f},
-        {Ease::InElastic, -0.015625f},  // -2^-5 sin(pi/6)
-        {Ease::OutElastic, 1.015625f},
-        {Ease::InOutElastic, 0.5f},
-        {Ease::InBounce, 0.234375f},   // 1 - OutBounce(0.5)
+        {Ease::Linear, 0.5f},          {Ease::InSine, 0.29289322f},  // 1 - cos(pi/4)
+        {Ease::OutSine, 0.70710678f},                                // sin(pi/4)
+        {Ease::InOutSine, 0.5f},       {Ease::InQuad, 0.25f},       {Ease::OutQuad, 0.75f},
+        {Ease::InOutQuad, 0.5f},       {Ease::InCubic, 0.125f},     {Ease::OutCubic, 0.875f},
+        {Ease::InOutCubic, 0.5f},      {Ease::InQuart, 0.0625f},    {Ease::OutQuart, 0.9375f},
+        {Ease::InOutQuart, 0.5f},      {Ease::InQuint, 0.03125f},   {Ease::OutQuint, 0.96875f},
+        {Ease::InOutQuint, 0.5f},      {Ease::InExpo, 0.03125f},     // 2^-5
+        {Ease::OutExpo, 0.96875f},                                   // 1 - 2^-5
+        {Ease::InOutExpo, 0.5f},       {Ease::InCirc, 0.13397460f},  // 1 - sqrt(3/4)
+        {Ease::OutCirc, 0.86602540f},                                // sqrt(3/4)
+        {Ease::InOutCirc, 0.5f},       {Ease::InBack, -0.0876975f},  // 2.70158 / 8 - 1.70158 / 4
+        {Ease::OutBack, 1.0876975f},   {Ease::InOutBack, 0.5f},     {Ease::InElastic, -0.015625f},  // -2^-5 sin(pi/6)
+        {Ease::OutElastic, 1.015625f}, {Ease::InOutElastic, 0.5f},  {Ease::InBounce, 0.234375f},  // 1 - OutBounce(0.5)
         {Ease::OutBounce, 0.765625f},  // 7.5625 (0.5 - 1.5/2.75)^2 + 0.75
         {Ease::InOutBounce, 0.5f},
     };

@@ -50,8 +50,8 @@ TEST_F(SequenceTest, ItemsAndCallbacksFireInOrderAtTheirTimes) {
     EXPECT_NEAR(b, 0.4f, 1e-4f);  // B and C both began at 0.2 s
     EXPECT_NEAR(c, 0.8f, 1e-4f);
     MainLoop::Step(10, kFrame);
-    EXPECT_EQ(log, (Log{"A start@1", "mid A@3", "A done@5", "cb1@10", "C done@13", "B done@15", "cb2@15",
-                        "seq done@15"}));
+    EXPECT_EQ(log,
+              (Log{"A start@1", "mid A@3", "A done@5", "cb1@10", "C done@13", "B done@15", "cb2@15", "seq done@15"}));
     EXPECT_EQ(a, 1.0f);
     EXPECT_EQ(b, 1.0f);
     EXPECT_EQ(c, 1.0f);
@@ -140,13 +140,13 @@ TEST_F(SequenceTest, InvalidBuildingIsIgnoredWithAWarning) {
     TweenHandle running = Linear(&a, 1.0f, 1.0f);
     MainLoop::Step(1, kFrame);
     TweenHandle seq = Tweens::Sequence().AppendInterval(1.0f);
-    seq.Append(running);                        // already playing on its own
+    seq.Append(running);  // already playing on its own
     TweenHandle nested = Linear(&b, 1.0f, 1.0f);
     Tweens::Sequence().Append(nested);
-    seq.Append(nested);                         // already in another sequence
-    running.Append(Linear(&c, 1.0f, 1.0f));     // not a sequence
+    seq.Append(nested);                      // already in another sequence
+    running.Append(Linear(&c, 1.0f, 1.0f));  // not a sequence
     MainLoop::Step(1, kFrame);
-    seq.AppendInterval(1.0f);                   // started
+    seq.AppendInterval(1.0f);  // started
     EXPECT_EQ(warnings, 4);
     EXPECT_EQ(seq.Duration(), 1.0f);
     EXPECT_TRUE(running.IsPlaying());

@@ -45,19 +45,34 @@ void ExpectVector(const Vector3& actual, const Vector3& expected) {
 
 TEST_F(TransformTweenTest, ShortcutsReachTheirEndValues) {
     const ShortcutCase cases[] = {
-        {"move", [](Transform* t) { return DOMove(t, {4.0f, 5.0f, 6.0f}, 0.1f); },
-         [](const Transform& t) { ExpectVector(t.position(), {4.0f, 5.0f, 6.0f}); }},
+        {"move",
+         [](Transform* t) {
+             return DOMove(t, {4.0f, 5.0f, 6.0f}, 0.1f);
+         },
+         [](const Transform& t) {
+             ExpectVector(t.position(), {4.0f, 5.0f, 6.0f});
+         }},
         {"move y keeps x and z", [](Transform* t) { return DOMoveY(t, 9.0f, 0.1f); },
-         [](const Transform& t) { ExpectVector(t.position(), {1.0f, 9.0f, 3.0f}); }},
+         [](const Transform& t) {
+             ExpectVector(t.position(), {1.0f, 9.0f, 3.0f});
+         }},
         {"local move z", [](Transform* t) { return DOLocalMoveZ(t, -1.0f, 0.1f); },
-         [](const Transform& t) { ExpectVector(t.localPosition(), {1.0f, 2.0f, -1.0f}); }},
+         [](const Transform& t) {
+             ExpectVector(t.localPosition(), {1.0f, 2.0f, -1.0f});
+         }},
         {"uniform scale", [](Transform* t) { return DOScale(t, 2.0f, 0.1f); },
-         [](const Transform& t) { ExpectVector(t.localScale(), {2.0f, 2.0f, 2.0f}); }},
-        {"local rotate", [](Transform* t) { return DOLocalRotate(t, {0.0f, 90.0f, 0.0f}, 0.1f); },
+         [](const Transform& t) {
+             ExpectVector(t.localScale(), {2.0f, 2.0f, 2.0f});
+         }},
+        {"local rotate",
+         [](Transform* t) {
+             return DOLocalRotate(t, {0.0f, 90.0f, 0.0f}, 0.1f);
+         },
          [](const Transform& t) {
              EXPECT_LT(Quaternion::Angle(t.localRotation(), Quaternion::Euler(0, 90, 0)), 0.01f);
          }},
-        {"rotate beyond 360 turns through the angles", [](Transform* t) {
+        {"rotate beyond 360 turns through the angles",
+         [](Transform* t) {
              return DORotate(t, {0.0f, 450.0f, 0.0f}, 0.1f, RotateMode::FastBeyond360);
          },
          [](const Transform& t) { EXPECT_LT(Quaternion::Angle(t.rotation(), Quaternion::Euler(0, 90, 0)), 0.01f); }},
@@ -92,9 +107,10 @@ TEST_F(TransformTweenTest, DestroyingALinkedObjectKillsItsTweensBeforeItIsFreed)
     std::vector<std::string> log;
     TweenHandle move = DOMove(transform, {9.0f, 9.0f, 9.0f}, 1.0f).OnKill([&] { log.push_back("move killed"); });
     float value = 0.0f;
-    TweenHandle linked = Tweens::To([&] { return value; }, [&](float v) { value = v; }, 1.0f, 1.0f)
-                             .SetLink(object)
-                             .OnKill([&] { log.push_back("linked killed"); });
+    TweenHandle linked =
+        Tweens::To([&] { return value; }, [&](float v) { value = v; }, 1.0f, 1.0f).SetLink(object).OnKill([&] {
+            log.push_back("linked killed");
+        });
     EXPECT_EQ(object->GetComponent<TweenLink>()->linkedCount(), 2);
     MainLoop::Step(2, kFrame);
     Destroy(object);  // freed at the end of this frame

@@ -71,8 +71,8 @@ struct LoopCase {
     const char* name;
     int loops;
     LoopType type;
-    int frames;        // of 0.02 s; the tween lasts 0.2 s per loop
-    float expected;    // 2 -> 6, linear
+    int frames;      // of 0.02 s; the tween lasts 0.2 s per loop
+    float expected;  // 2 -> 6, linear
     bool stillActive;
 };
 
@@ -122,9 +122,7 @@ TEST_F(TweenTest, InfiniteLoopsKeepRunningAndIgnoreComplete) {
 TEST_F(TweenTest, KillByIdTargetAndAll) {
     int x = 0;
     Log killed;
-    auto make = [&](const char* name) {
-        return Tween(1.0f, 1.0f).OnKill([&killed, name] { killed.push_back(name); });
-    };
+    auto make = [&](const char* name) { return Tween(1.0f, 1.0f).OnKill([&killed, name] { killed.push_back(name); }); };
     TweenHandle byNumber = make("number").SetId(7);
     TweenHandle byName = make("name").SetId("guideTween");
     TweenHandle byTarget = make("target").SetTarget(&x);

@@ -61,7 +61,8 @@ TEST_F(RectTransformTest, ScreenPointToLocalPointOverlayAndCamera) {
     Camera* camera = GameObject::Create("cam")->AddComponent<Camera>();
     camera->transform()->SetPosition(Vector3(270, 480, -10));
     const Vector3 screen = camera->WorldToScreenPoint(Vector3(275, 470, 0));
-    ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(parent, Vector2(screen.x, screen.y), camera, local));
+    ASSERT_TRUE(
+        RectTransformUtility::ScreenPointToLocalPointInRectangle(parent, Vector2(screen.x, screen.y), camera, local));
     EXPECT_TRUE(Near(local, Vector2(5, -10), 1e-2f));
 
     camera->transform()->SetRotation(Quaternion::Euler(0, 90, 0));  // looking along the plane

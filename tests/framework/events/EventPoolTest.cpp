@@ -44,7 +44,9 @@ void ExpectError(const std::function<void()>& call, const std::string& message) 
     }
 }
 
-Handler On(Listener& listener) { return Handler::Bind(&listener, &Listener::OnEvent); }
+Handler On(Listener& listener) {
+    return Handler::Bind(&listener, &Listener::OnEvent);
+}
 
 TEST_F(EventPoolTest, HandlersRunInSubscriptionOrderAndRemovingTheNextFromTheFirstSkipsIt) {
     Pool pool(kBusMode);
@@ -227,16 +229,28 @@ TEST_F(EventPoolTest, ErrorsCarryTheirMessagesAndChangeNothing) {
     };
     const std::vector<Case> cases = {
         {"second handler without multi", EventPoolMode::Default,
-         [](Pool& p, Listener& x, Listener& y) { p.Subscribe(5, On(x)); p.Subscribe(5, On(y)); },
+         [](Pool& p, Listener& x, Listener& y) {
+             p.Subscribe(5, On(x));
+             p.Subscribe(5, On(y));
+         },
          "Event '5' not allow multi handler."},
         {"same handler twice on the bus", kBusMode,
-         [](Pool& p, Listener& x, Listener&) { p.Subscribe(5, On(x)); p.Subscribe(5, On(x)); },
+         [](Pool& p, Listener& x, Listener&) {
+             p.Subscribe(5, On(x));
+             p.Subscribe(5, On(x));
+         },
          "Event '5' not allow duplicate handler."},
         {"same handler twice without multi", EventPoolMode::Default,
-         [](Pool& p, Listener& x, Listener&) { p.Subscribe(5, On(x)); p.Subscribe(5, On(x)); },
+         [](Pool& p, Listener& x, Listener&) {
+             p.Subscribe(5, On(x));
+             p.Subscribe(5, On(x));
+         },
          "Event '5' not allow multi handler."},
         {"unsubscribe what is not there", kBusMode,
-         [](Pool& p, Listener& x, Listener& y) { p.Subscribe(5, On(x)); p.Unsubscribe(5, On(y)); },
+         [](Pool& p, Listener& x, Listener& y) {
+             p.Subscribe(5, On(x));
+             p.Unsubscribe(5, On(y));
+         },
          "Event '5' not exists specified handler."},
         {"unsubscribe from an id never used", kBusMode,
          [](Pool& p, Listener& x, Listener&) { p.Unsubscribe(7, On(x)); }, "Event '7' not exists specified handler."},

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
@@ -22,7 +22,8 @@ std::string AfterStamp(const std::string& line) {
         return "";
     }
     for (std::size_t i = 0; i < pattern.size(); ++i) {
-        const bool ok = pattern[i] == 'd' ? std::isdigit(static_cast<unsigned char>(line[i])) != 0 : line[i] == pattern[i];
+        const bool ok =
+            pattern[i] == 'd' ? std::isdigit(static_cast<unsigned char>(line[i])) != 0 : line[i] == pattern[i];
         if (!ok) {
             return "";
         }
@@ -38,9 +39,8 @@ protected:
               ("racer-logger-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
-        engine::Debug::SetSink([this](engine::LogType type, std::string_view text) {
-            console.emplace_back(type, std::string(text));
-        });
+        engine::Debug::SetSink(
+            [this](engine::LogType type, std::string_view text) { console.emplace_back(type, std::string(text)); });
     }
     void TearDown() override {
         engine::ResetGlobalState();

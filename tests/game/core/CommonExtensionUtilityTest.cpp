@@ -45,11 +45,9 @@ TEST_F(CommonExtensionUtilityTest, RandomRangeIntIncludesMaxAndCollapsesWhenMinI
         int highest;
     };
     const Case cases[] = {
-        {{5, 5}, 5, 5},
-        {{-3, -3}, -3, -3},
-        {{0, 2}, 0, 2},
-        {{INT_MAX - 1, INT_MAX}, INT_MAX - 1, INT_MAX},  // max + 1 would overflow
-        {{4, 1}, 4, 4},                                   // inverted: min
+        {{5, 5}, 5, 5}, {{-3, -3}, -3, -3},
+        {{0, 2}, 0, 2}, {{INT_MAX - 1, INT_MAX}, INT_MAX - 1, INT_MAX},  // max + 1 would overflow
+        {{4, 1}, 4, 4},                                                  // inverted: min
     };
     engine::Random::InitState(7);
     for (const Case& c : cases) {
@@ -168,7 +166,8 @@ TEST_F(CommonExtensionUtilityTest, ResetTransformLocalHonoursEachIgnoreFlag) {
         t->SetLocalScale(scale);
         ExtensionUtility::ResetTransformLocal(t, c.ignorePosition, c.ignoreRotation, c.ignoreScale);
         EXPECT_TRUE(Near(t->localPosition(), c.ignorePosition ? position : Vector3::zero()));
-        EXPECT_TRUE(mathtest::SameRotation(t->localRotation(), c.ignoreRotation ? rotation : engine::Quaternion::identity()));
+        EXPECT_TRUE(
+            mathtest::SameRotation(t->localRotation(), c.ignoreRotation ? rotation : engine::Quaternion::identity()));
         EXPECT_TRUE(Near(t->localScale(), c.ignoreScale ? scale : Vector3::one()));
     }
     ExtensionUtility::ResetTransformLocal(nullptr);

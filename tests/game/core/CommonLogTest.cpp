@@ -21,9 +21,8 @@ class CommonLogTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::ResetGlobalState();
-        engine::Debug::SetSink([this](engine::LogType type, std::string_view text) {
-            console.emplace_back(type, std::string(text));
-        });
+        engine::Debug::SetSink(
+            [this](engine::LogType type, std::string_view text) { console.emplace_back(type, std::string(text)); });
         logFile = std::filesystem::path(::testing::TempDir()) / "common_log_test.log";
         std::filesystem::remove(logFile);
         framework::Logger::SetLogFile(logFile.string());

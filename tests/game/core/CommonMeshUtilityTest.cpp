@@ -44,9 +44,9 @@ TEST(CommonMeshUtilityTest, CellCountsFloorAndCellsStretchToTheGrid) {
         Vector3 lastVertex;
     };
     const Case cases[] = {
-        {{3, 2}, 1.0f, 0.0f, 12, {1.5f, 0, 1}},    // 3 x 2 cells
+        {{3, 2}, 1.0f, 0.0f, 12, {1.5f, 0, 1}},        // 3 x 2 cells
         {{2.5f, 2}, 1.0f, 0.5f, 9, {1.25f, 0.5f, 1}},  // 2 cells of 1.25 across, lifted
-        {{1, 1}, 1.0f, -2.0f, 4, {0.5f, -2, 0.5f}},  // one cell
+        {{1, 1}, 1.0f, -2.0f, 4, {0.5f, -2, 0.5f}},    // one cell
     };
     for (const Case& c : cases) {
         const auto mesh = MeshUtility::CreateQuad(c.size, c.space, c.height);

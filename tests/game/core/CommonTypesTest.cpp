@@ -16,11 +16,16 @@ namespace {
 
 TEST(CommonTypesTest, LayerMasksAreOneBitPerLayer) {
     const std::pair<int, int> layers[] = {
-        {GameLayer::Default, GameLayerMask::Default}, {GameLayer::IgnoreRaycast, GameLayerMask::IgnoreRaycast},
-        {GameLayer::Water, GameLayerMask::Water}, {GameLayer::UI, GameLayerMask::UI},
-        {GameLayer::Road, GameLayerMask::Road}, {GameLayer::Car, GameLayerMask::Car},
-        {GameLayer::RoadVolume, GameLayerMask::RoadVolume}, {GameLayer::FinishLine, GameLayerMask::FinishLine},
-        {GameLayer::Wall, GameLayerMask::Wall}, {GameLayer::Crop, GameLayerMask::Crop},
+        {GameLayer::Default, GameLayerMask::Default},
+        {GameLayer::IgnoreRaycast, GameLayerMask::IgnoreRaycast},
+        {GameLayer::Water, GameLayerMask::Water},
+        {GameLayer::UI, GameLayerMask::UI},
+        {GameLayer::Road, GameLayerMask::Road},
+        {GameLayer::Car, GameLayerMask::Car},
+        {GameLayer::RoadVolume, GameLayerMask::RoadVolume},
+        {GameLayer::FinishLine, GameLayerMask::FinishLine},
+        {GameLayer::Wall, GameLayerMask::Wall},
+        {GameLayer::Crop, GameLayerMask::Crop},
         {GameLayer::StopVolume, GameLayerMask::StopVolume},
         {GameLayer::FinishRoadBanner, GameLayerMask::FinishRoadBanner},
     };

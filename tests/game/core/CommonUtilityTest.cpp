@@ -43,9 +43,8 @@ protected:
 
 TEST_F(CommonUtilityTest, PlaceSuffixes) {
     const std::pair<int, const char*> cases[] = {
-        {1, "st"}, {2, "nd"}, {3, "rd"},
-        {0, "th"}, {4, "th"}, {11, "th"}, {12, "th"}, {13, "th"},
-        {21, "th"}, {-1, "th"},  // only 1, 2 and 3 have their own suffix
+        {1, "st"},  {2, "nd"},  {3, "rd"},  {0, "th"},  {4, "th"},
+        {11, "th"}, {12, "th"}, {13, "th"}, {21, "th"}, {-1, "th"},  // only 1, 2 and 3 have their own suffix
     };
     for (const auto& [place, suffix] : cases) {
         EXPECT_EQ(CommonUtility::GetPlaceSuffix(place), suffix) << place;
@@ -53,8 +52,8 @@ TEST_F(CommonUtilityTest, PlaceSuffixes) {
 }
 
 TEST_F(CommonUtilityTest, UtcNowIsWholeSecondsOfTheSystemClock) {
-    const double before = std::floor(std::chrono::duration<double>(
-        std::chrono::system_clock::now().time_since_epoch()).count());
+    const double before =
+        std::floor(std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count());
     const double now = CommonUtility::UtcNow();
     EXPECT_EQ(now, std::floor(now));
     EXPECT_GE(now, before);
@@ -193,7 +192,9 @@ TEST_F(CommonUtilityTest, WorldPointToRectangleGoesThroughBothCameras) {
     EXPECT_TRUE(mathtest::Near(local, Vector2(270, 0), 1e-1f));
 }
 
-Routine OneStep() { co_yield nullptr; }
+Routine OneStep() {
+    co_yield nullptr;
+}
 
 TEST_F(CommonUtilityTest, CoroutineCallsForwardOnlyWhenTheRunnerIsWired) {
     const Routine routine = OneStep();
@@ -205,7 +206,10 @@ TEST_F(CommonUtilityTest, CoroutineCallsForwardOnlyWhenTheRunnerIsWired) {
     static std::vector<std::string> calls;
     calls.clear();
     CommonUtility::Coroutines() = CoroutineHooks{
-        [](Routine r) { calls.push_back("start"); return r; },
+        [](Routine r) {
+            calls.push_back("start");
+            return r;
+        },
         [](const Routine&) { calls.push_back("stop"); },
         [](const Routine&, const void*) { calls.push_back("bind"); },
         [](const void*) { calls.push_back("kill"); },

@@ -47,8 +47,12 @@ private:
 
 // Counts every clock read of the passes.
 int clockReads = 0;
-float CountedDelta() { return ++clockReads, 0.5f; }
-float CountedUnscaled() { return ++clockReads, 1.0f; }
+float CountedDelta() {
+    return ++clockReads, 0.5f;
+}
+float CountedUnscaled() {
+    return ++clockReads, 1.0f;
+}
 constexpr Framework::Clock kCountingClock{&CountedDelta, &CountedUnscaled, &CountedDelta, &CountedUnscaled};
 
 class KernelFrameworkTest : public ::testing::Test {
@@ -91,7 +95,7 @@ TEST_F(KernelFrameworkTest, FirstFrameFillsTheHandlesOfTheRegisteredManagers) {
     EXPECT_EQ(Framework::ProcedureComponent(), procedures);
     EXPECT_EQ(static_cast<void*>(Framework::UiComponent()), &uiManager);
     EXPECT_EQ(Framework::ResourceComponent(), explicitResource);  // a handle already set is kept
-    EXPECT_EQ(Framework::EntityComponent(), nullptr);            // no such manager in this scene
+    EXPECT_EQ(Framework::EntityComponent(), nullptr);             // no such manager in this scene
 
     engine::DestroyImmediate(managers);  // a handle never outlives its manager
     EXPECT_EQ(Framework::EventComponent(), nullptr);
@@ -149,13 +153,15 @@ TEST_F(KernelFrameworkTest, MembershipErrorsNameTheEntity) {
         const char* message;
     };
     const std::vector<Case> cases = {
-        {"late twice", [&] {
+        {"late twice",
+         [&] {
              Framework::AddLateUpdateEntity(&wheel);
              Framework::AddLateUpdateEntity(&wheel);
          },
          "重复添加entitywheel 到late update列表"},
         {"late absent", [&] { Framework::RemoveLateUpdateEntity(&wheel); }, "移除不在late update列表中的entitywheel"},
-        {"fixed twice", [&] {
+        {"fixed twice",
+         [&] {
              Framework::AddFixedUpdateEntity(&wheel);
              Framework::AddFixedUpdateEntity(&wheel);
          },

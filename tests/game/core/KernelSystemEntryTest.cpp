@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "KernelTestSystems.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GlobalState.h"
@@ -14,7 +15,6 @@
 #include "game/core/SystemBase.h"
 #include "game/core/SystemEntry.h"
 #include "game/core/UniqueIdGenerator.h"
-#include "KernelTestSystems.h"
 
 namespace game::testing {
 namespace {
@@ -106,8 +106,8 @@ TEST_F(KernelSystemEntryTest, RemovedTypeCanBeCreatedAgainInTheSameFrame) {
             fresh = SystemBase::Create<AlphaSystem>();
         }
     };
-    EXPECT_EQ(Frame(), (Log{"alpha.update", "beta.update", "alpha.disable", "alpha.enable", "alpha.created",
-                            "alpha.update"}));
+    EXPECT_EQ(Frame(),
+              (Log{"alpha.update", "beta.update", "alpha.disable", "alpha.enable", "alpha.created", "alpha.update"}));
     EXPECT_NE(fresh, old);
     EXPECT_EQ(AlphaSystem::Get(), fresh);
     EXPECT_EQ(SystemEntry::LinkedSystemCount(), 3u);

@@ -1,5 +1,3 @@
-#include "game/data/StringExtensions.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +10,8 @@
 #include <tuple>
 #include <typeinfo>
 #include <vector>
+
+#include "game/data/StringExtensions.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ void ExpectNullArgument(F&& call, const std::string& paramName) {
 
 TEST(StringExtensionsConversion, ToBooleanAcceptsTheWords) {
     const std::vector<std::pair<std::string, bool>> cases = {
-        {" Yes ", true}, {"TRUE", true}, {"t", true}, {"Y", true},     {"\tyes\n", true},
+        {" Yes ", true}, {"TRUE", true}, {"t", true},  {"Y", true},      {"\tyes\n", true},
         {"no", false},   {"F", false},   {"n", false}, {"False", false}, {" NO ", false},
     };
     for (const auto& [input, expected] : cases) {
@@ -104,9 +104,9 @@ TEST(StringExtensionsConversion, ToIntegersParseDecimalOrGiveZero) {
 
 TEST(StringExtensionsConversion, ToDecimalAllowsPointAndGroups) {
     const std::vector<std::pair<NullableText, long double>> cases = {
-        {"1,234.5", 1234.5L}, {" -0.25 ", -0.25L}, {"+3", 3.0L},     {".5", 0.5L},
-        {"5.", 5.0L},         {"1e3", 0.0L},       {"abc", 0.0L},    {"1.2.3", 0.0L},
-        {"", 0.0L},           {nullptr, 0.0L},     {",5", 0.0L},     {"100000000000000000000000000000", 0.0L},
+        {"1,234.5", 1234.5L}, {" -0.25 ", -0.25L}, {"+3", 3.0L},  {".5", 0.5L},
+        {"5.", 5.0L},         {"1e3", 0.0L},       {"abc", 0.0L}, {"1.2.3", 0.0L},
+        {"", 0.0L},           {nullptr, 0.0L},     {",5", 0.0L},  {"100000000000000000000000000000", 0.0L},
     };
     for (const auto& [input, expected] : cases) {
         SCOPED_TRACE(std::string(input.View()));
@@ -116,11 +116,10 @@ TEST(StringExtensionsConversion, ToDecimalAllowsPointAndGroups) {
 
 TEST(StringExtensionsConversion, IsIntegerNeedsAnExactInt32) {
     const std::vector<std::pair<NullableText, bool>> cases = {
-        {"42", true},          {" -42 ", true},        {"1,000", true},         {"1.0", true},
-        {"1e3", true},         {"2147483647", true},   {"-2147483648", true},   {"-0", true},
-        {"2147483648", false}, {"-2147483649", false}, {"1.5", false},          {"1e10", false},
-        {"abc", false},        {"", false},            {nullptr, false},        {"0x10", false},
-        {"Infinity", false},   {"1e", false},          {"5e-1", false},         {"50e-1", true},
+        {"42", true},         {" -42 ", true},       {"1,000", true}, {"1.0", true},         {"1e3", true},
+        {"2147483647", true}, {"-2147483648", true}, {"-0", true},    {"2147483648", false}, {"-2147483649", false},
+        {"1.5", false},       {"1e10", false},       {"abc", false},  {"", false},           {nullptr, false},
+        {"0x10", false},      {"Infinity", false},   {"1e", false},   {"5e-1", false},       {"50e-1", true},
     };
     for (const auto& [input, expected] : cases) {
         SCOPED_TRACE(std::string(input.View()));
@@ -130,10 +129,10 @@ TEST(StringExtensionsConversion, IsIntegerNeedsAnExactInt32) {
 
 TEST(StringExtensionsConversion, IsNumericAcceptsTheInvariantNotation) {
     const std::vector<std::pair<NullableText, bool>> cases = {
-        {"1.5", true},       {"-1e-3", true},     {" 1,234.5 ", true}, {".5", true},        {"5.", true},
-        {"Infinity", true},  {"-Infinity", true}, {"NaN", true},       {"1e-400", true},    {"+7E+2", true},
-        {"1e400", false},    {"abc", false},      {"", false},         {nullptr, false},    {"1e", false},
-        {"--1", false},      {"1 2", false},      {".", false},        {"1.2.3", false},    {"Inf", false},
+        {"1.5", true},      {"-1e-3", true},     {" 1,234.5 ", true}, {".5", true},     {"5.", true},
+        {"Infinity", true}, {"-Infinity", true}, {"NaN", true},       {"1e-400", true}, {"+7E+2", true},
+        {"1e400", false},   {"abc", false},      {"", false},         {nullptr, false}, {"1e", false},
+        {"--1", false},     {"1 2", false},      {".", false},        {"1.2.3", false}, {"Inf", false},
     };
     for (const auto& [input, expected] : cases) {
         SCOPED_TRACE(std::string(input.View()));
@@ -295,20 +294,20 @@ TEST(StringExtensionsConversion, GetByteSizePerEncoding) {
     EXPECT_EQ(GetByteSize(text, Encoding::Ascii), 3U);
     EXPECT_EQ(GetByteSize("\xFF", Encoding::Utf8), 3U) << "invalid byte written as U+FFFD";
     ExpectNullArgument([] { GetByteSize(nullptr, Encoding::Utf8); }, "val");
-    ExpectArgumentError<ArgumentException>([] { GetByteSize("a", static_cast<Encoding>(99)); }, "encoding",
-                                           "encoding");
+    ExpectArgumentError<ArgumentException>([] { GetByteSize("a", static_cast<Encoding>(99)); }, "encoding", "encoding");
 }
 
 TEST(StringExtensionsConversion, ToTextElementsGroupsUserPerceivedCharacters) {
     const std::vector<std::string> expected = {
-        "e\u0301",                         // base and combining acute
-        "😀",                              // surrogate pair
-        "👍🏽",                              // skin-tone modifier
-        "\r\n",                            // CR LF
-        "👨\u200D👩\u200D👧",              // joiner sequence
-        "🇫🇷",                             // regional indicator pair
-        "❤\uFE0F",                         // variation selector
-        "\n", "\u0301",                    // a control is never extended
+        "e\u0301",          // base and combining acute
+        "😀",                // surrogate pair
+        "👍🏽",         // skin-tone modifier
+        "\r\n",             // CR LF
+        "👨\u200D👩\u200D👧",  // joiner sequence
+        "🇫🇷",               // regional indicator pair
+        "❤\uFE0F",          // variation selector
+        "\n",
+        "\u0301",  // a control is never extended
         "a",
     };
     std::string text;
@@ -342,11 +341,8 @@ TEST(StringExtensionsShaping, NullAndEmptyDefaults) {
         std::string defaultIfEmpty;
     };
     const std::vector<Case> cases = {
-        {nullptr, "", std::nullopt, "d"},
-        {"", "", std::nullopt, "d"},
-        {" \t\u3000", "", std::nullopt, "d"},
-        {"  x y ", "x y", "x y", "x y"},
-        {"\u00A0z\u2003", "z", "z", "z"},
+        {nullptr, "", std::nullopt, "d"}, {"", "", std::nullopt, "d"},      {" \t\u3000", "", std::nullopt, "d"},
+        {"  x y ", "x y", "x y", "x y"},  {"\u00A0z\u2003", "z", "z", "z"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.input.View()));
@@ -440,12 +436,7 @@ TEST(StringExtensionsShaping, ReverseSlash) {
 
 TEST(StringExtensionsShaping, ReplaceLineFeedsStripsOuterBreaksAndFullStops) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"\na.b\n", "ab"},
-        {"\r\n\r\nx\ny.\r\n", "x\ny"},
-        {"a\n\nb", "a\n\nb"},
-        {"...", ""},
-        {"\n", ""},
-        {"", ""},
+        {"\na.b\n", "ab"}, {"\r\n\r\nx\ny.\r\n", "x\ny"}, {"a\n\nb", "a\n\nb"}, {"...", ""}, {"\n", ""}, {"", ""},
     };
     for (const auto& [input, expected] : cases) {
         SCOPED_TRACE(input);
@@ -498,8 +489,8 @@ TEST(StringExtensionsShaping, QueryStringToDictionary) {
     EXPECT_EQ(QueryStringToDictionary("?name=Ann%20B&empty="), (Map{{"empty", ""}, {"name", "Ann%20B"}}));
     EXPECT_EQ(QueryStringToDictionary("??a=1?"), (Map{{"a", "1"}})) << "every ? is removed";
     EXPECT_EQ(QueryStringToDictionary("?a=1=2"), (Map{{"a", "1"}})) << "the value ends at a second =";
-    for (const NullableText none : {NullableText(nullptr), NullableText("   "), NullableText("a=1"),
-                                    NullableText("?abc"), NullableText("")}) {
+    for (const NullableText none :
+         {NullableText(nullptr), NullableText("   "), NullableText("a=1"), NullableText("?abc"), NullableText("")}) {
         SCOPED_TRACE(std::string(none.View()));
         EXPECT_FALSE(QueryStringToDictionary(none).has_value());
     }
@@ -599,9 +590,9 @@ TEST(StringExtensionsValidation, IsAlphaAndAlphaNumeric) {
         bool alphaNumeric;
     };
     const std::vector<Case> cases = {
-        {"abc", true, true},   {" a b ", true, true},  {"Ωμέγα", true, true}, {"日本", true, true},
-        {"ab1", false, true},  {"١٢٣", false, true},   {"abc-1", false, false}, {"a_b", false, false},
-        {"😀", false, false},  {"", false, false},     {nullptr, false, false}, {"   ", false, false},
+        {"abc", true, true},  {" a b ", true, true}, {"Ωμέγα", true, true},   {"日本", true, true},
+        {"ab1", false, true}, {"١٢٣", false, true},  {"abc-1", false, false}, {"a_b", false, false},
+        {"😀", false, false},  {"", false, false},    {nullptr, false, false}, {"   ", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.input.View()));
@@ -612,18 +603,12 @@ TEST(StringExtensionsValidation, IsAlphaAndAlphaNumeric) {
 
 TEST(StringExtensionsValidation, IsEmailAddress) {
     const std::vector<std::pair<std::string, bool>> cases = {
-        {"john.doe@example.com", true},
-        {"a1@b2.co", true},
-        {"j_d-x@mail.example.org", true},
-        {"a@example.com", false},  // the local part needs two characters
-        {"john@example", false},
-        {"john@@example.com", false},
-        {"1john@example.com", false},
-        {"john@example.c", false},
-        {"john@example.com.", false},
-        {"john@-example.com", false},
-        {" john@example.com", false},
-        {"john@example.com\n", false},
+        {"john.doe@example.com", true},   {"a1@b2.co", true},
+        {"j_d-x@mail.example.org", true}, {"a@example.com", false},  // the local part needs two characters
+        {"john@example", false},          {"john@@example.com", false},
+        {"1john@example.com", false},     {"john@example.c", false},
+        {"john@example.com.", false},     {"john@-example.com", false},
+        {" john@example.com", false},     {"john@example.com\n", false},
     };
     for (const auto& [input, expected] : cases) {
         SCOPED_TRACE(input);
@@ -634,11 +619,20 @@ TEST(StringExtensionsValidation, IsEmailAddress) {
 
 TEST(StringExtensionsValidation, IsValidIPv4) {
     const std::vector<std::pair<NullableText, bool>> cases = {
-        {"192.168.0.1", true},        {"http://10.0.0.1:8080", true}, {"host 8.8.8.8 up", true},
-        {"255.255.255.255", true},    {"://1.2.3.4", true},           {"0.0.0.0:80", true},
-        {"256.1.1.1", false},         {"1.2.3", false},               {"a1.2.3.4", false},
-        {"1.2.3.4.5", false},         {"1.2.3.4:1", false},           {"HTTP://1.2.3.4", false},
-        {"", false},                  {nullptr, false},
+        {"192.168.0.1", true},
+        {"http://10.0.0.1:8080", true},
+        {"host 8.8.8.8 up", true},
+        {"255.255.255.255", true},
+        {"://1.2.3.4", true},
+        {"0.0.0.0:80", true},
+        {"256.1.1.1", false},
+        {"1.2.3", false},
+        {"a1.2.3.4", false},
+        {"1.2.3.4.5", false},
+        {"1.2.3.4:1", false},
+        {"HTTP://1.2.3.4", false},
+        {"", false},
+        {nullptr, false},
     };
     for (const auto& [input, expected] : cases) {
         SCOPED_TRACE(std::string(input.View()));

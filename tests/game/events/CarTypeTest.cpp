@@ -14,10 +14,14 @@ TEST(CarTypeTest, NamesAndValuesMatchTheCarTableKeys) {
         const char* name;
     };
     const Row rows[] = {
-        {CarType::SportsCar, 0, "SportsCar"},   {CarType::Train, 1, "Train"},
-        {CarType::SnowBike, 2, "SnowBike"},     {CarType::BigFeetCar, 3, "BigFeetCar"},
-        {CarType::Hovercraft, 4, "Hovercraft"}, {CarType::Tank, 5, "Tank"},
-        {CarType::Harvester, 6, "Harvester"},   {CarType::MudCar, 7, "MudCar"},
+        {CarType::SportsCar, 0, "SportsCar"},
+        {CarType::Train, 1, "Train"},
+        {CarType::SnowBike, 2, "SnowBike"},
+        {CarType::BigFeetCar, 3, "BigFeetCar"},
+        {CarType::Hovercraft, 4, "Hovercraft"},
+        {CarType::Tank, 5, "Tank"},
+        {CarType::Harvester, 6, "Harvester"},
+        {CarType::MudCar, 7, "MudCar"},
         {CarType::None, 8, "None"},
     };
     for (const Row& row : rows) {
@@ -36,12 +40,12 @@ TEST(CarTypeTest, ParsingIsExactUnlessAskedToIgnoreCase) {
         std::optional<CarType> expected;
     };
     const Row rows[] = {
-        {"sportscar", false, std::nullopt},          // case matters by default
+        {"sportscar", false, std::nullopt},  // case matters by default
         {"sportscar", true, CarType::SportsCar},
         {"MUDCAR", true, CarType::MudCar},
-        {"3", false, std::nullopt},                  // numbers are not names
+        {"3", false, std::nullopt},  // numbers are not names
         {"3", true, std::nullopt},
-        {" Tank", false, std::nullopt},              // no trimming
+        {" Tank", false, std::nullopt},  // no trimming
         {"", false, std::nullopt},
         {"SportsCars", true, std::nullopt},
     };

@@ -43,14 +43,13 @@ T* StandIn(int& storage) {
 }
 
 TEST_F(GameEventsTest, EveryEventTypeHasItsOwnIdAndReportsIt) {
-    const auto ids = IdsOf<OnCarReachNewTypeRoadEventArgs, OnCarReachNewTypeRoadInnerEventArgs,
-                           OnCarStateChangeFastInnerEventArgs, OnCarStateChangeSlowInnerEventArgs,
-                           OnCarReachFinishLineEventArgs, OnPlayerClickChangeCarEventArgs, OnPlayerTouchDownEventArgs,
-                           OnCoinCountChangedEventArgs, OnGameFocusChangedEventArgs, OnFormOpenedEventArgs,
-                           OnQualityLevelChangedEventArgs, OnFormClosedEventArgs, OnRoadUnloadEventArgs,
-                           OnLevelRaceStartedEventArgs, OnUnlockCarFirstGuideEventArgs,
-                           OnPlayerCarStateChangeFastInnerEventArgs, OnPlayerCarStateChangeSlowInnerEventArgs,
-                           OnNpcCarChangeBestTypeInnerEventArgs>();
+    const auto ids =
+        IdsOf<OnCarReachNewTypeRoadEventArgs, OnCarReachNewTypeRoadInnerEventArgs, OnCarStateChangeFastInnerEventArgs,
+              OnCarStateChangeSlowInnerEventArgs, OnCarReachFinishLineEventArgs, OnPlayerClickChangeCarEventArgs,
+              OnPlayerTouchDownEventArgs, OnCoinCountChangedEventArgs, OnGameFocusChangedEventArgs,
+              OnFormOpenedEventArgs, OnQualityLevelChangedEventArgs, OnFormClosedEventArgs, OnRoadUnloadEventArgs,
+              OnLevelRaceStartedEventArgs, OnUnlockCarFirstGuideEventArgs, OnPlayerCarStateChangeFastInnerEventArgs,
+              OnPlayerCarStateChangeSlowInnerEventArgs, OnNpcCarChangeBestTypeInnerEventArgs>();
     std::set<int> distinct;
     for (const auto& [unique, reported] : ids) {
         EXPECT_EQ(unique, reported);

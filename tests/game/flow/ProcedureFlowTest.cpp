@@ -146,10 +146,10 @@ TEST_F(ProcedureFlowTest, UnconnectedPortRaisesWithTheFullTypeNameAndKeepsTheNod
     for (const EdgeCase& e : kEdges) {
         nodes.push_back(ProcedureFlowMap::FlowMap().at(FlowMapKey{e.from, e.fromId})(e.port));
     }
-    const std::vector<std::string> names{
-        "GameStartUpInitNode", "FirstLoadNode", "UpgradePropertiesNode", "ChooseCarTypeNode",
-        "LevelWaitingStartNode", "LevelRacingNode", "EvaluationSuccessNode", "EvaluationFailNode",
-        "UnloadLevelNode", "UnloadLevelNode", "LoadNextLevelNode", "UpgradePropertiesNode"};
+    const std::vector<std::string> names{"GameStartUpInitNode",   "FirstLoadNode",         "UpgradePropertiesNode",
+                                         "ChooseCarTypeNode",     "LevelWaitingStartNode", "LevelRacingNode",
+                                         "EvaluationSuccessNode", "EvaluationFailNode",    "UnloadLevelNode",
+                                         "UnloadLevelNode",       "LoadNextLevelNode",     "UpgradePropertiesNode"};
     ASSERT_EQ(nodes.size(), names.size());
     runner->StartProcedure();
     ProcedureNodeBase* running = GameProcedure::RunningNode();
