@@ -26,6 +26,11 @@ public:
     const std::vector<std::uint8_t>& pixels() const { return pixels_; }
     std::vector<std::uint8_t>& pixels() { return pixels_; }
 
+    // Pixel changes reach the GPU copy at Apply, as in an engine: the renderer re-uploads a texture
+    // whose version moved since its last upload.
+    void Apply() { ++version_; }
+    std::uint64_t version() const { return version_; }
+
     // (0, 0) is the top-left pixel; throws std::out_of_range outside the image.
     Color32 GetPixel32(int x, int y) const;
     void SetPixel32(int x, int y, const Color32& color);
@@ -36,6 +41,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     std::vector<std::uint8_t> pixels_;
+    std::uint64_t version_ = 0;
 };
 
 }  // namespace engine
