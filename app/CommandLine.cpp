@@ -1,6 +1,9 @@
 #include "app/CommandLine.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
+#include <cmath>
 #include <stdexcept>
 
 #include "app/race/RaceOptions.h"
@@ -34,6 +37,9 @@ std::string CommandLine::HelpText() {
            "  --console ACTION    run a debug-console action after start-up, then quit\n"
            "  --race LEVEL        with --headless: run one race of content level LEVEL and print its result\n"
            "  --autoplay MODE     how the autopilot plays the race: perfect, wrong or idle (default perfect)\n"
+           "  --reaction SECONDS  how long the autopilot takes to change after entering a segment (default " +
+           fmt::format("{}", race::RaceOptions{}.reactionSeconds) +
+           ")\n"
            "  --report FILE       append one JSON line per race to FILE\n";
 }
 
@@ -79,6 +85,13 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
                 throw std::invalid_argument("option --autoplay expects perfect, wrong or idle, got '" +
                                             options.autoplay + "'");
             }
+        } else if (arg == "--reaction") {
+            const std::string& text = value();
+            const float seconds = ParseNumber<float>(arg, text);
+            if (!std::isfinite(seconds) || seconds < 0.0f) {
+                throw std::invalid_argument("option --reaction expects seconds of 0 or more, got '" + text + "'");
+            }
+            options.reactionSeconds = seconds;
         } else if (arg == "--report") {
             options.reportFile = value();
         } else {

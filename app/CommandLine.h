@@ -23,6 +23,8 @@ struct CommandLine {
     std::optional<int> race;
     std::string autoplay;    // perfect | wrong | idle; empty: a race plays perfect
     std::string reportFile;  // one JSON line per race appended here
+    // s the autopilot takes to change after entering a segment; none: the race's default
+    std::optional<float> reactionSeconds;
 
     static CommandLine Parse(const std::vector<std::string>& args);
     static std::string HelpText();

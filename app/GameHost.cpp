@@ -24,6 +24,9 @@ int RunRace(const CommandLine& options) {
     raceOptions.level = *options.race;
     raceOptions.autoplay = options.autoplay.empty() ? race::Autoplay::Perfect : *race::ParseAutoplay(options.autoplay);
     raceOptions.seed = options.seed.value_or(1);
+    if (options.reactionSeconds) {
+        raceOptions.reactionSeconds = *options.reactionSeconds;
+    }
     raceOptions.contentDir = options.contentDir;
     raceOptions.dataDir = options.dataDir;
     raceOptions.editor = options.editor;
