@@ -1,9 +1,12 @@
 #include "engine/jobs/JobHandle.h"
 
 #include <tbb/blocked_range.h>
+#include <tbb/info.h>
 #include <tbb/parallel_for.h>
+#include <tbb/task_arena.h>
 #include <tbb/task_group.h>
 
+#include <algorithm>
 #include <atomic>
 #include <exception>
 #include <memory>
@@ -15,6 +18,19 @@
 #include "engine/jobs/ParallelFor.h"
 
 namespace engine {
+
+int JobWorkerConcurrency() {
+    // default_concurrency follows the process's affinity mask, so a pinned process gets no workers.
+    return std::clamp(tbb::info::default_concurrency(), 1, kMaxJobConcurrency);
+}
+
+bool RunsOnCallingThread(int count, int batchSize, double nanosecondsPerIndex) {
+    if (count <= std::max(batchSize, 1)) {
+        return true;  // one batch: there is nothing to share
+    }
+    return static_cast<double>(count) * std::max(nanosecondsPerIndex, 0.0) < kSpreadThresholdNanoseconds;
+}
+
 namespace detail {
 
 struct JobSlot {
@@ -22,6 +38,7 @@ struct JobSlot {
     JobBody body;
     std::exception_ptr error;
     std::atomic<bool> done{true};
+    bool ranInline = false;
 };
 
 namespace {
@@ -45,6 +62,20 @@ void ReleaseSlot(JobSlot* slot) {
     pool.free.push_back(slot);
 }
 
+// One arena for every job: a phone has no use for more than a few helpers on a frame's worth of work,
+// and a worker that is never given work never wakes. Leaked like the slots, so no worker is joined
+// during static destruction.
+tbb::task_arena& Arena() {
+    static tbb::task_arena* arena = new tbb::task_arena(JobWorkerConcurrency());
+    return *arena;
+}
+
+void RunRange(JobBody& body, int begin, int end) {
+    for (int i = begin; i != end; ++i) {
+        body.invoke(body.target, i);
+    }
+}
+
 }  // namespace
 
 JobSlot* AcquireJobSlot() {
@@ -64,29 +95,40 @@ JobBody& BodyOf(JobSlot* slot) {
     return slot->body;
 }
 
-void StartJob(JobSlot* slot, int count, int batchSize) {
+void StartJob(JobSlot* slot, int count, int batchSize, double nanosecondsPerIndex) {
     slot->error = nullptr;
+    slot->ranInline = false;
     if (count <= 0) {
+        slot->ranInline = true;
+        slot->done.store(true, std::memory_order_release);
+        return;
+    }
+    if (RunsOnCallingThread(count, batchSize, nanosecondsPerIndex) || JobWorkerConcurrency() == 1) {
+        // Waking a sleeping worker costs more than this work; it runs here, before Schedule returns.
+        slot->ranInline = true;
+        try {
+            RunRange(slot->body, 0, count);
+        } catch (...) {
+            slot->error = std::current_exception();
+        }
         slot->done.store(true, std::memory_order_release);
         return;
     }
     slot->done.store(false, std::memory_order_relaxed);
     const int grain = batchSize > 0 ? batchSize : 1;
-    slot->group.run([slot, count, grain] {
-        try {
-            JobBody& body = slot->body;
-            tbb::parallel_for(
-                tbb::blocked_range<int>(0, count, static_cast<std::size_t>(grain)),
-                [&body](const tbb::blocked_range<int>& range) {
-                    for (int i = range.begin(); i != range.end(); ++i) {
-                        body.invoke(body.target, i);
-                    }
-                },
-                tbb::simple_partitioner());
-        } catch (...) {
-            slot->error = std::current_exception();
-        }
-        slot->done.store(true, std::memory_order_release);
+    Arena().execute([slot, count, grain] {
+        slot->group.run([slot, count, grain] {
+            try {
+                JobBody& body = slot->body;
+                tbb::parallel_for(
+                    tbb::blocked_range<int>(0, count, static_cast<std::size_t>(grain)),
+                    [&body](const tbb::blocked_range<int>& range) { RunRange(body, range.begin(), range.end()); },
+                    tbb::simple_partitioner());
+            } catch (...) {
+                slot->error = std::current_exception();
+            }
+            slot->done.store(true, std::memory_order_release);
+        });
     });
 }
 
@@ -124,7 +166,10 @@ void JobHandle::Complete() {
         return;
     }
     slot_ = nullptr;
-    slot->group.wait();
+    if (!slot->ranInline) {
+        // The calling thread works on the job while it waits.
+        detail::Arena().execute([slot] { slot->group.wait(); });
+    }
     slot->body.Reset();
     std::exception_ptr error = std::exchange(slot->error, nullptr);
     detail::ReleaseSlot(slot);

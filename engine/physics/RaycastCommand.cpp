@@ -8,6 +8,11 @@
 
 namespace engine {
 
+namespace {
+// About what one ray against a level's road costs; a wheel's fan stays on the calling thread.
+constexpr double kNanosecondsPerRay = 1000.0;
+}  // namespace
+
 JobHandle RaycastCommand::ScheduleBatch(std::span<const RaycastCommand> commands, std::span<RaycastHit> results,
                                         int minCommandsPerJob) {
     if (results.size() < commands.size()) {
@@ -20,10 +25,12 @@ JobHandle RaycastCommand::ScheduleBatch(std::span<const RaycastCommand> commands
     const RaycastCommand* in = commands.data();
     RaycastHit* out = results.data();
     return ParallelFor::Schedule(
-        static_cast<int>(commands.size()), minCommandsPerJob, [&scene, in, out, hitTriggers](int i) {
+        static_cast<int>(commands.size()), minCommandsPerJob,
+        [&scene, in, out, hitTriggers](int i) {
             const RaycastCommand& c = in[i];
             scene.RaycastConcurrent(c.from, c.direction, c.distance, c.layerMask, hitTriggers, out[i]);
-        });
+        },
+        kNanosecondsPerRay);
 }
 
 }  // namespace engine

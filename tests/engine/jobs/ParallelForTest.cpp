@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cmath>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "engine/jobs/NativeArray.h"
@@ -54,6 +55,50 @@ TEST(ParallelForTest, SameResultWithOneThreadAndMany) {
     }
     const std::vector<double> many = RunBatch(10000, 16);
     EXPECT_EQ(single, many);
+}
+
+TEST(ParallelForTest, SmallWorkRunsOnTheCallingThreadAndLargeWorkMaySpread) {
+    struct Case {
+        int count, batchSize;
+        double nanosecondsPerIndex;
+        bool onCaller;
+    };
+    const Case cases[] = {
+        {25, 8, 1000.0, true},      // a wheel's ray fan: 25 us of work
+        {8, 8, 1e6, true},          // one batch, however costly
+        {0, 1, 1e6, true},          // nothing to do
+        {99, 8, 1000.0, true},      // just under the threshold
+        {10000, 100, 20.0, false},  // a large mesh's vertices
+        {100, 1, 1e6, false},       // few indices, each long
+        {5000, 16, -3.0, true},     // a nonsense hint counts as free
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RunsOnCallingThread(c.count, c.batchSize, c.nanosecondsPerIndex), c.onCaller)
+            << c.count << " x " << c.nanosecondsPerIndex << " ns";
+    }
+    EXPECT_GE(JobWorkerConcurrency(), 1);
+    EXPECT_LE(JobWorkerConcurrency(), kMaxJobConcurrency);
+
+    // A small job is done before Schedule returns, on this thread.
+    const std::thread::id caller = std::this_thread::get_id();
+    std::vector<std::thread::id> ranOn(25);
+    std::thread::id* ids = ranOn.data();
+    JobHandle handle = ParallelFor::Schedule(
+        25, 8, [ids](int i) { ids[i] = std::this_thread::get_id(); }, 1000.0);
+    EXPECT_TRUE(handle.IsCompleted());
+    handle.Complete();
+    for (const std::thread::id& id : ranOn) {
+        EXPECT_EQ(id, caller);
+    }
+}
+
+TEST(ParallelForTest, AnInlineJobStillReportsItsErrorAtComplete) {
+    JobHandle handle = ParallelFor::Schedule(4, 8, [](int i) {
+        if (i == 2) {
+            throw std::runtime_error("bad index");
+        }
+    });
+    EXPECT_THROW(handle.Complete(), std::runtime_error);
 }
 
 TEST(ParallelForTest, CompleteRethrowsAnIterationsExceptionAndTheSlotIsReusable) {
