@@ -7,7 +7,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Animator.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
@@ -102,6 +104,8 @@ void RegisterRenderTypes() {
         .Property(
             "emission", [](const ParticleSystem& p) { return p.emission(); },
             [](ParticleSystem& p, const Emission& emission) { p.emission() = emission; });
+    TrailRenderer::RegisterType();
+    Animator::RegisterType();
 }
 
 void RegisterUiTypes() {
