@@ -1,5 +1,6 @@
 #include "engine/assets/EngineTypes.h"
 
+#include "engine/assets/MaterialAsset.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -8,7 +9,10 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Animator.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -75,6 +79,12 @@ void RegisterPhysicsTypes() {
 }
 
 void RegisterRenderTypes() {
+    TypeRegistry::RegisterEnum<CameraClearFlags>("CameraClearFlags", {{"Skybox", CameraClearFlags::Skybox},
+                                                                      {"SolidColor", CameraClearFlags::SolidColor},
+                                                                      {"Depth", CameraClearFlags::Depth},
+                                                                      {"Nothing", CameraClearFlags::Nothing}});
+    TypeRegistry::RegisterEnum<CameraRenderType>(
+        "CameraRenderType", {{"Base", CameraRenderType::Base}, {"Overlay", CameraRenderType::Overlay}});
     TypeRegistry::Register<Camera>("Camera")
         .Property("rect", &Camera::rect, &Camera::SetRect)
         .Property("fieldOfView", &Camera::fieldOfView, &Camera::SetFieldOfView)
@@ -84,26 +94,117 @@ void RegisterRenderTypes() {
         .Property("orthographicSize", &Camera::orthographicSize, &Camera::SetOrthographicSize)
         .Property("backgroundColor", &Camera::backgroundColor, &Camera::SetBackgroundColor)
         .Property("depth", &Camera::depth, &Camera::SetDepth)
-        .Property("cullingMask", &Camera::cullingMask, &Camera::SetCullingMask);
+        .Property("cullingMask", &Camera::cullingMask, &Camera::SetCullingMask)
+
+        .Property("clearFlags", &Camera::clearFlags, &Camera::SetClearFlags)
+        .Property(
+            "renderType", [](const Camera& c) { return c.cameraData().renderType; },
+            [](Camera& c, CameraRenderType type) { c.cameraData().renderType = type; })
+        .Property(
+            "rendererIndex", [](const Camera& c) { return c.cameraData().rendererIndex; },
+            [](Camera& c, int index) { c.cameraData().rendererIndex = index; });
+
+    TypeRegistry::RegisterEnum<ShadowCastingMode>("ShadowCastingMode",
+                                                  {{"Off", ShadowCastingMode::Off},
+                                                   {"On", ShadowCastingMode::On},
+                                                   {"TwoSided", ShadowCastingMode::TwoSided},
+                                                   {"ShadowsOnly", ShadowCastingMode::ShadowsOnly}});
+    TypeRegistry::Register<MeshFilter>("MeshFilter").Property("mesh", &MeshFilter::meshName, &MeshFilter::SetMeshName);
+    TypeRegistry::Register<Renderer>("Renderer")
+        .Property(
+            "materials", [](const Renderer&) { return std::vector<const MaterialAsset*>(); },
+            [](Renderer& r, const std::vector<const MaterialAsset*>& assets) {
+                std::vector<std::shared_ptr<Material>> materials;
+                for (const MaterialAsset* asset : assets) {
+                    materials.push_back(Material::Shared(asset));
+                }
+                r.SetSharedMaterials(std::move(materials));
+            })
+        .Property("shadowCastingMode", &Renderer::shadowCastingMode, &Renderer::SetShadowCastingMode)
+        .Property("receiveShadows", &Renderer::receiveShadows, &Renderer::SetReceiveShadows)
+        .Property("sortingOrder", &Renderer::sortingOrder, &Renderer::SetSortingOrder);
+    TypeRegistry::Register<MeshRenderer>("MeshRenderer").Base<Renderer>();
+
+    TypeRegistry::RegisterEnum<LightType>(
+        "LightType", {{"Directional", LightType::Directional}, {"Point", LightType::Point}, {"Spot", LightType::Spot}});
+    TypeRegistry::RegisterEnum<LightShadows>(
+        "LightShadows", {{"None", LightShadows::None}, {"Hard", LightShadows::Hard}, {"Soft", LightShadows::Soft}});
+    TypeRegistry::Register<Light>("Light")
+        .Property("lightType", &Light::type, &Light::SetType)
+        .Property("color", &Light::color, &Light::SetColor)
+        .Property("intensity", &Light::intensity, &Light::SetIntensity)
+        .Property("shadows", &Light::shadows, &Light::SetShadows)
+        .Property("shadowStrength", &Light::shadowStrength, &Light::SetShadowStrength)
+        .Property("shadowBias", &Light::shadowBias, &Light::SetShadowBias)
+        .Property("range", &Light::range, &Light::SetRange);
 
     using Main = ParticleSystem::MainModule;
     using Emission = ParticleSystem::EmissionModule;
+    using Burst = ParticleSystem::Burst;
+    using Shape = ParticleSystem::ShapeModule;
+    using ColorOverLifetime = ParticleSystem::ColorOverLifetimeModule;
+    using SizeOverLifetime = ParticleSystem::SizeOverLifetimeModule;
+    TypeRegistry::RegisterEnum<ParticleSystemSimulationSpace>(
+        "ParticleSystemSimulationSpace",
+        {{"Local", ParticleSystemSimulationSpace::Local}, {"World", ParticleSystemSimulationSpace::World}});
+    TypeRegistry::RegisterEnum<ParticleSystemShapeType>("ParticleSystemShapeType",
+                                                        {{"Sphere", ParticleSystemShapeType::Sphere},
+                                                         {"Hemisphere", ParticleSystemShapeType::Hemisphere},
+                                                         {"Cone", ParticleSystemShapeType::Cone},
+                                                         {"Box", ParticleSystemShapeType::Box}});
     TypeRegistry::Register<Main>("ParticleSystemMainModule")
         .Field("duration", &Main::duration)
         .Field("loop", &Main::loop)
         .Field("playOnAwake", &Main::playOnAwake)
         .Field("startLifetime", &Main::startLifetime)
-        .Field("maxParticles", &Main::maxParticles);
+        .Field("maxParticles", &Main::maxParticles)
+        .Field("startLifetimeRandomness", &Main::startLifetimeRandomness)
+        .Field("startSpeed", &Main::startSpeed)
+        .Field("startSpeedRandomness", &Main::startSpeedRandomness)
+        .Field("startSize", &Main::startSize)
+        .Field("startSizeRandomness", &Main::startSizeRandomness)
+        .Field("startColor", &Main::startColor)
+        .Field("gravityModifier", &Main::gravityModifier)
+        .Field("simulationSpace", &Main::simulationSpace);
+    TypeRegistry::Register<Burst>("ParticleSystemBurst").Field("time", &Burst::time).Field("count", &Burst::count);
     TypeRegistry::Register<Emission>("ParticleSystemEmissionModule")
         .Field("enabled", &Emission::enabled)
-        .Field("rateOverTime", &Emission::rateOverTime);
+        .Field("rateOverTime", &Emission::rateOverTime)
+        .Field("bursts", &Emission::bursts);
+    TypeRegistry::Register<Shape>("ParticleSystemShapeModule")
+        .Field("enabled", &Shape::enabled)
+        .Field("shapeType", &Shape::shapeType)
+        .Field("angle", &Shape::angle)
+        .Field("radius", &Shape::radius)
+        .Field("boxSize", &Shape::boxSize)
+        .Field("position", &Shape::position);
+    TypeRegistry::Register<ColorOverLifetime>("ParticleSystemColorOverLifetimeModule")
+        .Field("enabled", &ColorOverLifetime::enabled)
+        .Field("startColor", &ColorOverLifetime::startColor)
+        .Field("endColor", &ColorOverLifetime::endColor);
+    TypeRegistry::Register<SizeOverLifetime>("ParticleSystemSizeOverLifetimeModule")
+        .Field("enabled", &SizeOverLifetime::enabled)
+        .Field("startSize", &SizeOverLifetime::startSize)
+        .Field("endSize", &SizeOverLifetime::endSize);
     TypeRegistry::Register<ParticleSystem>("ParticleSystem")
         .Property(
             "main", [](const ParticleSystem& p) { return p.main(); },
             [](ParticleSystem& p, const Main& main) { p.main() = main; })
         .Property(
             "emission", [](const ParticleSystem& p) { return p.emission(); },
-            [](ParticleSystem& p, const Emission& emission) { p.emission() = emission; });
+            [](ParticleSystem& p, const Emission& emission) { p.emission() = emission; })
+        .Property(
+            "shape", [](const ParticleSystem& p) { return p.shape(); },
+            [](ParticleSystem& p, const Shape& shape) { p.shape() = shape; })
+        .Property(
+            "colorOverLifetime", [](const ParticleSystem& p) { return p.colorOverLifetime(); },
+            [](ParticleSystem& p, const ColorOverLifetime& m) { p.colorOverLifetime() = m; })
+        .Property(
+            "sizeOverLifetime", [](const ParticleSystem& p) { return p.sizeOverLifetime(); },
+            [](ParticleSystem& p, const SizeOverLifetime& m) { p.sizeOverLifetime() = m; })
+        .Property(
+            "material", [](const ParticleSystem&) { return static_cast<const MaterialAsset*>(nullptr); },
+            [](ParticleSystem& p, const MaterialAsset* asset) { p.SetMaterial(Material::Shared(asset)); });
     TrailRenderer::RegisterType();
     Animator::RegisterType();
 }

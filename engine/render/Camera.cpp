@@ -1,14 +1,68 @@
 #include "engine/render/Camera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Screen.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Vector4.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
+namespace {
+
+std::vector<Camera*>& EnabledCameras() {
+    static std::vector<Camera*> cameras;
+    return cameras;
+}
+
+// Every camera alive, so a destroyed one can leave the stacks that hold it.
+std::vector<Camera*>& LiveCameras() {
+    static std::vector<Camera*> cameras;
+    return cameras;
+}
+
+}  // namespace
+
+Camera::Camera() {
+    LiveCameras().push_back(this);
+}
+
+Camera::~Camera() {
+    Untrack();
+    auto& live = LiveCameras();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    for (Camera* other : live) {
+        auto& stack = other->data_.cameraStack;
+        stack.erase(std::remove(stack.begin(), stack.end(), this), stack.end());
+    }
+}
+
+const std::vector<Camera*>& Camera::allCameras() {
+    return EnabledCameras();
+}
+
+void Camera::OnEnable() {
+    if (!tracked_) {
+        EnabledCameras().push_back(this);
+        tracked_ = true;
+    }
+    Graphics::InstallFrameHook();
+}
+
+void Camera::OnDisable() {
+    Untrack();
+}
+
+void Camera::Untrack() {
+    if (tracked_) {
+        auto& cameras = EnabledCameras();
+        cameras.erase(std::find(cameras.begin(), cameras.end(), this));
+        tracked_ = false;
+    }
+}
 
 RenderTexture* Camera::targetTexture() const {
     return targetTextureId_ ? RenderTexture::Find(targetTextureId_) : nullptr;

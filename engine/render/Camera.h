@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Rect.h"
@@ -9,7 +11,19 @@
 
 namespace engine {
 
+class Camera;
 class RenderTexture;
+
+enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
+enum class CameraRenderType { Base, Overlay };
+
+// The forward pipeline's per-camera data. A base camera renders its own target and then, onto the
+// same target, the overlay cameras of its stack in order; an overlay camera renders only from a stack.
+struct CameraData {
+    CameraRenderType renderType = CameraRenderType::Base;
+    std::vector<Camera*> cameraStack;  // destroyed cameras leave every stack
+    int rendererIndex = -1;            // -1: the pipeline's default renderer
+};
 
 // A view into the scene. It looks along its transform's +Z; the projection follows the GL
 // convention (view space looks down -Z, clip z from -1 at near to +1 at far).
@@ -19,6 +33,9 @@ class RenderTexture;
 // the target texture) from its bottom-left corner, same z.
 class Camera : public Component {
 public:
+    Camera();
+    ~Camera() override;
+
     // Normalised viewport rectangle on the target.
     const Rect& rect() const { return rect_; }
     void SetRect(const Rect& rect) { rect_ = rect; }
@@ -46,6 +63,14 @@ public:
     int cullingMask() const { return cullingMask_; }
     void SetCullingMask(int mask) { cullingMask_ = mask; }
 
+    CameraClearFlags clearFlags() const { return clearFlags_; }
+    void SetClearFlags(CameraClearFlags flags) { clearFlags_ = flags; }
+    CameraData& cameraData() { return data_; }
+    const CameraData& cameraData() const { return data_; }
+
+    // Enabled cameras on active objects, in enable order.
+    static const std::vector<Camera*>& allCameras();
+
     // The texture drawn to instead of the screen; nullptr also once that texture was destroyed.
     RenderTexture* targetTexture() const;
     void SetTargetTexture(RenderTexture* texture);
@@ -61,8 +86,13 @@ public:
     Vector3 ViewportToWorldPoint(const Vector3& position) const;
     Vector3 ScreenToWorldPoint(const Vector3& position) const;
 
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
     Vector2 TargetSize() const;
+    void Untrack();
 
     Rect rect_{0.0f, 0.0f, 1.0f, 1.0f};
     float fieldOfView_ = 60.0f;
@@ -74,6 +104,9 @@ private:
     float depth_ = 0.0f;
     int cullingMask_ = -1;
     int targetTextureId_ = 0;  // 0: the screen
+    CameraClearFlags clearFlags_ = CameraClearFlags::Skybox;
+    CameraData data_;
+    bool tracked_ = false;
 };
 
 }  // namespace engine

@@ -26,6 +26,7 @@ void Mesh::CheckChannelSize(std::size_t size, const char* channel) const {
 }
 
 void Mesh::SetVertices(std::vector<Vector3> vertices) {
+    ++version_;
     for (int index : triangles_) {
         if (index >= static_cast<int>(vertices.size())) {
             throw std::invalid_argument(
@@ -44,26 +45,31 @@ void Mesh::SetVertices(std::vector<Vector3> vertices) {
 }
 
 void Mesh::SetNormals(std::vector<Vector3> normals) {
+    ++version_;
     CheckChannelSize(normals.size(), "normals");
     normals_ = std::move(normals);
 }
 
 void Mesh::SetTangents(std::vector<Vector4> tangents) {
+    ++version_;
     CheckChannelSize(tangents.size(), "tangents");
     tangents_ = std::move(tangents);
 }
 
 void Mesh::SetUVs(std::vector<Vector2> uv) {
+    ++version_;
     CheckChannelSize(uv.size(), "uv");
     uv_ = std::move(uv);
 }
 
 void Mesh::SetColors(std::vector<Color> colors) {
+    ++version_;
     CheckChannelSize(colors.size(), "colors");
     colors_ = std::move(colors);
 }
 
 void Mesh::SetTriangles(std::vector<int> triangles) {
+    ++version_;
     if (triangles.size() % 3 != 0) {
         throw std::invalid_argument(
             "Failed setting triangles. The number of supplied triangle indices must be a multiple of 3.");
@@ -93,6 +99,7 @@ void Mesh::RecalculateBounds() {
 }
 
 void Mesh::RecalculateNormals() {
+    ++version_;
     std::vector<Vector3> sums(vertices_.size());
     for (std::size_t t = 0; t + 2 < triangles_.size(); t += 3) {
         const int a = triangles_[t], b = triangles_[t + 1], c = triangles_[t + 2];
@@ -109,6 +116,7 @@ void Mesh::RecalculateNormals() {
 }
 
 void Mesh::RecalculateTangents() {
+    ++version_;
     const std::size_t count = vertices_.size();
     std::vector<Vector3> normals = normals_;
     if (normals.size() != count) {
@@ -149,6 +157,7 @@ void Mesh::RecalculateTangents() {
 }
 
 void Mesh::Clear() {
+    ++version_;
     vertices_.clear();
     normals_.clear();
     tangents_.clear();

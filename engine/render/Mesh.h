@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,12 @@ public:
     void SetTriangles(std::vector<int> triangles);
     void SetBounds(const Bounds& bounds) { bounds_ = bounds; }
 
+    // Raised by every change of the vertex data; backends re-upload a mesh whose version moved.
+    std::uint64_t version() const { return version_; }
+    // A mesh marked dynamic is rewritten often (dented walls, ribbons): backends stream it.
+    bool isDynamic() const { return dynamic_; }
+    void MarkDynamic() { dynamic_ = true; }
+
     // Smallest box holding every vertex; a zero box for an empty mesh.
     void RecalculateBounds();
     // Each vertex gets the normalised sum of its triangles' face normals weighted by their areas.
@@ -69,6 +76,8 @@ private:
     std::vector<Color> colors_;
     std::vector<int> triangles_;
     Bounds bounds_;
+    std::uint64_t version_ = 0;
+    bool dynamic_ = false;
 };
 
 }  // namespace engine

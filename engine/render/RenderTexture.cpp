@@ -14,6 +14,8 @@ struct Registry {
     std::map<int, std::unique_ptr<RenderTexture>> live;  // by instance id
     int nextId = 1;
     RenderTexture* active = nullptr;
+    std::vector<int> freeTemporaries;  // released temporaries, oldest first
+    bool cpuPixels = true;
 };
 
 Registry& State() {
@@ -74,7 +76,9 @@ void RenderTexture::SetActive(RenderTexture* texture) {
 }
 
 bool RenderTexture::Create() {
-    if (!created_) {
+    if (!created_ && !State().cpuPixels) {
+        created_ = true;
+    } else if (!created_) {
         const std::size_t pixels = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
         color_.assign(pixels, Color::clear());
         depth_.assign(depthBits_ > 0 ? pixels : 0, 1.0f);
@@ -99,6 +103,14 @@ void RenderTexture::Clear(bool clearDepth, bool clearColor, const Color& color, 
     }
 }
 
+void RenderTexture::SetPixels(std::vector<Color> pixels) {
+    if (pixels.size() != static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_)) {
+        throw std::invalid_argument("RenderTexture::SetPixels: wrong pixel count");
+    }
+    Create();
+    color_ = std::move(pixels);
+}
+
 std::size_t RenderTexture::IndexOf(int x, int y) const {
     if (!created_ || x < 0 || y < 0 || x >= width_ || y >= height_) {
         throw std::out_of_range("RenderTexture pixel out of range or texture not created");
@@ -118,10 +130,50 @@ float RenderTexture::GetDepth(int x, int y) const {
     return depth_[index];
 }
 
+RenderTexture* RenderTexture::GetTemporary(int width, int height, int depthBits) {
+    Registry& r = State();
+    width = std::max(1, width);
+    height = std::max(1, height);
+    depthBits = std::max(0, depthBits);
+    for (auto it = r.freeTemporaries.begin(); it != r.freeTemporaries.end(); ++it) {
+        RenderTexture* texture = Find(*it);
+        if (texture && texture->width_ == width && texture->height_ == height && texture->depthBits_ == depthBits) {
+            r.freeTemporaries.erase(it);
+            return texture;
+        }
+    }
+    RenderTexture* texture = New(width, height, depthBits);
+    texture->SetName("TempBuffer");
+    return texture;
+}
+
+void RenderTexture::ReleaseTemporary(RenderTexture* texture) {
+    Registry& r = State();
+    if (texture && Find(texture->instanceId_) == texture &&
+        std::find(r.freeTemporaries.begin(), r.freeTemporaries.end(), texture->instanceId_) ==
+            r.freeTemporaries.end()) {
+        r.freeTemporaries.push_back(texture->instanceId_);
+        // A few spares are enough; older ones are freed.
+        while (r.freeTemporaries.size() > 8) {
+            Destroy(Find(r.freeTemporaries.front()));
+            r.freeTemporaries.erase(r.freeTemporaries.begin());
+        }
+    }
+}
+
+void RenderTexture::SetCpuPixels(bool enabled) {
+    State().cpuPixels = enabled;
+}
+
+bool RenderTexture::cpuPixels() {
+    return State().cpuPixels;
+}
+
 void RenderTexture::Reset() {
     Registry& r = State();
     r.active = nullptr;
     r.live.clear();
+    r.freeTemporaries.clear();
     // Ids keep growing so an id held across a reset never names a newer texture.
 }
 

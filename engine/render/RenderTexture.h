@@ -7,7 +7,7 @@
 
 namespace engine {
 
-// An off-screen render target. For now its pixels live on the CPU: one RGBA float colour per pixel
+// An off-screen render target. Without a GPU device its pixels live on the CPU: one RGBA float colour per pixel
 // and one depth value per pixel (1 = far plane), row by row from the bottom-left corner.
 //
 // Textures are owned by the engine: New() creates one, Destroy() frees it. Holders that may outlive a
@@ -22,6 +22,15 @@ public:
     // The live texture with this instance id, or nullptr.
     static RenderTexture* Find(int instanceId);
     static int liveCount();
+
+    // A texture from the pool of temporaries (made when none of this size is free); give it back
+    // with ReleaseTemporary. Released ones are reused and the oldest spares freed.
+    static RenderTexture* GetTemporary(int width, int height, int depthBits = 0);
+    static void ReleaseTemporary(RenderTexture* texture);
+
+    // With a GPU device the pixels live on the GPU: textures then keep no CPU copy (GetPixel throws).
+    static void SetCpuPixels(bool enabled);
+    static bool cpuPixels();
 
     // The target GL calls draw to; nullptr is the screen.
     static RenderTexture* active();
@@ -54,6 +63,8 @@ public:
     float GetDepth(int x, int y) const;
     const std::vector<Color>& colorBuffer() const { return color_; }
     const std::vector<float>& depthBuffer() const { return depth_; }
+    // Replaces the colour buffer (CPU devices' copies); the size must be width × height.
+    void SetPixels(std::vector<Color> pixels);
 
     static void Reset();
 

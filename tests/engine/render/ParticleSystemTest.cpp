@@ -5,6 +5,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneRuntime.h"
+#include "engine/scene/Transform.h"
 
 namespace engine {
 namespace {
@@ -112,6 +113,72 @@ TEST_F(ParticleSystemTest, DestroyedSystemsLeaveTheFrameStep) {
     Destroy(fx->gameObject());
     MainLoop::Step(3, 1.0 / 60.0);  // would touch freed memory if still stepped
     EXPECT_EQ(SceneRuntime::liveObjectCount(), 0);
+}
+
+TEST_F(ParticleSystemTest, ParticlesLeaveAlongTheConeWithTheirStartValuesAndFallUnderGravity) {
+    ParticleSystem* fx = Make(Main{.startLifetime = 2.0f,
+                                   .startSpeed = 4.0f,
+                                   .startSize = 0.5f,
+                                   .startColor = Color::red(),
+                                   .gravityModifier = 1.0f},
+                              0.0f);
+    fx->shape().angle = 0.0f;
+    fx->shape().radius = 0.0f;
+    fx->Emit(3);
+    ASSERT_EQ(fx->particleCount(), 3);
+    for (const Particle& p : fx->particles()) {
+        EXPECT_EQ(p.velocity, Vector3(0, 0, 4));
+        EXPECT_FLOAT_EQ(p.size, 0.5f);
+        EXPECT_EQ(p.color, Color::red());
+    }
+    fx->Simulate(0.5f);
+    const Particle& p = fx->particles()[0];
+    EXPECT_NEAR(p.velocity.y, -9.81f * 0.5f, 1e-4f);
+    EXPECT_NEAR(p.position.z, 2.0f, 1e-4f);
+    EXPECT_LT(p.position.y, 0.0f);
+}
+
+TEST_F(ParticleSystemTest, WorldSpaceParticlesStayBehindAMovingEmitter) {
+    ParticleSystem* world =
+        Make(Main{.startSpeed = 0.0f, .simulationSpace = ParticleSystemSimulationSpace::World}, 0.0f);
+    ParticleSystem* local = Make(Main{.startSpeed = 0.0f}, 0.0f);
+    for (ParticleSystem* fx : {world, local}) {
+        fx->shape().radius = 0.0f;
+        fx->Emit(1);
+        fx->transform()->SetPosition({10, 0, 0});
+    }
+    EXPECT_EQ(world->WorldPosition(world->particles()[0]), Vector3(0, 0, 0));
+    EXPECT_EQ(local->WorldPosition(local->particles()[0]), Vector3(10, 0, 0));
+}
+
+TEST_F(ParticleSystemTest, BurstsFireOncePerCycleAndOverLifetimeModulesFade) {
+    ParticleSystem* fx = Make(Main{.duration = 1.0f, .startLifetime = 0.5f}, 0.0f);
+    fx->emission().bursts = {{0.0f, 4}, {0.5f, 2}};
+    fx->colorOverLifetime() = {true, Color::white(), Color::clear()};
+    fx->sizeOverLifetime() = {true, 1.0f, 0.0f};
+    fx->Simulate(0.25f);
+    fx->Simulate(0.25f);
+    EXPECT_EQ(fx->particleCount(), 4);
+    const Particle& p = fx->particles()[0];
+    EXPECT_NEAR(fx->CurrentColor(p).a, 0.5f, 1e-5f);
+    EXPECT_NEAR(fx->CurrentSize(p), 0.5f, 1e-5f);
+    fx->Simulate(0.5f);  // the first four die, the half-time burst fires
+    EXPECT_EQ(fx->particleCount(), 2);
+    fx->Simulate(0.5f);  // the cycle wraps: the start burst fires again
+    EXPECT_EQ(fx->particleCount(), 4);
+}
+
+TEST_F(ParticleSystemTest, TheSameSeedGivesTheSameParticles) {
+    auto positions = [this] {
+        ParticleSystem* fx = Make(Main{.startSpeedRandomness = 0.5f}, 20.0f);
+        fx->shape().shapeType = ParticleSystemShapeType::Sphere;
+        fx->SetRandomSeed(7);
+        fx->Simulate(1.0f);
+        std::vector<Vector3> out;
+        for (const Particle& p : fx->particles()) out.push_back(p.position);
+        return out;
+    };
+    EXPECT_EQ(positions(), positions());
 }
 
 }  // namespace
