@@ -38,14 +38,25 @@ std::vector<Hook>& HooksOf(LoopStage stage) {
     return State().hooks[static_cast<std::size_t>(stage)];
 }
 
-// Hooks may add or remove hooks: walk by id snapshot so a change never invalidates the walk.
+// Hooks may add or remove hooks. The walk takes the ids due now and looks each up again before the
+// call: a hook removed meanwhile is not called and skips nobody, a hook added meanwhile starts with
+// the next run of its stage.
 void RunHooks(LoopStage stage, bool beforeBehaviours, bool all) {
     auto& list = HooksOf(stage);
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (!all && (list[i].order < 0) != beforeBehaviours) {
+    std::vector<MainLoop::HookId> due;
+    due.reserve(list.size());
+    for (const Hook& hook : list) {
+        if (all || (hook.order < 0) == beforeBehaviours) {
+            due.push_back(hook.id);
+        }
+    }
+    for (const MainLoop::HookId id : due) {
+        // Looked up again: an earlier hook may have removed this one or moved the list.
+        auto it = std::find_if(list.begin(), list.end(), [id](const Hook& h) { return h.id == id; });
+        if (it == list.end()) {
             continue;
         }
-        auto call = list[i].call;  // copy: the hook may remove itself
+        auto call = it->call;  // copy: the hook may remove itself
         SceneRuntime::GuardCall(call);
     }
 }

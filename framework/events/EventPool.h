@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <list>
 #include <mutex>
@@ -86,7 +87,7 @@ public:
     bool Check(int id, const Handler& handler) const {
         RequireValid(handler);
         auto it = handlers_.find(id);
-        return it != handlers_.end() && std::find(it->second.begin(), it->second.end(), handler) != it->second.end();
+        return it != handlers_.end() && Find(it->second, handler) != it->second.end();
     }
 
     void Subscribe(int id, const Handler& handler) {
@@ -97,12 +98,12 @@ public:
             if (!multi) {
                 throw GameFrameworkException(fmt::format("Event '{0}' not allow multi handler.", id));
             }
-            const bool duplicate = std::find(list.begin(), list.end(), handler) != list.end();
+            const bool duplicate = Find(list, handler) != list.end();
             if (duplicate && !HasFlag(mode_, EventPoolMode::AllowDuplicateHandler)) {
                 throw GameFrameworkException(fmt::format("Event '{0}' not allow duplicate handler.", id));
             }
         }
-        list.push_back(handler);
+        list.push_back(Entry{handler, nextSerial_++});
         ++handlerCount_;
         // A handler appended after the current position belongs to the running walk, also when that
         // walk was already at the last node (its next position is the end, which would skip it).
@@ -120,8 +121,7 @@ public:
         RequireValid(handler);
         auto it = handlers_.find(id);
         typename HandlerList::iterator node;
-        if (it == handlers_.end() ||
-            (node = std::find(it->second.begin(), it->second.end(), handler)) == it->second.end()) {
+        if (it == handlers_.end() || (node = Find(it->second, handler)) == it->second.end()) {
             throw GameFrameworkException(fmt::format("Event '{0}' not exists specified handler.", id));
         }
         HandlerList& list = it->second;
@@ -153,7 +153,13 @@ public:
     }
 
 private:
-    using HandlerList = std::list<Handler>;
+    // A subscription; the serial tells the handlers subscribed during a walk from those it started
+    // with.
+    struct Entry {
+        Handler handler;
+        std::uint64_t serial;
+    };
+    using HandlerList = std::list<Entry>;
 
     // A queued event: the pooled record the queue holds.
     struct Event final : IReference {
@@ -172,25 +178,38 @@ private:
         }
     };
 
-    // One handler walk in progress: the list it walks and the node it calls next (end: none left).
+    // One handler walk in progress: the list it walks, the node it calls next (end: none left), the
+    // first serial subscribed after it began and where its called handlers start in called_.
     // Walks nest only through handlers, so they form a stack.
     struct Dispatch {
         HandlerList* list;
         typename HandlerList::iterator next;
+        std::uint64_t lateSerial;
+        std::size_t calledBegin;
     };
 
     class DispatchScope {
     public:
-        DispatchScope(std::vector<Dispatch>& stack, HandlerList& list) : stack_(stack) {
-            stack_.push_back({&list, list.begin()});
+        DispatchScope(EventPool& pool, HandlerList& list) : pool_(pool) {
+            pool_.dispatches_.push_back({&list, list.begin(), pool_.nextSerial_, pool_.called_.size()});
         }
-        ~DispatchScope() { stack_.pop_back(); }
+        ~DispatchScope() {
+            pool_.called_.resize(pool_.dispatches_.back().calledBegin);
+            pool_.dispatches_.pop_back();
+        }
         DispatchScope(const DispatchScope&) = delete;
         DispatchScope& operator=(const DispatchScope&) = delete;
 
     private:
-        std::vector<Dispatch>& stack_;
+        EventPool& pool_;
     };
+
+    static typename HandlerList::iterator Find(HandlerList& list, const Handler& handler) {
+        return std::find_if(list.begin(), list.end(), [&](const Entry& e) { return e.handler == handler; });
+    }
+    static typename HandlerList::const_iterator Find(const HandlerList& list, const Handler& handler) {
+        return std::find_if(list.begin(), list.end(), [&](const Entry& e) { return e.handler == handler; });
+    }
 
     static void RequireValid(const Handler& handler) {
         if (!handler) {
@@ -232,16 +251,27 @@ private:
         }
     }
 
+    // A handler subscribed during the walk runs in it unless the walk already called it: one that
+    // unsubscribes and subscribes itself again would otherwise meet itself at the end, forever.
     void Walk(HandlerList& list, void* sender, T& e) {
         const std::size_t slot = dispatches_.size();
-        DispatchScope scope(dispatches_, list);
+        DispatchScope scope(*this, list);
         while (dispatches_[slot].next != list.end()) {
             const auto current = dispatches_[slot].next;
             dispatches_[slot].next = std::next(current);
             // A copy: the handler may unsubscribe itself, which frees its node.
-            const Handler handler = *current;
+            const Handler handler = current->handler;
+            if (current->serial >= dispatches_[slot].lateSerial && AlreadyCalled(dispatches_[slot], handler)) {
+                continue;
+            }
+            called_.push_back(handler);
             handler(sender, e);
         }
+    }
+
+    bool AlreadyCalled(const Dispatch& dispatch, const Handler& handler) const {
+        const auto from = called_.begin() + static_cast<std::ptrdiff_t>(dispatch.calledBegin);
+        return std::find(from, called_.end(), handler) != called_.end();
     }
 
     static void ReleaseQuietly(IReference* reference) {
@@ -258,6 +288,9 @@ private:
     mutable std::mutex queueMutex_;
     RingQueue<Event*> events_;
     std::vector<Dispatch> dispatches_;
+    // The handlers each running walk has called, walk after walk (a stack like dispatches_).
+    std::vector<Handler> called_;
+    std::uint64_t nextSerial_ = 0;
     Handler defaultHandler_;
 };
 

@@ -89,6 +89,33 @@ TEST_F(LoopTest, DeltaTimeIsClampedScaledAndFixedInsideSteps) {
     EXPECT_FLOAT_EQ(Time::fixedUnscaledDeltaTime(), 0.04f);
 }
 
+TEST_F(LoopTest, HooksAddedOrRemovedDuringTheWalkSkipNobodyAndStartNextFrame) {
+    // A hook that removes itself (as the resource loader does once its work is done) and one that
+    // removes a later hook and adds another: the walk neither skips the neighbour nor runs the
+    // removed hook, and the added hook starts with the next frame.
+    std::vector<std::string> log;
+    MainLoop::HookId selfId = 0;
+    MainLoop::HookId doomedId = 0;
+    selfId = MainLoop::AddHook(LoopStage::Update, -1000, [&] {
+        log.push_back("self");
+        MainLoop::RemoveHook(selfId);
+    });
+    hooks.push_back(MainLoop::AddHook(LoopStage::Update, -900, [&] {
+        log.push_back("neighbour");
+        if (doomedId != 0) {
+            MainLoop::RemoveHook(doomedId);
+            doomedId = 0;
+            hooks.push_back(MainLoop::AddHook(LoopStage::Update, -850, [&] { log.push_back("added"); }));
+        }
+    }));
+    doomedId = MainLoop::AddHook(LoopStage::Update, -800, [&] { log.push_back("doomed"); });
+    MainLoop::Step(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"self", "neighbour"}));
+    log.clear();
+    MainLoop::Step(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"neighbour", "added"}));
+}
+
 TEST_F(LoopTest, RunStopsOnQuitAndDestroysEverything) {
     class Quitter : public Behaviour {
     protected:

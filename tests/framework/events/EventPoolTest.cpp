@@ -108,6 +108,43 @@ TEST_F(EventPoolTest, HandlerSubscribedDuringTheWalkRunsInTheSameWalk) {
     EXPECT_EQ(log, (Log{"b:5"}));
 }
 
+TEST_F(EventPoolTest, AHandlerThatSubscribesItselfAgainRunsOncePerDelivery) {
+    // Re-subscribing moves the handler behind the walk's position; the walk must not call it a
+    // second time (as the last handler, it used to be called again forever). The stop keeps a
+    // faulty walk finite.
+    struct Case {
+        const char* comment;
+        bool resubscriberIsLast;
+    };
+    for (const Case& c : {Case{"last handler", true}, Case{"first of two", false}}) {
+        SCOPED_TRACE(c.comment);
+        log.clear();
+        Pool pool(kBusMode);
+        int calls = 0;
+        Action again;
+        again.run = [&](BaseEventArgs&) {
+            log.push_back("again");
+            if (++calls < 5) {
+                pool.Unsubscribe(5, again.handler());
+                pool.Subscribe(5, again.handler());
+            }
+        };
+        if (c.resubscriberIsLast) {
+            pool.Subscribe(5, On(a));
+        }
+        pool.Subscribe(5, again.handler());
+        if (!c.resubscriberIsLast) {
+            pool.Subscribe(5, On(a));
+        }
+        pool.FireNow(nullptr, PingArgs::Create(1));
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(log, (Log{c.resubscriberIsLast ? "a:5" : "again", c.resubscriberIsLast ? "again" : "a:5"}));
+        pool.FireNow(nullptr, PingArgs::Create(2));
+        EXPECT_EQ(calls, 2);
+        EXPECT_EQ(pool.Count(5), 2);
+    }
+}
+
 TEST_F(EventPoolTest, RemovingAHandlerFromAnotherIdLeavesTheRunningWalkAlone) {
     // b listens to both ids; dropping it from id 6 while id 5 is delivered must not skip it there.
     Pool pool(kBusMode);
