@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build play test bench sanitize clean
+.PHONY: deps configure build play test bench balance sanitize clean
 
 deps:
 	@scripts/deps.sh
@@ -22,6 +22,10 @@ test: build
 
 bench: build
 	@scripts/bench.sh $(BUILD)
+
+# Every level raced at a sweep of reaction delays: CSV and chart under $(BUILD)/balance.
+balance: build
+	@$(BUILD)/racer-balance --out $(BUILD)/balance
 
 # The tests once more with address and undefined-behaviour sanitizers.
 sanitize:

@@ -11,6 +11,7 @@ packages=(
   libstb-dev fonts-dejavu-core
   libtbb-dev libssl-dev
   xvfb
+  gnuplot-nox
 )
 
 missing=()

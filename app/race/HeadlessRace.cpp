@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <optional>
@@ -17,6 +18,7 @@
 #include "engine/core/MainLoop.h"
 #include "engine/math/Random.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "framework/events/EventComponent.h"
 #include "framework/logging/Logger.h"
 #include "game/car/CarAssembly.h"
@@ -243,6 +245,8 @@ void HeadlessRace::Start() {
     racing->SetID(3);
     game::GameProcedure::Current()->StartProcedureFrom(racing);
     autopilot->SetRacing(true);
+    // The whole track up front: race frames allocate nothing.
+    margin.Reserve(static_cast<std::size_t>(std::ceil(options.maxRaceSeconds / options.frameSeconds)) + 2);
 }
 
 bool HeadlessRace::StepFrame() {
@@ -252,6 +256,7 @@ bool HeadlessRace::StepFrame() {
     RecordRacingSpeeds();
     engine::MainLoop::Step(1, options.frameSeconds);
     ++result.frames;
+    RecordPositions();
     const game::LevelTimerSystem* timer = game::LevelTimerSystem::Get();
     if (!watch->finished.empty() || (timer && timer->RacingSeconds() > options.maxRaceSeconds)) {
         Finish();
@@ -265,6 +270,17 @@ void HeadlessRace::RecordRacingSpeeds() {
     }
     if (const std::optional<float> speed = RacingSpeedOf(game::AiCarChangeSystem::Get())) {
         result.npcFinalSpeed = *speed;
+    }
+}
+
+void HeadlessRace::RecordPositions() {
+    const game::CarEntity* player =
+        game::PlayerCarChangeSystem::Get() ? game::PlayerCarChangeSystem::Get()->CurrentActiveCar() : nullptr;
+    const game::CarEntity* npc =
+        game::AiCarChangeSystem::Get() ? game::AiCarChangeSystem::Get()->CurrentActiveCar() : nullptr;
+    const game::LevelTimerSystem* timer = game::LevelTimerSystem::Get();
+    if (player && npc && timer) {
+        margin.Record(timer->RacingSeconds(), player->transform()->position().z, npc->transform()->position().z);
     }
 }
 
@@ -290,6 +306,8 @@ void HeadlessRace::Finish() {
     result.changes = autopilot->Requests();
     result.perfectChanges = player ? player->PerfectChangeCount() : 0;
     result.playerBonusRate = player ? player->PlayerPerfectChangeCarSpeedUpTotalRate() : 0.0f;
+    result.marginMetres = margin.Metres();
+    result.marginSeconds = margin.Seconds();
     RecordRacingSpeeds();
     if (!result.finished) {
         result.error = "no car reached the finish within " + std::to_string(options.maxRaceSeconds) + " s";

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "app/race/RaceMargin.h"
 #include "app/race/RaceOptions.h"
 #include "app/race/RaceResult.h"
 
@@ -47,12 +48,14 @@ private:
     void UnloadLevel();
     // Each side's speed as long as its car races: at the end, the speeds at the finish line.
     void RecordRacingSpeeds();
+    void RecordPositions();
 
     RaceOptions options;
     RaceResult result;
     std::filesystem::path temporaryDataDir;  // removed with the race
     RaceAutopilot* autopilot = nullptr;
     std::unique_ptr<RaceWatch> watch;
+    RaceMargin margin;
     bool loaded = false;
     bool started = false;
     bool over = false;

@@ -26,6 +26,8 @@ std::string RaceResult::ToJsonLine() const {
     line["playerFinalSpeed"] = Rounded(playerFinalSpeed);
     line["npcFinalSpeed"] = Rounded(npcFinalSpeed);
     line["playerBonusRate"] = Rounded(playerBonusRate);
+    line["marginMetres"] = Rounded(marginMetres);
+    line["marginSeconds"] = Rounded(marginSeconds);
     line["autoplay"] = autoplay;
     line["seed"] = seed;
     line["frames"] = frames;

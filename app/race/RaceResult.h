@@ -18,9 +18,13 @@ struct RaceResult {
     float playerFinalSpeed = 0.0f;  // m/s of each side's car when it last raced (before its run-out)
     float npcFinalSpeed = 0.0f;
     float playerBonusRate = 0.0f;  // the player's perfect-change bonus at the end
-    long long frames = 0;          // frames of the race itself
-    std::string error;             // why the race could not be run or end; empty when it did
-    int loggedErrors = 0;          // errors and exceptions written to the engine console
+    // The player's lead when the first car reached the finish (negative when behind): metres between
+    // the cars, and seconds since the leader was where the other car then was.
+    float marginMetres = 0.0f;
+    float marginSeconds = 0.0f;
+    long long frames = 0;  // frames of the race itself
+    std::string error;     // why the race could not be run or end; empty when it did
+    int loggedErrors = 0;  // errors and exceptions written to the engine console
     std::string firstLoggedError;
 
     const char* Result() const { return win ? "Win" : "Lose"; }

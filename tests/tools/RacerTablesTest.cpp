@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "game/data/TempFolder.h"
+#include "tools/ToolProcess.h"
 
 namespace {
 
@@ -15,36 +14,18 @@ using Json = nlohmann::ordered_json;
 
 const std::filesystem::path kTables = std::filesystem::path(RACER_SOURCE_DIR) / "content/Assets/Game/Table";
 
-// The tool is built beside this test program.
-std::filesystem::path Tool() {
-    return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "racer-tables";
-}
-
-struct Result {
-    int exitCode;
-    std::string out;  // stdout and stderr
-};
+using Result = tools_test::ToolResult;
+using tools_test::ToolPath;
 
 Result RunTool(const std::string& arguments) {
-    const std::string command = "'" + Tool().string() + "' " + arguments + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    Result result{-1, ""};
-    if (!pipe) {
-        return result;
-    }
-    std::array<char, 4096> buffer{};
-    std::size_t read = 0;
-    while ((read = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-        result.out.append(buffer.data(), read);
-    }
-    const int status = ::pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return tools_test::RunTool("racer-tables", arguments);
 }
 
 class RacerTablesTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(std::filesystem::exists(Tool())) << "build the racer-tables target"; }
+    void SetUp() override {
+        ASSERT_TRUE(std::filesystem::exists(ToolPath("racer-tables"))) << "build the racer-tables target";
+    }
     game::testing::TempFolder folder;
 };
 

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace tools_test {
+
+struct ToolResult {
+    int exitCode = -1;
+    std::string out;  // stdout and stderr
+};
+
+// The tools are built beside the test program.
+std::filesystem::path ToolPath(const std::string& tool);
+
+// Runs `tool` with `arguments` (shell words, quoted by the caller) and collects what it printed.
+ToolResult RunTool(const std::string& tool, const std::string& arguments);
+
+}  // namespace tools_test
