@@ -4,6 +4,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
+#include <set>
 #include <stdexcept>
 
 #include "app/race/RaceOptions.h"
@@ -15,10 +17,32 @@ template <class T>
 T ParseNumber(const std::string& option, const std::string& text) {
     T value{};
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error == std::errc::result_out_of_range && end == text.data() + text.size()) {
+        throw std::invalid_argument("option " + option + " is out of range: '" + text + "' is not within " +
+                                    std::to_string(std::numeric_limits<T>::lowest()) + " to " +
+                                    std::to_string(std::numeric_limits<T>::max()));
+    }
     if (error != std::errc() || end != text.data() + text.size()) {
         throw std::invalid_argument("option " + option + " expects a number, got '" + text + "'");
     }
     return value;
+}
+
+// Options that only mean something in one mode are refused in the other, rather than ignored.
+void CheckModes(const CommandLine& options, const std::set<std::string>& given) {
+    if (options.race && !options.headless) {
+        throw std::invalid_argument("option --race needs --headless");
+    }
+    for (const char* raceOnly : {"--autoplay", "--reaction", "--report"}) {
+        if (!options.race && given.contains(raceOnly)) {
+            throw std::invalid_argument(std::string("option ") + raceOnly + " only works with --race");
+        }
+    }
+    for (const char* notInRace : {"--frames", "--console"}) {
+        if (options.race && given.contains(notInRace)) {
+            throw std::invalid_argument(std::string("option ") + notInRace + " does nothing with --race");
+        }
+    }
 }
 
 }  // namespace
@@ -45,11 +69,19 @@ std::string CommandLine::HelpText() {
 
 CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
     CommandLine options;
+    std::set<std::string> given;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
+        // The last of two would win in silence; say so instead.
+        if (arg.starts_with("--") && !given.insert(arg).second) {
+            throw std::invalid_argument("option " + arg + " is given more than once");
+        }
         auto value = [&]() -> const std::string& {
             if (i + 1 >= args.size()) {
                 throw std::invalid_argument("option " + arg + " expects a value");
+            }
+            if (args[i + 1].empty()) {
+                throw std::invalid_argument("option " + arg + " expects a value, got an empty one");
             }
             return args[++i];
         };
@@ -98,9 +130,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             throw std::invalid_argument("unknown option '" + arg + "' (see racer --help)");
         }
     }
-    if (options.race && !options.headless) {
-        throw std::invalid_argument("option --race needs --headless");
-    }
+    CheckModes(options, given);
     return options;
 }
 

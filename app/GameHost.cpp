@@ -10,10 +10,12 @@
 #include "engine/core/Application.h"
 #include "engine/core/Backends.h"
 #include "engine/core/MainLoop.h"
+#include "engine/core/QuitSignals.h"
 #include "engine/math/Random.h"
 #include "engine/scene/GameObject.h"
 #include "framework/logging/Logger.h"
 #include "game/core/GameTypeRegistration.h"
+#include "game/data/save/DataDirectoryLock.h"
 
 namespace app {
 
@@ -44,22 +46,32 @@ int RunRace(const CommandLine& options) {
 }  // namespace
 
 int RunGame(const CommandLine& options) {
+    if (!options.contentDir.empty()) {
+        engine::AssetDatabase::SetContentRoot(options.contentDir);
+    }
+    if (const std::string problem = StartUpProblem(options.logFile); !problem.empty()) {
+        std::fprintf(stderr, "racer: %s\n", problem.c_str());
+        return 1;
+    }
     if (options.race) {
         return RunRace(options);
     }
     game::RegisterGameTypes();
-    if (!options.contentDir.empty()) {
-        engine::AssetDatabase::SetContentRoot(options.contentDir);
-    }
     engine::ApplicationInfo info;
     info.persistentDataPath = options.dataDir;
     info.isEditor = options.editor;
     engine::Application::Configure(info);
+    game::DataDirectoryLock lock;
+    if (std::string why; !lock.Acquire(engine::Application::persistentDataPath(), why)) {
+        std::fprintf(stderr, "racer: %s\n", why.c_str());
+        return 1;
+    }
     if (options.seed) {
         engine::Random::InitState(*options.seed);
     }
-    if (!options.logFile.empty()) {
-        framework::Logger::SetLogFile(options.logFile);
+    if (!options.logFile.empty() && !framework::Logger::SetLogFile(options.logFile)) {
+        std::fprintf(stderr, "racer: cannot open the log file %s\n", options.logFile.c_str());
+        return 1;
     }
     CreateStartScene(options.editor);
     bool consoleActionFailed = false;
@@ -74,7 +86,10 @@ int RunGame(const CommandLine& options) {
     std::printf("racer %s started (%s)\n", engine::Application::version().c_str(),
                 options.headless ? "headless" : "real time");
     std::fflush(stdout);
+    // A termination signal quits as the game's own quit does, so the last progress is saved.
+    engine::QuitSignals::Install();
     const int64_t frames = engine::MainLoop::Run(*backend, options.frames);
+    engine::QuitSignals::Uninstall();
     std::printf("racer stopped after %lld frames\n", static_cast<long long>(frames));
     return consoleActionFailed ? 2 : 0;
 }

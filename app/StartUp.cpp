@@ -1,8 +1,10 @@
 #include "app/StartUp.h"
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 
+#include "engine/assets/AssetDatabase.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tasks/Awaitables.h"
 #include "framework/core/BaseComponent.h"
@@ -28,6 +30,19 @@
 #include "game/services/analytics/ReportEventSystem.h"
 
 namespace app {
+
+std::string StartUpProblem(const std::string& logFile) {
+    std::error_code error;
+    const std::filesystem::path root = engine::AssetDatabase::contentRoot();
+    if (!std::filesystem::is_directory(root, error)) {
+        return "Resources cannot initialise: content root \"" + root.string() + "\" does not exist";
+    }
+    const std::filesystem::path log(logFile);
+    if (log.has_parent_path() && !std::filesystem::is_directory(log.parent_path(), error)) {
+        return "the folder of the log file " + logFile + " does not exist";
+    }
+    return {};
+}
 
 void CreateStartScene(bool editorResourceMode) {
     engine::GameObject* managers = engine::GameObject::Create("GameFramework");
@@ -93,6 +108,9 @@ engine::Task<void> StartUpAsync() {
     AddEntityGroups();
     co_await game::SettingUtility::LoadSettingsAsync();
     co_await game::table::LoadTablesAsync();
+    if (auto* data = game::GameDataSystem::Get()) {
+        data->ClampToContent();
+    }
     game::SystemBase::Create<game::SceneSystem>();
     game::SystemBase::Create<game::EntitySystem>();
     game::SystemBase::Create<game::CoroutineSystem>();

@@ -26,6 +26,7 @@
 #include "game/car/change/AiCarChangeSystem.h"
 #include "game/car/change/PlayerCarChangeSystem.h"
 #include "game/car/engine/CarEngine.h"
+#include "game/core/AssetPathUtility.h"
 #include "game/core/Framework.h"
 #include "game/core/GameTypeRegistration.h"
 #include "game/core/ResourceUtility.h"
@@ -157,8 +158,11 @@ HeadlessRace::HeadlessRace(RaceOptions raceOptions) : options(std::move(raceOpti
     info.isEditor = options.editor;
     engine::Application::Configure(info);
     engine::Random::InitState(options.seed);
-    if (!options.logFile.empty()) {
-        framework::Logger::SetLogFile(options.logFile);
+    if (std::string why; !options.dataDir.empty() && !dataDirectoryLock.Acquire(options.dataDir, why)) {
+        result.error = why;
+    }
+    if (!options.logFile.empty() && !framework::Logger::SetLogFile(options.logFile)) {
+        result.error = "cannot open the log file " + options.logFile;
     }
     watch = std::make_unique<RaceWatch>();
     CreateStartScene();
@@ -199,12 +203,29 @@ void HeadlessRace::CreateStartScene() {
 }
 
 bool HeadlessRace::Load() {
+    if (result.error.empty()) {
+        if (std::string problem = StartUpProblem(options.logFile); !problem.empty()) {
+            result.error = std::move(problem);
+        } else if (const std::string level = game::LevelContentSetting::AssetPath(options.level);
+                   !engine::AssetDatabase::Exists(game::AssetPathUtility::GetCommonAssetPath(level))) {
+            // Fails at once rather than waiting out the load for a callback that never comes.
+            result.error = "there is no level " + std::to_string(options.level) + " (no " +
+                           game::AssetPathUtility::GetCommonAssetPath(level) + ")";
+        }
+    }
+    if (!result.error.empty()) {
+        over = true;
+        return false;
+    }
     // Framework fills its handles on its first frame; the start-up reads them.
     engine::MainLoop::Step(1, options.frameSeconds);
     watch->Listen(game::Framework::EventComponent());
     engine::Task<void> load = LoadAsync(options.level);
     for (int frame = 0; frame < options.maxLoadFrames && !load.IsCompleted(); ++frame) {
         engine::MainLoop::Step(1, options.frameSeconds);
+        if (FailWhenStuck()) {
+            return false;
+        }
     }
     if (!load.IsCompleted()) {
         result.error = "the level did not load within " + std::to_string(options.maxLoadFrames) + " frames";
@@ -260,8 +281,24 @@ bool HeadlessRace::StepFrame() {
     const game::LevelTimerSystem* timer = game::LevelTimerSystem::Get();
     if (!watch->finished.empty() || (timer && timer->RacingSeconds() > options.maxRaceSeconds)) {
         Finish();
+    } else if (FailWhenStuck()) {
+        autopilot->SetRacing(false);
     }
     return !over;
+}
+
+bool HeadlessRace::FailWhenStuck() {
+    // A system that fails every frame would keep the race from ever ending.
+    const std::optional<game::SystemFailure> stuck = game::SystemEntry::StuckFailure();
+    if (!stuck) {
+        return false;
+    }
+    result.error = stuck->system + " failed in every frame for " + std::to_string(stuck->frames) +
+                   " frames: " + stuck->message;
+    result.loggedErrors = watch->errors;
+    result.firstLoggedError = watch->firstError;
+    over = true;
+    return true;
 }
 
 void HeadlessRace::RecordRacingSpeeds() {

@@ -7,6 +7,7 @@
 #include "app/race/RaceMargin.h"
 #include "app/race/RaceOptions.h"
 #include "app/race/RaceResult.h"
+#include "game/data/save/DataDirectoryLock.h"
 
 namespace app::race {
 
@@ -45,6 +46,8 @@ private:
     void CreateStartScene();
     bool RunUntilComplete(bool (*done)(const HeadlessRace&), const char* what);
     void Finish();
+    // Ends the race with the error of a system that has failed in every frame for a second.
+    bool FailWhenStuck();
     void UnloadLevel();
     // Each side's speed as long as its car races: at the end, the speeds at the finish line.
     void RecordRacingSpeeds();
@@ -53,6 +56,7 @@ private:
     RaceOptions options;
     RaceResult result;
     std::filesystem::path temporaryDataDir;  // removed with the race
+    game::DataDirectoryLock dataDirectoryLock;
     RaceAutopilot* autopilot = nullptr;
     std::unique_ptr<RaceWatch> watch;
     RaceMargin margin;

@@ -27,7 +27,8 @@ struct RaceResult {
     int loggedErrors = 0;  // errors and exceptions written to the engine console
     std::string firstLoggedError;
 
-    const char* Result() const { return win ? "Win" : "Lose"; }
+    // "Win", "Lose", or "Error" when the race could not be run or end (a failure is no result).
+    const char* Result() const { return !error.empty() ? "Error" : win ? "Win" : "Lose"; }
     // One JSON object on one line: {"level": 3, "result": "Win", "raceSeconds": 41.2, ...}.
     std::string ToJsonLine() const;
 };

@@ -6,6 +6,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/GlobalState.h"
+#include "engine/core/QuitSignals.h"
 #include "engine/core/Time.h"
 #include "engine/scene/SceneRuntime.h"
 
@@ -129,7 +130,9 @@ void MainLoop::RunFrame(const PlatformFrame& frame) {
 int64_t MainLoop::Run(PlatformBackend& backend, int64_t maxFrames) {
     int64_t frames = 0;
     while (!Application::quitRequested() && (maxFrames <= 0 || frames < maxFrames)) {
-        RunFrame(backend.BeginFrame());
+        PlatformFrame frame = backend.BeginFrame();
+        frame.quitRequested = frame.quitRequested || QuitSignals::Received();
+        RunFrame(frame);
         backend.EndFrame();
         ++frames;
     }

@@ -20,6 +20,7 @@ struct LoggerState {
     std::mutex mutex;
     std::ofstream file;
     std::string path;
+    bool writeFailed = false;  // told once; the console keeps every line
 };
 
 LoggerState& State() {
@@ -57,6 +58,10 @@ void Write(Level level, std::string_view message) {
     if (s.file.is_open()) {
         s.file << Timestamp() << " [" << LevelName(level) << "] " << message << '\n';
         s.file.flush();  // a crash right after must not lose the line
+        if (!s.file && !s.writeFailed) {
+            s.writeFailed = true;
+            engine::Debug::LogError("Logger: cannot write to log file " + s.path + " (disk full or file gone)");
+        }
     }
     switch (level) {
         case Level::Info:
@@ -83,15 +88,17 @@ void Logger::Error(std::string_view message) {
     Write(Level::Error, message);
 }
 
-void Logger::SetLogFile(const std::string& path) {
+bool Logger::SetLogFile(const std::string& path) {
     LoggerState& s = State();
     std::lock_guard lock(s.mutex);
     if (s.file.is_open()) {
         s.file.close();
     }
+    s.file.clear();
     s.path.clear();
+    s.writeFailed = false;
     if (path.empty()) {
-        return;
+        return true;
     }
     std::error_code error;
     const std::filesystem::path file(path);
@@ -100,10 +107,12 @@ void Logger::SetLogFile(const std::string& path) {
     }
     s.file.open(file, std::ios::out | std::ios::app | std::ios::binary);
     if (!s.file.is_open()) {
+        s.file.clear();
         engine::Debug::LogError("Logger: cannot open log file " + path);
-        return;
+        return false;
     }
     s.path = path;
+    return true;
 }
 
 std::string Logger::LogFile() {

@@ -13,9 +13,10 @@ public:
     static void Warning(std::string_view message);
     static void Error(std::string_view message);
 
-    // Appends to `path` from now on, creating its folder when needed; an empty path or a file that
-    // cannot be opened leaves the console only (the failure is logged there).
-    static void SetLogFile(const std::string& path);
+    // Appends to `path` from now on, creating its folder when needed. An empty path leaves the
+    // console only; a file that cannot be opened too, and gives false (the failure is logged
+    // there). A later failed write is logged once.
+    static bool SetLogFile(const std::string& path);
     // The file lines go to, or empty.
     static std::string LogFile();
     // Flushes and closes the file; the console stays.

@@ -16,6 +16,14 @@ void Log::Info(std::string_view info) {
     }
 }
 
+void Log::Warning(std::string_view warning) {
+    if (Framework::FrameworkActiviting()) {
+        framework::Logger::Warning(warning);
+    } else {
+        engine::Debug::LogWarning(warning);
+    }
+}
+
 void Log::Error(std::string_view error) {
     if (Framework::FrameworkActiviting()) {
         framework::Logger::Error(error);

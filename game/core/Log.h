@@ -23,6 +23,7 @@ public:
             Info(std::string_view(text.str()));
         }
     }
+    static void Warning(std::string_view warning);
     static void Error(std::string_view error);
     // "ADVERTISEMENT: " + info.
     static void LogAdvertisement(std::string_view info);

@@ -1,6 +1,9 @@
 #include "game/core/SystemEntry.h"
 
+#include <exception>
+
 #include "engine/core/Application.h"
+#include "engine/core/Debug.h"
 #include "engine/core/GlobalState.h"
 #include "engine/core/Time.h"
 #include "framework/core/ExecutionOrder.h"
@@ -126,13 +129,64 @@ void SystemEntry::Update() {
     for (auto it = list.begin(); it != list.end();) {
         SystemBase* system = it->get();
         if (!system->Available()) {
+            failures.erase(system);
             it = list.erase(it);
             continue;
         }
-        system->OnUpdate(engine::Time::deltaTime(), engine::Time::unscaledDeltaTime());
+        UpdateGuarded(*system);
         // Read after the call: a system created during it and placed behind this one ticks now.
         ++it;
     }
+}
+
+void SystemEntry::UpdateGuarded(SystemBase& system) {
+    std::string message;
+    try {
+        system.OnUpdate(engine::Time::deltaTime(), engine::Time::unscaledDeltaTime());
+        if (!failures.empty()) {
+            failures.erase(&system);
+        }
+        return;
+    } catch (...) {
+        message = engine::DescribeException(std::current_exception());
+    }
+    const std::int64_t frame = engine::Time::frameCount();
+    const float dt = engine::Time::unscaledDeltaTime();
+    Repeats& repeats = failures[&system];
+    if (repeats.lastFrame == frame - 1 && repeats.failure.message == message) {
+        ++repeats.failure.frames;
+        repeats.failure.seconds += dt;
+        repeats.sinceLogged += dt;
+        ++repeats.unlogged;
+        if (repeats.sinceLogged >= RepeatLogSeconds) {
+            engine::Debug::Write(engine::LogType::Exception,
+                                 message + " (again in each of the last " + std::to_string(repeats.unlogged) +
+                                     " frames, in " + repeats.failure.system + ")");
+            repeats.sinceLogged = 0;
+            repeats.unlogged = 0;
+        }
+    } else if (repeats.lastFrame != frame) {
+        repeats = Repeats{SystemFailure{ShortTypeName(typeid(system)), message, 1, dt}};
+        engine::Debug::Write(engine::LogType::Exception, message);
+    }
+    repeats.lastFrame = frame;
+}
+
+std::optional<SystemFailure> SystemEntry::StuckFailure() {
+    SystemEntry* kernel = LiveKernel();
+    if (!kernel) {
+        return std::nullopt;
+    }
+    const std::int64_t frame = engine::Time::frameCount();
+    std::optional<SystemFailure> stuck;
+    for (const auto& [system, repeats] : kernel->failures) {
+        // A little slack: sixty frames of 1/60 s add up to just under one second in floats.
+        if (repeats.lastFrame == frame && repeats.failure.seconds + 1e-3f >= StuckSeconds &&
+            (!stuck || repeats.failure.frames > stuck->frames)) {
+            stuck = repeats.failure;
+        }
+    }
+    return stuck;
 }
 
 void SystemEntry::OnEnable() {

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <list>
 #include <memory>
+#include <optional>
+#include <string>
 #include <unordered_map>
 
 #include "engine/scene/Behaviour.h"
@@ -10,6 +12,14 @@
 namespace game {
 
 class SystemBase;
+
+// A system whose update keeps raising the same error.
+struct SystemFailure {
+    std::string system;   // short class name
+    std::string message;  // the exception's text
+    int frames = 0;       // consecutive frames it was raised in
+    float seconds = 0;    // unscaled seconds those frames took
+};
 
 // The system kernel: the registry of game systems and their per-frame tick. One instance, in the
 // start scene, created before any system and kept for the whole run.
@@ -43,6 +53,15 @@ public:
     // Nodes of the tick list, removed-but-not-yet-unlinked ones included.
     static std::size_t LinkedSystemCount();
 
+    // Each system's update is guarded as the main loop guards a behaviour: an exception is logged
+    // and the next system ticks. The same error again in the next frame is not logged again; a
+    // reminder with the count goes out once per RepeatLogSeconds, so a broken system cannot flood
+    // the log. This is the failure raised in every frame for at least StuckSeconds (the oldest,
+    // when several are), or nothing.
+    static constexpr float RepeatLogSeconds = 1.0f;
+    static constexpr float StuckSeconds = 1.0f;
+    static std::optional<SystemFailure> StuckFailure();
+
     // While set, disabling or destroying the kernel raises no error: the application or a global
     // reset is tearing the scene down. Global resets set and clear it themselves.
     static void SetTeardown(bool tearingDown);
@@ -55,9 +74,18 @@ protected:
 
 private:
     void ReportShutdown();
+    void UpdateGuarded(SystemBase& system);
+
+    struct Repeats {
+        SystemFailure failure;
+        std::int64_t lastFrame = -1;
+        float sinceLogged = 0;  // unscaled seconds since the error was last written
+        int unlogged = 0;       // repeats since then
+    };
 
     std::unordered_map<int, SystemBase*> systemDic;
     std::list<std::unique_ptr<SystemBase>> systemLinkedList;
+    std::unordered_map<const SystemBase*, Repeats> failures;
     bool shutdownReported = false;
 };
 

@@ -86,14 +86,16 @@ TEST(HeadlessRaceTest, WrongPlayChangesButNeverPerfectlyAndLoses) {
     EXPECT_EQ(wrong.playerBonusRate, 0.0f);
 }
 
+// Regression: the row of a level that does not exist said "Lose", a failure written down as a result.
 TEST(HeadlessRaceTest, AMissingLevelIsReportedNotRaced) {
     RaceOptions options;
-    options.level = 999;
-    options.maxLoadFrames = 120;
+    options.level = 31;
     const RaceResult r = RunHeadlessRace(options);
     EXPECT_FALSE(r.finished);
-    EXPECT_NE(r.error, "");
-    EXPECT_EQ(r.Result(), std::string("Lose"));
+    EXPECT_NE(r.error.find("no level 31"), std::string::npos) << r.error;
+    EXPECT_EQ(r.Result(), std::string("Error"));
+    EXPECT_EQ(nlohmann::json::parse(r.ToJsonLine())["result"], "Error");
+    EXPECT_EQ(r.frames, 0);
 }
 
 TEST(HeadlessRaceTest, ReportAppendsOneJsonLinePerRace) {

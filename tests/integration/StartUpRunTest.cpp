@@ -4,10 +4,16 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
+
+#include <csignal>
 
 #include "app/CommandLine.h"
 #include "app/GameHost.h"
 #include "engine/core/GlobalState.h"
+#include "engine/core/MainLoop.h"
+#include "engine/core/Time.h"
+#include "game/data/save/DataDirectoryLock.h"
 
 namespace {
 
@@ -46,6 +52,92 @@ TEST(StartUpRunTest, AnUnknownConsoleActionFailsTheRun) {
     engine::ResetGlobalState();
     EXPECT_EQ(code, 2);
     fs::remove_all(dir);
+}
+
+int RunArgs(const std::vector<std::string>& args) {
+    engine::ResetGlobalState();
+    const int code = app::RunGame(app::CommandLine::Parse(args));
+    engine::ResetGlobalState();
+    return code;
+}
+
+// Regression: SIGTERM, SIGINT and SIGHUP ended the game without its final save.
+TEST(StartUpRunTest, ATerminationSignalQuitsThroughTheNormalQuitAndSaves) {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        const fs::path dir = fs::temp_directory_path() / "racer-startup-signal-test";
+        fs::remove_all(dir);
+        const auto hook = engine::MainLoop::AddHook(engine::LoopStage::Update, 0, [signal] {
+            if (engine::Time::frameCount() == 30) {
+                std::raise(signal);
+            }
+        });
+        const int code = RunArgs({"--headless", "--editor", "--data-dir", dir.string()});  // no frame limit
+        engine::MainLoop::RemoveHook(hook);
+        EXPECT_EQ(code, 0);
+        std::ifstream save(dir / "save.dat");
+        ASSERT_TRUE(save.good());
+        EXPECT_EQ(nlohmann::json::parse(save).at("gameLaunchTimes").get<int>(), 1);
+        fs::remove_all(dir);
+    }
+}
+
+// Regression: a missing content root logged once and then ran frames doing nothing, forever.
+TEST(StartUpRunTest, AMissingContentRootEndsTheRunWithTheMessage) {
+    const fs::path dir = fs::temp_directory_path() / "racer-startup-content-test";
+    testing::internal::CaptureStderr();
+    const int code =
+        RunArgs({"--headless", "--data-dir", dir.string(), "--content", (dir / "no-such-content").string(), "--frames", "600"});
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(err.find("Resources cannot initialise: content root"), std::string::npos) << err;
+    fs::remove_all(dir);
+}
+
+TEST(StartUpRunTest, ASecondGameOnTheSameDataDirectoryRefusesToStart) {
+    const fs::path dir = fs::temp_directory_path() / "racer-startup-lock-test";
+    fs::remove_all(dir);
+    game::DataDirectoryLock first;
+    std::string why;
+    ASSERT_TRUE(first.Acquire(dir, why)) << why;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunArgs({"--headless", "--data-dir", dir.string(), "--frames", "5"}), 1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("another racer is already running on the data directory"), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(dir / "save.dat"));
+    first.Release();
+    EXPECT_EQ(RunArgs({"--headless", "--data-dir", dir.string(), "--frames", "5"}), 0);
+    fs::remove_all(dir);
+}
+
+// Regression: a log file whose folder did not exist had the folders made for it.
+TEST(StartUpRunTest, ALogFileInAFolderThatDoesNotExistIsRefused) {
+    const fs::path dir = fs::temp_directory_path() / "racer-startup-log-test";
+    fs::remove_all(dir);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunArgs({"--headless", "--data-dir", dir.string(), "--log", (dir / "a" / "b" / "game.log").string(),
+                   "--frames", "5"}),
+              1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("does not exist"), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(dir / "a"));
+    fs::remove_all(dir);
+}
+
+// Regression: `racer --headless --race 31` appended a row saying "Lose" for a level that does not exist.
+TEST(StartUpRunTest, ARaceThatCannotRunWritesAnErrorRowNotAResult) {
+    const fs::path report = fs::temp_directory_path() / "racer-startup-report-test.jsonl";
+    fs::remove(report);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(RunArgs({"--headless", "--race", "31", "--report", report.string()}), 1);
+    testing::internal::GetCapturedStdout();
+    std::ifstream in(report);
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line));
+    const nlohmann::json row = nlohmann::json::parse(line);
+    EXPECT_EQ(row.at("result"), "Error");
+    EXPECT_NE(row.at("error").get<std::string>().find("no level 31"), std::string::npos) << line;
+    fs::remove(report);
 }
 
 }  // namespace

@@ -11,14 +11,15 @@ namespace game {
 // temporary file is then renamed over `path`. Throws std::system_error naming the path on failure
 // (the old file stays and the temporary file is removed).
 //
-// The temporary file is TemporaryPathFor(path), so a crash leaves at most that one file, replaced
-// by the next write. Writers that may run at the same time on one path (parallel builds) ask for a
-// unique temporary file instead.
+// The temporary file is TemporaryPathFor(path), named after the process, so two processes writing
+// one path never share it and a crash leaves at most that one file, replaced by the next write of
+// the same process. Writers that may run at the same time on one path inside one process
+// (parallel builds) ask for a unique temporary file instead.
 enum class TemporaryFile { Fixed, Unique };
 void WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                          TemporaryFile temporaryFile = TemporaryFile::Fixed);
 
-// The fixed temporary file: `path` + ".tmp".
+// The fixed temporary file: `path` + ".tmp." + the process id.
 std::filesystem::path TemporaryPathFor(const std::filesystem::path& path);
 
 }  // namespace game

@@ -6,6 +6,8 @@
 #include <exception>
 #include <filesystem>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/scene/GameObject.h"
@@ -15,6 +17,8 @@
 #include "game/core/SettingUtility.h"
 #include "game/data/save/ApplicationEventsListener.h"
 #include "game/data/settings/GameSetting.h"
+#include "game/data/settings/QualitySetting.h"
+#include "game/data/tables/LevelTable.h"
 #include "game/events/GameStateEventArgs.h"
 
 namespace game {
@@ -90,7 +94,34 @@ void GameDataSystem::OnUpdate(float elapseSeconds, float /*realElapseSeconds*/) 
 }
 
 void GameDataSystem::Load() {
-    persistenceData = saveFile.Read();
+    SaveLoad load = saveFile.Load();
+    persistenceData = std::move(load.data);
+    firstLaunch = !load.found;
+    for (const std::string& warning : load.warnings) {
+        Log::Warning(warning);
+    }
+}
+
+void GameDataSystem::ClampToContent() {
+    const game::QualitySetting* quality = SettingUtility::QualitySetting();
+    ClampToContent(table::LevelTable::GetMaxId(), quality ? static_cast<int>(quality->Configs().size()) : 0);
+}
+
+void GameDataSystem::ClampToContent(int maxLevel, int qualityLevels) {
+    std::vector<std::string> changes;
+    if (maxLevel > 0 && persistenceData.level > maxLevel) {
+        changes.push_back("level " + std::to_string(persistenceData.level) + " is beyond the level table, set to " +
+                          std::to_string(maxLevel));
+        persistenceData.level = maxLevel;
+    }
+    if (qualityLevels > 0 && persistenceData.qualityLevel >= qualityLevels) {
+        changes.push_back("QualityLevel " + std::to_string(persistenceData.qualityLevel) + " is not one of the " +
+                          std::to_string(qualityLevels) + " quality levels, set to 0");
+        persistenceData.qualityLevel = 0;
+    }
+    for (const std::string& change : changes) {
+        Log::Warning("save file " + saveFile.Path().string() + ": " + change);
+    }
 }
 
 void GameDataSystem::SaveData() {
@@ -110,6 +141,7 @@ void GameDataSystem::SaveDataImmediate() {
 
 void GameDataSystem::ClearSaveData() {
     persistenceData = PersistenceData{};
+    firstLaunch = true;
     SaveDataImmediate();
 }
 

@@ -67,6 +67,15 @@ public:
     void OnFocusChanged(bool isFocus);
     void OnApplicationQuit();
 
+    // No save was found at the launch (nor its backup, nor an unreadable one): the player is new.
+    bool IsFirstLaunch() const { return firstLaunch && persistenceData.gameLaunchTimes == 1; }
+    // Once the level table and the quality settings are loaded: a saved level beyond the table or a
+    // quality level outside the list is set back, with a warning.
+    void ClampToContent();
+    // The same against a level table whose largest id is `maxLevel` and `qualityLevels` levels
+    // (0: not known, not checked).
+    void ClampToContent(int maxLevel, int qualityLevels);
+
     const SaveFile& File() const { return saveFile; }
 
 protected:
@@ -83,6 +92,7 @@ private:
     PersistenceData persistenceData;
     SaveFile saveFile;
     bool needSave = false;
+    bool firstLaunch = true;
     float autoSaveTimer = AutoSaveInterval;  // seconds to the next timed save
     float updateTotalPlayTimeTimer = 0.0f;   // seconds of play not yet counted
     ApplicationEventsListener* listener = nullptr;

@@ -1,6 +1,7 @@
 #include "game/data/save/PersistenceData.h"
 
 #include <limits>
+#include <string>
 #include <nlohmann/json.hpp>
 
 namespace game {
@@ -8,10 +9,13 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-struct BadMember {};
+// The member that does not fit; its name goes into the reason a save is refused with.
+struct BadMember {
+    std::string key;
+};
 
 template <class Int>
-Int ToInteger(const Json& value) {
+Int ToInteger(const Json& value, const char* key) {
     if (value.is_number_unsigned()) {
         const auto v = value.get<std::uint64_t>();
         if (v <= std::uint64_t(std::numeric_limits<Int>::max())) {
@@ -23,7 +27,7 @@ Int ToInteger(const Json& value) {
             return static_cast<Int>(v);
         }
     }
-    throw BadMember{};
+    throw BadMember{key};
 }
 
 // Each reader leaves `field` alone when the member is absent or null.
@@ -31,7 +35,7 @@ template <class Int>
 void ReadInteger(const Json& object, const char* key, Int& field) {
     const auto found = object.find(key);
     if (found != object.end() && !found->is_null()) {
-        field = ToInteger<Int>(*found);
+        field = ToInteger<Int>(*found, key);
     }
 }
 
@@ -41,7 +45,7 @@ void ReadDouble(const Json& object, const char* key, double& field) {
         return;
     }
     if (!found->is_number()) {
-        throw BadMember{};
+        throw BadMember{key};
     }
     field = found->get<double>();
 }
@@ -52,7 +56,7 @@ void ReadBool(const Json& object, const char* key, bool& field) {
         return;
     }
     if (!found->is_boolean()) {
-        throw BadMember{};
+        throw BadMember{key};
     }
     field = found->get<bool>();
 }
@@ -63,7 +67,7 @@ void ReadString(const Json& object, const char* key, std::string& field) {
         return;
     }
     if (!found->is_string()) {
-        throw BadMember{};
+        throw BadMember{key};
     }
     field = found->get<std::string>();
 }
@@ -74,11 +78,11 @@ std::int32_t ParseCarId(const std::string& key) {
     try {
         id = std::stoll(key, &used, 10);
     } catch (const std::exception&) {
-        throw BadMember{};
+        throw BadMember{"carLevels"};
     }
     if (used != key.size() || id < std::numeric_limits<std::int32_t>::min() ||
         id > std::numeric_limits<std::int32_t>::max()) {
-        throw BadMember{};
+        throw BadMember{"carLevels"};
     }
     return static_cast<std::int32_t>(id);
 }
@@ -89,10 +93,10 @@ void ReadCarLevels(const Json& object, std::map<std::int32_t, std::int32_t>& fie
         return;
     }
     if (!found->is_object()) {
-        throw BadMember{};
+        throw BadMember{"carLevels"};
     }
     for (const auto& [key, value] : found->items()) {
-        field[ParseCarId(key)] = ToInteger<std::int32_t>(value);
+        field[ParseCarId(key)] = ToInteger<std::int32_t>(value, "carLevels");
     }
 }
 
@@ -123,10 +127,19 @@ std::string SerializePersistenceData(const PersistenceData& data) {
     return json.dump(2, ' ', false, Json::error_handler_t::replace);
 }
 
-std::optional<PersistenceData> ParsePersistenceData(std::string_view text) {
-    const Json json = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
+std::optional<PersistenceData> ParsePersistenceData(std::string_view text, std::string* why) {
+    auto refuse = [why](std::string reason) -> std::optional<PersistenceData> {
+        if (why) {
+            *why = std::move(reason);
+        }
         return std::nullopt;
+    };
+    const Json json = Json::parse(text.begin(), text.end(), nullptr, false);
+    if (json.is_discarded()) {
+        return refuse("not JSON (truncated, garbled or scrambled for another device)");
+    }
+    if (!json.is_object()) {
+        return refuse("not a save record (JSON " + std::string(json.type_name()) + ")");
     }
     PersistenceData data;
     try {
@@ -144,10 +157,34 @@ std::optional<PersistenceData> ParsePersistenceData(std::string_view text) {
         ReadInteger(json, "loadLevelTimes", data.loadLevelTimes);
         ReadInteger(json, "coin", data.coin);
         ReadCarLevels(json, data.carLevels);
-    } catch (const BadMember&) {
-        return std::nullopt;
+    } catch (const BadMember& bad) {
+        return refuse("member \"" + bad.key + "\" has the wrong kind or range");
     }
     return data;
+}
+
+namespace {
+
+template <class Int>
+void AtLeast(Int& field, Int least, const char* key, std::vector<std::string>& changes) {
+    if (field < least) {
+        changes.push_back(std::string(key) + " " + std::to_string(field) + " set to " + std::to_string(least));
+        field = least;
+    }
+}
+
+}  // namespace
+
+void ClampPersistenceData(PersistenceData& data, std::vector<std::string>& changes) {
+    AtLeast(data.level, 1, "level", changes);
+    AtLeast(data.currentLevel, 1, "currentLevel", changes);
+    AtLeast(data.loadLevelTimes, 0, "loadLevelTimes", changes);
+    AtLeast(data.coin, 0, "coin", changes);
+    AtLeast(data.qualityLevel, 0, "QualityLevel", changes);
+    for (auto& [carId, level] : data.carLevels) {
+        const std::string key = "carLevels." + std::to_string(carId);
+        AtLeast(level, 1, key.c_str(), changes);
+    }
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace game {
 
@@ -36,7 +37,11 @@ std::string SerializePersistenceData(const PersistenceData& data);
 
 // Members in any order; unknown members ignored; absent (or null) members keep their defaults.
 // Returns nothing when the text is not JSON, is JSON null, is not an object, or a member has the
-// wrong kind or range: the caller then starts from a default record.
-std::optional<PersistenceData> ParsePersistenceData(std::string_view json);
+// wrong kind or range; `why`, when given, then says which.
+std::optional<PersistenceData> ParsePersistenceData(std::string_view json, std::string* why = nullptr);
+
+// Values a save can hold but the game cannot play (level 0, negative coins...) set back to the
+// nearest playable one, field by field; one line per change is added to `changes`.
+void ClampPersistenceData(PersistenceData& data, std::vector<std::string>& changes);
 
 }  // namespace game

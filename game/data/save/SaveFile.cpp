@@ -1,7 +1,10 @@
 #include "game/data/save/SaveFile.h"
 
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
 #include <stdexcept>
 #include <system_error>
 
@@ -10,13 +13,46 @@
 namespace game {
 namespace {
 
-bool ReadAll(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+// At most `limit` + 1 bytes, so a huge file is recognised without being read whole.
+bool ReadBounded(const std::filesystem::path& file, std::uintmax_t limit, std::vector<std::uint8_t>& bytes,
+                 std::string& why) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        why = std::string("cannot be opened: ") + std::strerror(errno);
         return false;
     }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        why = "is not a regular file";
+        return false;
+    }
+    if (std::uintmax_t(info.st_size) > limit) {
+        ::close(fd);
+        why = "is " + std::to_string(info.st_size) + " bytes, more than a save can be (" + std::to_string(limit) +
+              ")";
+        return false;
+    }
+    bytes.resize(std::size_t(info.st_size));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            break;
+        }
+        done += std::size_t(got);
+    }
+    ::close(fd);
+    bytes.resize(done);
+    return true;
+}
+
+bool Exists(const std::filesystem::path& file) {
+    std::error_code error;
+    return std::filesystem::symlink_status(file, error).type() != std::filesystem::file_type::not_found && !error;
 }
 
 }  // namespace
@@ -33,6 +69,21 @@ void XorScramble(std::span<std::uint8_t> bytes, std::string_view key) {
 SaveFile::SaveFile(std::filesystem::path path, std::string key, bool plain)
     : path(std::move(path)), key(std::move(key)), plain(plain) {}
 
+std::filesystem::path SaveFile::BackupPath() const {
+    std::filesystem::path backup = path;
+    backup += ".bak";
+    return backup;
+}
+
+std::filesystem::path SaveFile::CorruptPath(int age) const {
+    std::filesystem::path corrupt = path;
+    corrupt += ".corrupt";
+    if (age > 0) {
+        corrupt += "." + std::to_string(age);
+    }
+    return corrupt;
+}
+
 std::vector<std::uint8_t> SaveFile::Encode(const PersistenceData& data) const {
     const std::string text = SerializePersistenceData(data);
     std::vector<std::uint8_t> bytes(text.begin(), text.end());
@@ -42,37 +93,127 @@ std::vector<std::uint8_t> SaveFile::Encode(const PersistenceData& data) const {
     return bytes;
 }
 
-std::optional<PersistenceData> SaveFile::Decode(std::vector<std::uint8_t> bytes) const {
+std::optional<PersistenceData> SaveFile::Decode(std::vector<std::uint8_t> bytes, std::string* why) const {
     if (!plain) {
+        if (key.empty()) {
+            // No key to undo the scrambling with: the file is as unreadable as a garbled one.
+            if (why) {
+                *why = "cannot be unscrambled: the device identifier is empty";
+            }
+            return std::nullopt;
+        }
         XorScramble(bytes, key);
     }
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    return ParsePersistenceData(text);
+    return ParsePersistenceData(text, why);
+}
+
+std::optional<PersistenceData> SaveFile::ReadFrom(const std::filesystem::path& file, std::string& why) const {
+    std::vector<std::uint8_t> bytes;
+    if (!ReadBounded(file, MaxFileBytes, bytes, why)) {
+        return std::nullopt;
+    }
+    std::optional<PersistenceData> data = Decode(std::move(bytes), &why);
+    if (data) {
+        // No conversion exists between versions: an older record is taken as it is.
+        data->dataVersion = PersistenceData::SaveFileVersion;
+    }
+    return data;
 }
 
 PersistenceData SaveFile::Read() const {
-    std::vector<std::uint8_t> bytes;
+    std::string why;
+    if (!Exists(path)) {
+        return PersistenceData{};
+    }
+    return ReadFrom(path, why).value_or(PersistenceData{});
+}
+
+bool SaveFile::MoveAside(std::string& failure) const {
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error) || !ReadAll(path, bytes)) {
-        return PersistenceData{};
+    std::filesystem::remove(CorruptPath(KeptCorruptFiles - 1), error);
+    for (int age = KeptCorruptFiles - 2; age >= 0; --age) {
+        if (Exists(CorruptPath(age))) {
+            std::filesystem::rename(CorruptPath(age), CorruptPath(age + 1), error);
+        }
     }
+    std::filesystem::rename(path, CorruptPath(), error);
+    if (error) {
+        failure = error.message();
+        return false;
+    }
+    return true;
+}
+
+void SaveFile::RemoveStaleTemporaryFiles() const {
+    // Left by a write that a crash cut short; the data directory lock keeps other writers away.
+    std::error_code error;
+    const std::string prefix = TemporaryPathFor(path).filename().string();
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        if (it->path().filename().string().starts_with(prefix)) {
+            std::error_code ignored;
+            std::filesystem::remove(it->path(), ignored);
+        }
+    }
+}
+
+SaveLoad SaveFile::Load() const {
+    SaveLoad load;
+    RemoveStaleTemporaryFiles();
     std::optional<PersistenceData> data;
-    try {
-        data = Decode(std::move(bytes));
-    } catch (const std::invalid_argument&) {
-        // No key to undo the scrambling with: the file is as unreadable as a garbled one.
+    std::string problem;  // what happened to save.dat, told once with what was loaded instead
+    if (Exists(path)) {
+        load.found = true;
+        std::string why;
+        data = ReadFrom(path, why);
+        if (!data) {
+            std::string failure;
+            problem = "save file " + path.string() + " is unreadable: it " + why;
+            problem += MoveAside(failure) ? "; kept as " + CorruptPath().string()
+                                          : "; it could not be moved aside (" + failure + ")";
+        }
     }
-    if (!data) {
-        return PersistenceData{};
+    if (!data && Exists(BackupPath())) {
+        load.found = true;
+        std::string why;
+        data = ReadFrom(BackupPath(), why);
+        if (problem.empty()) {
+            problem = "save file " + path.string() + " is missing";
+        }
+        problem += data ? "; loaded the backup " + BackupPath().string()
+                        : "; the backup " + BackupPath().string() + " is unreadable too: it " + why;
     }
-    // No conversion exists between versions: an older record is taken as it is.
-    data->dataVersion = PersistenceData::SaveFileVersion;
-    return *data;
+    if (!problem.empty()) {
+        if (!data) {
+            problem += "; starting from a new record";
+        }
+        load.warnings.push_back(problem);
+    }
+    load.data = data.value_or(PersistenceData{});
+    std::vector<std::string> clamped;
+    ClampPersistenceData(load.data, clamped);
+    for (const std::string& change : clamped) {
+        load.warnings.push_back("save file " + path.string() + ": " + change);
+    }
+    return load;
 }
 
 void SaveFile::Write(PersistenceData data) const {
     data.dataVersion = PersistenceData::SaveFileVersion;
-    WriteFileAtomically(path, Encode(data));
+    const std::vector<std::uint8_t> bytes = Encode(data);
+    if (Exists(path)) {
+        // The save being replaced becomes the backup; linked, so save.dat itself never goes missing.
+        std::filesystem::path link = TemporaryPathFor(path);
+        link += ".bak";
+        std::error_code error;
+        std::filesystem::remove(link, error);
+        if (::link(path.c_str(), link.c_str()) == 0) {
+            std::filesystem::rename(link, BackupPath(), error);
+            std::filesystem::remove(link, error);
+        }
+    }
+    WriteFileAtomically(path, bytes);
 }
 
 }  // namespace game

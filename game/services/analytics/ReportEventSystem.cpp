@@ -56,7 +56,7 @@ void ReportEventSystem::ReportGameLaunch() {
     if (!data) {
         throw GameLogicException("ReportEventSystem 需要 GameDataSystem");
     }
-    if (data->GameLaunchTimes() != 1) {
+    if (!data->IsFirstLaunch()) {
         return;
     }
     writer.StartWrite(ReportEventName::Register);

@@ -174,6 +174,55 @@ TEST_F(KernelSystemEntryTest, ASystemThatForgetsTheBaseOnDisableStillLeavesTheTi
     EXPECT_EQ(SystemEntry::LinkedSystemCount(), 0u);
 }
 
+// Regression: an exception from one system's update skipped every system after it, in every frame.
+TEST_F(KernelSystemEntryTest, AThrowingSystemIsLoggedAndTheOthersStillTick) {
+    std::vector<std::string> logged;
+    engine::Debug::SetSink([&logged](engine::LogType type, std::string_view message) {
+        if (type == engine::LogType::Exception) {
+            logged.emplace_back(message);
+        }
+    });
+    AlphaSystem* alpha = SystemBase::Create<AlphaSystem>();
+    SystemBase::Create<BetaSystem>();
+    alpha->onUpdate = [] { throw GameLogicException("没有载入类型为Train的车辆"); };
+    EXPECT_EQ(Frame(), (Log{"alpha.update", "beta.update"}));
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0], "没有载入类型为Train的车辆");
+    EXPECT_FALSE(SystemEntry::StuckFailure());
+}
+
+TEST_F(KernelSystemEntryTest, TheSameErrorEveryFrameIsLoggedOncePerSecondAndCountsAsStuck) {
+    std::vector<std::string> logged;
+    engine::Debug::SetSink([&logged](engine::LogType, std::string_view message) { logged.emplace_back(message); });
+    AlphaSystem* alpha = SystemBase::Create<AlphaSystem>();
+    alpha->onUpdate = [] { throw GameLogicException("broken"); };
+    for (int frame = 0; frame < 59; ++frame) {
+        engine::MainLoop::Step(1, 1.0 / 60.0);
+    }
+    EXPECT_EQ(logged.size(), 1u);
+    EXPECT_FALSE(SystemEntry::StuckFailure());  // 59 frames: not yet a second
+    engine::MainLoop::Step(1, 1.0 / 60.0);
+    const std::optional<SystemFailure> stuck = SystemEntry::StuckFailure();
+    ASSERT_TRUE(stuck);
+    EXPECT_EQ(stuck->system, "AlphaSystem");
+    EXPECT_EQ(stuck->message, "broken");
+    EXPECT_EQ(stuck->frames, 60);
+    for (int frame = 0; frame < 600; ++frame) {
+        engine::MainLoop::Step(1, 1.0 / 60.0);
+    }
+    EXPECT_LE(logged.size(), 12u);  // 660 failures, about one line a second
+    EXPECT_NE(logged.back().find("again in each of the last"), std::string::npos);
+
+    // One good frame ends the run of failures; a new one starts from one.
+    alpha->onUpdate = nullptr;
+    Frame();
+    EXPECT_FALSE(SystemEntry::StuckFailure());
+    alpha->onUpdate = [] { throw GameLogicException("broken"); };
+    Frame();
+    EXPECT_FALSE(SystemEntry::StuckFailure());
+    EXPECT_EQ(logged.back(), "broken");
+}
+
 class KernelShutdownTest : public KernelSystemEntryTest {
 protected:
     void SetUp() override {

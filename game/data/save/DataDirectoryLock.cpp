@@ -1,0 +1,55 @@
+#include "game/data/save/DataDirectoryLock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+namespace game {
+
+DataDirectoryLock::~DataDirectoryLock() {
+    Release();
+}
+
+DataDirectoryLock::DataDirectoryLock(DataDirectoryLock&& other) noexcept : fd(std::exchange(other.fd, -1)) {}
+
+DataDirectoryLock& DataDirectoryLock::operator=(DataDirectoryLock&& other) noexcept {
+    if (this != &other) {
+        Release();
+        fd = std::exchange(other.fd, -1);
+    }
+    return *this;
+}
+
+bool DataDirectoryLock::Acquire(const std::filesystem::path& folder, std::string& why) {
+    Release();
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    const std::filesystem::path file = folder / ".lock";
+    const int opened = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (opened < 0) {
+        why = "cannot create the lock file " + file.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    if (::flock(opened, LOCK_EX | LOCK_NB) != 0) {
+        const int failure = errno;
+        ::close(opened);
+        why = failure == EWOULDBLOCK ? "another racer is already running on the data directory " + folder.string()
+                                     : "cannot lock " + file.string() + ": " + std::strerror(failure);
+        return false;
+    }
+    fd = opened;
+    return true;
+}
+
+void DataDirectoryLock::Release() {
+    if (fd >= 0) {
+        ::close(fd);  // closing drops the flock
+        fd = -1;
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+
+namespace app {
+namespace {
+
+using Args = std::vector<std::string>;
+
+std::string RefusalOf(const Args& args) {
+    try {
+        CommandLine::Parse(args);
+    } catch (const std::invalid_argument& e) {
+        return e.what();
+    }
+    return "";
+}
+
+TEST(CommandLineTest, OptionsThatWouldBeIgnoredOrOverriddenAreRefused) {
+    struct Case {
+        Args args;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        // Regression: every one of these was taken in silence.
+        {{"--headless", "--race", "3", "--frames", "10"}, "option --frames does nothing with --race"},
+        {{"--headless", "--race", "3", "--console", "清空存档"}, "option --console does nothing with --race"},
+        {{"--headless", "--autoplay", "idle"}, "option --autoplay only works with --race"},
+        {{"--headless", "--report", "r.jsonl"}, "option --report only works with --race"},
+        {{"--headless", "--seed", "1", "--seed", "2"}, "option --seed is given more than once"},
+        {{"--headless", "--headless"}, "option --headless is given more than once"},
+        {{"--headless", "--race", "3", "--report", ""}, "option --report expects a value, got an empty one"},
+        {{"--log", ""}, "option --log expects a value, got an empty one"},
+        {{"--seed", "99999999999"}, "option --seed is out of range: '99999999999' is not within 0 to 4294967295"},
+        {{"--seed", "-1"}, "option --seed expects a number, got '-1'"},
+        {{"--race", "3"}, "option --race needs --headless"},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        for (const std::string& arg : c.args) {
+            line += "'" + arg + "' ";
+        }
+        SCOPED_TRACE(line);
+        EXPECT_EQ(RefusalOf(c.args), c.refusal);
+    }
+}
+
+TEST(CommandLineTest, EachModeTakesItsOwnOptions) {
+    const CommandLine race = CommandLine::Parse(
+        {"--headless", "--race", "3", "--autoplay", "wrong", "--report", "r.jsonl", "--seed", "4294967295"});
+    EXPECT_EQ(*race.race, 3);
+    EXPECT_EQ(race.autoplay, "wrong");
+    EXPECT_EQ(race.reportFile, "r.jsonl");
+    EXPECT_EQ(*race.seed, 4294967295u);
+    const CommandLine run = CommandLine::Parse({"--headless", "--frames", "60", "--console", "清空存档"});
+    EXPECT_EQ(run.frames, 60);
+    EXPECT_EQ(run.consoleAction, "清空存档");
+}
+
+}  // namespace
+}  // namespace app
