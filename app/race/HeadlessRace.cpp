@@ -293,8 +293,8 @@ bool HeadlessRace::FailWhenStuck() {
     if (!stuck) {
         return false;
     }
-    result.error = stuck->system + " failed in every frame for " + std::to_string(stuck->frames) +
-                   " frames: " + stuck->message;
+    result.error =
+        stuck->system + " failed in every frame for " + std::to_string(stuck->frames) + " frames: " + stuck->message;
     result.loggedErrors = watch->errors;
     result.firstLoggedError = watch->firstError;
     over = true;

@@ -159,9 +159,9 @@ void SystemEntry::UpdateGuarded(SystemBase& system) {
         repeats.sinceLogged += dt;
         ++repeats.unlogged;
         if (repeats.sinceLogged >= RepeatLogSeconds) {
-            engine::Debug::Write(engine::LogType::Exception,
-                                 message + " (again in each of the last " + std::to_string(repeats.unlogged) +
-                                     " frames, in " + repeats.failure.system + ")");
+            engine::Debug::Write(engine::LogType::Exception, message + " (again in each of the last " +
+                                                                 std::to_string(repeats.unlogged) + " frames, in " +
+                                                                 repeats.failure.system + ")");
             repeats.sinceLogged = 0;
             repeats.unlogged = 0;
         }

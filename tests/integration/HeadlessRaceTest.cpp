@@ -9,6 +9,8 @@
 #include <string>
 
 #include "app/race/HeadlessRace.h"
+#include "game/core/Exceptions.h"
+#include "game/core/SystemBase.h"
 
 namespace app::race {
 namespace {
@@ -96,6 +98,32 @@ TEST(HeadlessRaceTest, AMissingLevelIsReportedNotRaced) {
     EXPECT_EQ(r.Result(), std::string("Error"));
     EXPECT_EQ(nlohmann::json::parse(r.ToJsonLine())["result"], "Error");
     EXPECT_EQ(r.frames, 0);
+}
+
+// Throws in every update, as a system does that needs a vehicle the level did not load.
+class BrokenRaceSystem final : public game::SystemOf<BrokenRaceSystem> {
+protected:
+    void OnUpdate(float, float) override { throw game::GameLogicException("没有载入类型为Train的车辆"); }
+};
+
+// Regression: a system failing every frame kept the race from ever ending, logging every frame.
+TEST(HeadlessRaceTest, ASystemFailingEveryFrameEndsTheRaceWithItsError) {
+    RaceOptions options;
+    options.level = 2;
+    HeadlessRace race(options);
+    ASSERT_TRUE(race.Load()) << race.Result().error;
+    race.Start();
+    game::SystemBase::Create<BrokenRaceSystem>();
+    while (race.StepFrame()) {
+    }
+    const RaceResult& r = race.Result();
+    EXPECT_FALSE(r.finished);
+    EXPECT_EQ(r.Result(), std::string("Error"));
+    EXPECT_NE(r.error.find("BrokenRaceSystem failed in every frame for 60 frames: 没有载入类型为Train的车辆"),
+              std::string::npos)
+        << r.error;
+    EXPECT_EQ(r.frames, 60);
+    EXPECT_EQ(r.loggedErrors, 1);  // repeats are not logged again within the second
 }
 
 TEST(HeadlessRaceTest, ReportAppendsOneJsonLinePerRace) {

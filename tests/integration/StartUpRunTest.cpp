@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <csignal>
 
 #include "app/CommandLine.h"
 #include "app/GameHost.h"
@@ -86,8 +85,8 @@ TEST(StartUpRunTest, ATerminationSignalQuitsThroughTheNormalQuitAndSaves) {
 TEST(StartUpRunTest, AMissingContentRootEndsTheRunWithTheMessage) {
     const fs::path dir = fs::temp_directory_path() / "racer-startup-content-test";
     testing::internal::CaptureStderr();
-    const int code =
-        RunArgs({"--headless", "--data-dir", dir.string(), "--content", (dir / "no-such-content").string(), "--frames", "600"});
+    const int code = RunArgs(
+        {"--headless", "--data-dir", dir.string(), "--content", (dir / "no-such-content").string(), "--frames", "600"});
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(code, 1);
     EXPECT_NE(err.find("Resources cannot initialise: content root"), std::string::npos) << err;
@@ -116,7 +115,7 @@ TEST(StartUpRunTest, ALogFileInAFolderThatDoesNotExistIsRefused) {
     fs::remove_all(dir);
     testing::internal::CaptureStderr();
     EXPECT_EQ(RunArgs({"--headless", "--data-dir", dir.string(), "--log", (dir / "a" / "b" / "game.log").string(),
-                   "--frames", "5"}),
+                       "--frames", "5"}),
               1);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("does not exist"), std::string::npos) << err;

@@ -1,8 +1,8 @@
 #include "game/data/save/PersistenceData.h"
 
 #include <limits>
-#include <string>
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace game {
 namespace {

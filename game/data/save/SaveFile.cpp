@@ -29,8 +29,7 @@ bool ReadBounded(const std::filesystem::path& file, std::uintmax_t limit, std::v
     }
     if (std::uintmax_t(info.st_size) > limit) {
         ::close(fd);
-        why = "is " + std::to_string(info.st_size) + " bytes, more than a save can be (" + std::to_string(limit) +
-              ")";
+        why = "is " + std::to_string(info.st_size) + " bytes, more than a save can be (" + std::to_string(limit) + ")";
         return false;
     }
     bytes.resize(std::size_t(info.st_size));

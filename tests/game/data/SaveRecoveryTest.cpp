@@ -70,12 +70,20 @@ TEST_F(SaveRecoveryTest, AnUnreadableSaveIsKeptAsideAndTheBackupLoaded) {
     const std::vector<Case> cases = {
         {"truncated", &device, [](const Bytes& good) { return Bytes(good.begin(), good.begin() + 40); }, "not JSON"},
         {"empty", &device, [](const Bytes&) { return Bytes{}; }, "not JSON"},
-        {"garbled", &device, [](const Bytes&) { return Bytes{0x9f, 0x00, 0x13, 0xff, 0x42}; }, "not JSON"},
+        {"garbled", &device,
+         [](const Bytes&) {
+             return Bytes{0x9f, 0x00, 0x13, 0xff, 0x42};
+         },
+         "not JSON"},
         {"an editor save on a device", &device, [this](const Bytes&) { return editor.Encode(Progress(5)); },
          "not JSON"},
         {"a device save in the editor", &editor, [this](const Bytes&) { return device.Encode(Progress(5)); },
          "not JSON"},
-        {"not a record", &editor, [](const Bytes&) { return Bytes{'[', '1', ']'}; }, "not a save record"},
+        {"not a record", &editor,
+         [](const Bytes&) {
+             return Bytes{'[', '1', ']'};
+         },
+         "not a save record"},
         {"a member of the wrong kind", &editor,
          [](const Bytes&) {
              const std::string text = R"({"coin": "lots"})";
@@ -144,9 +152,7 @@ TEST_F(SaveRecoveryTest, WithoutABackupAnUnreadableSaveStartsANewRecordThatIsNoF
 TEST_F(SaveRecoveryTest, AHugeFileIsRefusedWithoutBeingReadWhole) {
     editor.Write(Progress(100));
     editor.Write(Progress(200));
-    {
-        std::ofstream create(path, std::ios::binary | std::ios::trunc);
-    }
+    { std::ofstream create(path, std::ios::binary | std::ios::trunc); }
     std::filesystem::resize_file(path, 512ull << 20);  // sparse: costs no disk
     const SaveLoad load = editor.Load();
     EXPECT_EQ(load.data, Progress(100));
