@@ -33,7 +33,7 @@ void CheckModes(const CommandLine& options, const std::set<std::string>& given) 
     if (options.race && !options.headless) {
         throw std::invalid_argument("option --race needs --headless");
     }
-    for (const char* raceOnly : {"--autoplay", "--reaction", "--report"}) {
+    for (const char* raceOnly : {"--autoplay", "--report"}) {
         if (!options.race && given.contains(raceOnly)) {
             throw std::invalid_argument(std::string("option ") + raceOnly + " only works with --race");
         }
