@@ -209,7 +209,7 @@ bool HeadlessRace::Load() {
         } else if (const std::string level = game::LevelContentSetting::AssetPath(options.level);
                    !engine::AssetDatabase::Exists(game::AssetPathUtility::GetCommonAssetPath(level))) {
             // Fails at once rather than waiting out the load for a callback that never comes.
-            result.error = "there is no level " + std::to_string(options.level) + " (no " +
+            result.error = "the level did not load: there is no level " + std::to_string(options.level) + " (no " +
                            game::AssetPathUtility::GetCommonAssetPath(level) + ")";
         }
     }
