@@ -14,7 +14,7 @@
 #include "engine/math/Random.h"
 #include "engine/scene/GameObject.h"
 #include "framework/logging/Logger.h"
-#include "game/core/GameTypeRegistration.h"
+#include "game/GameTypeRegistration.h"
 #include "game/data/save/DataDirectoryLock.h"
 
 namespace app {

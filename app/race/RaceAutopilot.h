@@ -2,7 +2,7 @@
 
 #include "app/race/RaceOptions.h"
 #include "engine/scene/Behaviour.h"
-#include "game/car/CarType.h"
+#include "game/core/CarType.h"
 
 namespace game {
 class RoadEntity;

@@ -6,8 +6,8 @@
 #include "game/car/CarEntity.h"
 #include "game/car/engine/CarRaceLinks.h"
 #include "game/core/Exceptions.h"
-#include "game/core/SettingUtility.h"
 #include "game/data/settings/GameSetting.h"
+#include "game/data/settings/SettingUtility.h"
 
 namespace game {
 namespace {

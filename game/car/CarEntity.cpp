@@ -9,7 +9,6 @@
 #include "engine/scene/Transform.h"
 #include "game/car/BigFeetCarEntity.h"
 #include "game/car/CarCommonSetting.h"
-#include "game/car/CarSetting.h"
 #include "game/car/HarvesterEntity.h"
 #include "game/car/HovercraftEntity.h"
 #include "game/car/MudCarEntity.h"
@@ -20,6 +19,7 @@
 #include "game/car/TrainEntity.h"
 #include "game/car/wheels/WheelController.h"
 #include "game/core/Exceptions.h"
+#include "game/data/settings/CarSetting.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include <any>
 #include <vector>
 
-#include "game/car/CarType.h"
+#include "game/core/CarType.h"
 #include "game/entity/GameEntityLogic.h"
 
 namespace engine {

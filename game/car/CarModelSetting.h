@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/math/Vector3.h"
-#include "game/car/CarType.h"
+#include "game/core/CarType.h"
 
 namespace game {
 

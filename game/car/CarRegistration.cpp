@@ -6,8 +6,6 @@
 #include "game/car/CarCommonSetting.h"
 #include "game/car/CarEntity.h"
 #include "game/car/CarModelSetting.h"
-#include "game/car/CarSetting.h"
-#include "game/car/CarTypeRegistration.h"
 #include "game/car/HarvesterEntity.h"
 #include "game/car/HovercraftEntity.h"
 #include "game/car/MudCarEntity.h"
@@ -20,6 +18,8 @@
 #include "game/car/wheels/Wheel.h"
 #include "game/car/wheels/WheelController.h"
 #include "game/car/wheels/WheelSuspensionSetting.h"
+#include "game/core/CarTypeRegistration.h"
+#include "game/data/settings/CarSetting.h"
 
 namespace game {
 

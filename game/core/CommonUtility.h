@@ -11,8 +11,8 @@
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "framework/pool/ReferencePool.h"
+#include "game/core/ArgumentExceptions.h"
 #include "game/core/Routine.h"
-#include "game/data/ArgumentExceptions.h"
 
 namespace engine {
 class Camera;

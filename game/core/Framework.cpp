@@ -8,7 +8,6 @@
 #include "framework/core/ExecutionOrder.h"
 #include "framework/core/FrameworkComponents.h"
 #include "game/core/Exceptions.h"
-#include "game/entity/GameEntityLogic.h"
 
 namespace game {
 namespace {
@@ -138,7 +137,7 @@ bool Framework::FrameworkActiviting() {
     return instance && !instance->isDestroyed() && !instance->gameObject()->isDestroyed();
 }
 
-void Framework::AddLateUpdateEntity(GameEntityLogic* entity) {
+void Framework::AddLateUpdateEntity(FrameworkEntityLogic* entity) {
     if (!entity) {
         return;
     }
@@ -153,7 +152,7 @@ void Framework::AddLateUpdateEntity(GameEntityLogic* entity) {
     instance->lateUpdateEntities.Add(entity);
 }
 
-void Framework::RemoveLateUpdateEntity(GameEntityLogic* entity) {
+void Framework::RemoveLateUpdateEntity(FrameworkEntityLogic* entity) {
     Framework* instance = State().instance;
     if (!entity || !instance) {
         return;
@@ -164,7 +163,7 @@ void Framework::RemoveLateUpdateEntity(GameEntityLogic* entity) {
     instance->lateUpdateEntities.Remove(entity);
 }
 
-void Framework::AddFixedUpdateEntity(GameEntityLogic* entity) {
+void Framework::AddFixedUpdateEntity(FrameworkEntityLogic* entity) {
     if (!entity) {
         return;
     }
@@ -179,7 +178,7 @@ void Framework::AddFixedUpdateEntity(GameEntityLogic* entity) {
     instance->fixedUpdateEntities.Add(entity);
 }
 
-void Framework::RemoveFixedUpdateEntity(GameEntityLogic* entity) {
+void Framework::RemoveFixedUpdateEntity(FrameworkEntityLogic* entity) {
     Framework* instance = State().instance;
     if (!entity || !instance) {
         return;
@@ -230,7 +229,7 @@ void Framework::FixedUpdate() {
     const Clock& clock = State().clock;
     const float step = clock.fixedDeltaTime();
     const float unscaledStep = clock.fixedUnscaledDeltaTime();
-    fixedUpdateEntities.Walk([&](GameEntityLogic& entity) { entity.OnFixedUpdate(step, unscaledStep); });
+    fixedUpdateEntities.Walk([&](FrameworkEntityLogic& entity) { entity.OnFixedUpdate(step, unscaledStep); });
 }
 
 void Framework::LateUpdate() {
@@ -240,7 +239,7 @@ void Framework::LateUpdate() {
     const Clock& clock = State().clock;
     const float delta = clock.deltaTime();
     const float unscaledDelta = clock.unscaledDeltaTime();
-    lateUpdateEntities.Walk([&](GameEntityLogic& entity) { entity.OnLateUpdate(delta, unscaledDelta); });
+    lateUpdateEntities.Walk([&](FrameworkEntityLogic& entity) { entity.OnLateUpdate(delta, unscaledDelta); });
 }
 
 void Framework::OnApplicationQuit() {
@@ -253,16 +252,16 @@ void Framework::OnDestroy() {
     }
 }
 
-bool Framework::EntitySet::Contains(const GameEntityLogic* entity) const {
+bool Framework::EntitySet::Contains(const FrameworkEntityLogic* entity) const {
     return std::find(items.begin(), items.end(), entity) != items.end();
 }
 
-void Framework::EntitySet::Add(GameEntityLogic* entity) {
+void Framework::EntitySet::Add(FrameworkEntityLogic* entity) {
     items.push_back(entity);
     ++count;
 }
 
-void Framework::EntitySet::Remove(GameEntityLogic* entity) {
+void Framework::EntitySet::Remove(FrameworkEntityLogic* entity) {
     auto it = std::find(items.begin(), items.end(), entity);
     --count;
     if (walking > 0) {
@@ -279,7 +278,7 @@ void Framework::EntitySet::Walk(F&& call) {
     try {
         // Index loop: an entity added meanwhile is appended and reached in this pass.
         for (std::size_t i = 0; i < items.size(); ++i) {
-            if (GameEntityLogic* entity = items[i]) {
+            if (FrameworkEntityLogic* entity = items[i]) {
                 call(*entity);
             }
         }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/scene/Behaviour.h"
+#include "framework/entity/EntityLogic.h"
 
 namespace framework {
 class BaseComponent;
@@ -18,7 +19,13 @@ class UIComponent;
 
 namespace game {
 
-class GameEntityLogic;
+// An entity logic that Framework's late and physics-step passes call: the base of the game's
+// entities (FrameworkEntityLogic), declared here so the kernel needs nothing of the entity layer.
+class FrameworkEntityLogic : public framework::EntityLogic {
+public:
+    virtual void OnLateUpdate(float elapseSeconds, float realElapseSeconds) = 0;
+    virtual void OnFixedUpdate(float elapseSeconds, float realElapseSeconds) = 0;
+};
 
 // The game's entry object: static handles to the framework managers, and the late and physics-step
 // passes over the entities that ask for them. One instance, in the start scene, for the whole run.
@@ -71,11 +78,11 @@ public:
     // "重复添加entity" + name + " 到late update列表"; removing one not in it
     // "移除不在late update列表中的entity" + name. Adding without an entry object raises as well;
     // removing then does nothing (the sets went with the object).
-    static void AddLateUpdateEntity(GameEntityLogic* entity);
-    static void RemoveLateUpdateEntity(GameEntityLogic* entity);
+    static void AddLateUpdateEntity(FrameworkEntityLogic* entity);
+    static void RemoveLateUpdateEntity(FrameworkEntityLogic* entity);
     // The same for the physics-step set (" 到fixed update列表", "移除不在fixed update列表中的entity").
-    static void AddFixedUpdateEntity(GameEntityLogic* entity);
-    static void RemoveFixedUpdateEntity(GameEntityLogic* entity);
+    static void AddFixedUpdateEntity(FrameworkEntityLogic* entity);
+    static void RemoveFixedUpdateEntity(FrameworkEntityLogic* entity);
     static std::size_t LateUpdateEntityCount();
     static std::size_t FixedUpdateEntityCount();
 
@@ -97,16 +104,16 @@ private:
     // a hole that is closed after it, so the walk stays valid.
     class EntitySet {
     public:
-        bool Contains(const GameEntityLogic* entity) const;
-        void Add(GameEntityLogic* entity);
-        void Remove(GameEntityLogic* entity);
+        bool Contains(const FrameworkEntityLogic* entity) const;
+        void Add(FrameworkEntityLogic* entity);
+        void Remove(FrameworkEntityLogic* entity);
         bool Empty() const { return count == 0; }
         std::size_t Size() const { return count; }
         template <class F>
         void Walk(F&& call);
 
     private:
-        std::vector<GameEntityLogic*> items;
+        std::vector<FrameworkEntityLogic*> items;
         std::size_t count = 0;
         int walking = 0;
         bool hasHoles = false;

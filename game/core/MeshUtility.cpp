@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/math/Vector3.h"
-#include "game/data/ArgumentExceptions.h"
+#include "game/core/ArgumentExceptions.h"
 
 namespace game {
 

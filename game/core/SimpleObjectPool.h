@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/data/ArgumentExceptions.h"
+#include "game/core/ArgumentExceptions.h"
 
 namespace game {
 

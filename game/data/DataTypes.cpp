@@ -1,6 +1,6 @@
 #include "game/data/DataTypes.h"
 
-#include "game/car/CarTypeRegistration.h"
+#include "game/core/CarTypeRegistration.h"
 #include "game/data/settings/AdvertisementSetting.h"
 #include "game/data/settings/GameSetting.h"
 #include "game/data/settings/QualitySetting.h"

@@ -29,7 +29,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/data/ArgumentExceptions.h"
+#include "game/core/ArgumentExceptions.h"
 #include "game/data/text/CompositeFormat.h"
 #include "game/data/text/NullableText.h"
 #include "game/data/text/TextHashing.h"

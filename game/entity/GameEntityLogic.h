@@ -12,6 +12,7 @@
 #include "engine/jobs/NativeArray.h"
 #include "framework/entity/EntityLogic.h"
 #include "framework/events/EventPool.h"
+#include "game/core/Framework.h"
 #include "game/entity/EntityComponentBase.h"
 #include "game/entity/EntityNativeArrayPool.h"
 #include "game/events/GameEventArgs.h"
@@ -26,7 +27,7 @@ namespace game {
 // frees it, so no pass ever sees its list change under it. Membership of Framework's late and
 // physics-step sets follows the components' needs and changes only in the per-frame update, never
 // inside a Framework pass. Hiding detaches and drops every component.
-class GameEntityLogic : public framework::EntityLogic {
+class GameEntityLogic : public FrameworkEntityLogic {
 public:
     using InnerEventHandler = framework::EventHandler<GameEventArgs>;
 
@@ -86,8 +87,8 @@ public:
     void ReleaseAllNativeArray() { ArrayPool().ReleaseAll(); }
 
     // Called by Framework's passes while the entity is in its sets.
-    virtual void OnLateUpdate(float elapseSeconds, float realElapseSeconds);
-    virtual void OnFixedUpdate(float elapseSeconds, float realElapseSeconds);
+    void OnLateUpdate(float elapseSeconds, float realElapseSeconds) override;
+    void OnFixedUpdate(float elapseSeconds, float realElapseSeconds) override;
 
     void OnInit(const std::any& userData) override;
     void OnHide(bool isShutdown, const std::any& userData) override;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/car/CarType.h"
+#include "game/core/CarType.h"
 #include "game/events/GameEventArgs.h"
 
 namespace game {

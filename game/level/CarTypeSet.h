@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "game/car/CarType.h"
+#include "game/core/CarType.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/car/CarType.h"
+#include "game/core/CarType.h"
 
 namespace game {
 

@@ -6,9 +6,9 @@
 
 #include "engine/scene/Transform.h"
 #include "engine/tasks/TaskCombinators.h"
-#include "game/core/EntityUtility.h"
 #include "game/core/Exceptions.h"
 #include "game/entity/EntityGroupName.h"
+#include "game/entity/EntityUtility.h"
 #include "game/level/LevelContentSetting.h"
 #include "game/level/LevelContentSettingSystem.h"
 #include "game/level/RoadEntity.h"

@@ -1,8 +1,8 @@
 #include "game/level/LevelTypes.h"
 
 #include "engine/assets/TypeRegistry.h"
-#include "game/car/CarType.h"
-#include "game/car/CarTypeRegistration.h"
+#include "game/core/CarType.h"
+#include "game/core/CarTypeRegistration.h"
 #include "game/level/LevelContentSetting.h"
 #include "game/level/RoadEntity.h"
 #include "game/level/SkyBox.h"

@@ -5,8 +5,8 @@
 #include "engine/scene/GameObject.h"
 #include "game/core/CommonUtility.h"
 #include "game/core/Log.h"
-#include "game/core/SettingUtility.h"
 #include "game/data/settings/GameSetting.h"
+#include "game/data/settings/SettingUtility.h"
 
 namespace game {
 namespace {

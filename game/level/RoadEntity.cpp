@@ -2,7 +2,7 @@
 
 #include "engine/assets/TypeRegistry.h"
 #include "engine/scene/Transform.h"
-#include "game/car/CarSetting.h"
+#include "game/data/settings/CarSetting.h"
 
 namespace game {
 

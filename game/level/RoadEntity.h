@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/scene/Behaviour.h"
-#include "game/car/CarType.h"
+#include "game/core/CarType.h"
 #include "game/entity/GameEntityLogic.h"
 
 namespace engine {

@@ -3,9 +3,9 @@
 #include <optional>
 
 #include "game/core/Exceptions.h"
-#include "game/core/SettingUtility.h"
 #include "game/data/save/GameDataSystem.h"
 #include "game/data/settings/GameSetting.h"
+#include "game/data/settings/SettingUtility.h"
 #include "game/data/tables/LevelTable.h"
 #include "game/flow/GameProcedure.h"
 #include "game/flow/LevelRacingNode.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/car/CarType.h"
+#include "game/core/CarType.h"
 
 namespace game::GameUtility {
 

@@ -9,13 +9,13 @@
 #include "game/car/change/CarChangeLinks.h"
 #include "game/car/change/PlayerCarChangeSystem.h"
 #include "game/car/detectors/CarRoadDetector.h"
+#include "game/core/ArgumentExceptions.h"
 #include "game/core/Exceptions.h"
-#include "game/data/ArgumentExceptions.h"
-#include "game/level/LevelCarSystem.h"
 #include "game/level/LevelContentSetting.h"
 #include "game/level/LevelContentSettingSystem.h"
 #include "game/level/RoadEntity.h"
 #include "game/level/UnlockRules.h"
+#include "game/race/LevelCarSystem.h"
 
 namespace game {
 

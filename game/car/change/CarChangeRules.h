@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "engine/math/Vector3.h"
-#include "game/car/CarType.h"
+#include "game/core/CarType.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include <map>
 
 #include "engine/math/Vector3.h"
-#include "game/car/CarType.h"
+#include "game/core/CarType.h"
 #include "game/core/Routine.h"
 #include "game/core/SystemBase.h"
 

@@ -11,14 +11,14 @@
 #include "game/car/detectors/CarRoadDetector.h"
 #include "game/core/Exceptions.h"
 #include "game/core/Framework.h"
-#include "game/core/SettingUtility.h"
 #include "game/data/settings/GameSetting.h"
+#include "game/data/settings/SettingUtility.h"
 #include "game/events/CarEventArgs.h"
-#include "game/level/LevelCarSystem.h"
 #include "game/level/LevelContentSetting.h"
 #include "game/level/LevelContentSettingSystem.h"
 #include "game/level/LevelRoadSystem.h"
 #include "game/level/RoadEntity.h"
+#include "game/race/LevelCarSystem.h"
 
 namespace game {
 

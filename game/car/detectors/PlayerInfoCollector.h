@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "game/car/CarType.h"
+#include "game/core/CarType.h"
 #include "game/entity/SpecificEntityComponentBase.h"
 
 namespace framework {

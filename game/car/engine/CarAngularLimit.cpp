@@ -3,9 +3,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/car/CarCommonSetting.h"
 #include "game/car/CarEntity.h"
-#include "game/car/detectors/CarGroundSurfaceDetector.h"
 #include "game/car/engine/AttitudeLimit.h"
 #include "game/car/water/CarFloatingOnWaterForce.h"
+#include "game/car/wheels/CarGroundSurfaceDetector.h"
 
 namespace game {
 

@@ -2,11 +2,11 @@
 
 #include "engine/physics/Rigidbody.h"
 #include "game/car/CarEntity.h"
-#include "game/car/CarSetting.h"
-#include "game/car/detectors/CarGroundSurfaceDetector.h"
 #include "game/car/detectors/CarRoadDetector.h"
 #include "game/car/engine/CarRaceLinks.h"
 #include "game/car/engine/EngineDrive.h"
+#include "game/car/wheels/CarGroundSurfaceDetector.h"
+#include "game/data/settings/CarSetting.h"
 #include "game/events/CarEventArgs.h"
 #include "game/level/RoadEntity.h"
 

@@ -8,8 +8,8 @@
 #include "game/car/CarEntity.h"
 #include "game/car/effects/CarRoadFxEffectUpdater.h"
 #include "game/car/engine/CarFixInFinish.h"
-#include "game/core/SettingUtility.h"
 #include "game/data/settings/GameSetting.h"
+#include "game/data/settings/SettingUtility.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "game/car/CarType.h"
+#include "game/core/CarType.h"
 
 namespace game {
 

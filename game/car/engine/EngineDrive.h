@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "engine/math/Vector3.h"
-#include "game/car/CarSetting.h"
+#include "game/data/settings/CarSetting.h"
 
 namespace game {
 

@@ -14,10 +14,10 @@
 #include "framework/events/EventComponent.h"
 #include "game/core/Framework.h"
 #include "game/core/Log.h"
-#include "game/core/SettingUtility.h"
 #include "game/data/save/ApplicationEventsListener.h"
 #include "game/data/settings/GameSetting.h"
 #include "game/data/settings/QualitySetting.h"
+#include "game/data/settings/SettingUtility.h"
 #include "game/data/tables/LevelTable.h"
 #include "game/events/GameStateEventArgs.h"
 

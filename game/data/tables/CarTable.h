@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "game/car/CarType.h"
+#include "game/core/CarType.h"
 
 namespace game::table {
 

@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/GlobalState.h"
-#include "game/car/CarType.h"
+#include "game/core/CarType.h"
 #include "game/core/Exceptions.h"
 #include "game/data/tables/TableRows.h"
 

@@ -1,6 +1,6 @@
 #include "game/data/text/NullableText.h"
 
-#include "game/data/ArgumentExceptions.h"
+#include "game/core/ArgumentExceptions.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "game/data/ArgumentExceptions.h"
+#include "game/core/ArgumentExceptions.h"
 #include "game/data/text/CharacterInfo.h"
 #include "game/data/text/Regex.h"
 #include "game/data/text/Utf16.h"

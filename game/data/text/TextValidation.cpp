@@ -4,7 +4,7 @@
 #include <iterator>
 #include <string>
 
-#include "game/data/ArgumentExceptions.h"
+#include "game/core/ArgumentExceptions.h"
 #include "game/data/text/CharacterInfo.h"
 #include "game/data/text/Regex.h"
 #include "game/data/text/Utf16.h"

@@ -6,6 +6,7 @@
 #include "engine/math/Random.h"
 #include "engine/tasks/Tasks.h"
 #include "framework/resource/ResourceComponent.h"
+#include "game/core/AssetPathUtility.h"
 #include "game/core/Exceptions.h"
 #include "game/core/Framework.h"
 #include "game/core/ResourceUtility.h"
@@ -13,9 +14,6 @@
 
 namespace game {
 namespace {
-
-constexpr const char* kSceneExtension = ".scene";
-constexpr const char* kTemplateExtension = ".prefab";
 
 // The outcome of one load that, unlike the waiting loads, also reports failure.
 struct LoadOutcome {
@@ -47,7 +45,8 @@ engine::Task<void> GameVariantSystem::LoadVariantAssetDataAsync() {
     if (!currentVariantConfig) {
         co_return;
     }
-    const std::string path = std::string(VariantsFolder) + currentVariantConfig->folder + "/VariantAssetData.asset";
+    const std::string path =
+        std::string(AssetPathUtility::VariantsFolder) + currentVariantConfig->folder + "/VariantAssetData.asset";
     framework::ResourceComponent* loader = Framework::ResourceComponent();
     if (!loader) {
         throw GameLogicException("无法载入" + path);
@@ -74,42 +73,28 @@ engine::Task<void> GameVariantSystem::LoadVariantAssetDataAsync() {
     }
     outcome->data->BuildLookup();
     currentVariantAssetData = std::move(outcome->data);
+    AssetPathUtility::UseVariant(currentVariantConfig->folder, &currentVariantAssetData->variantAssetPathSet);
+}
+
+GameVariantSystem::~GameVariantSystem() {
+    StopUsingVariant();
+}
+
+void GameVariantSystem::OnDisable() {
+    SystemOf::OnDisable();
+    StopUsingVariant();
+}
+
+void GameVariantSystem::StopUsingVariant() {
+    if (currentVariantAssetData && AssetPathUtility::UsesVariant(&currentVariantAssetData->variantAssetPathSet)) {
+        AssetPathUtility::UseVariant({}, nullptr);
+    }
 }
 
 GameVariantLogic GameVariantSystem::CurrentLogic() {
     const GameVariantSystem* system = Get();
     const VariantConfig* config = system ? system->CurrentVariantConfig() : nullptr;
     return config ? config->logic : GameVariantLogic::Default;
-}
-
-std::string GameVariantSystem::FindVariantPath(std::string_view relativePathFromGameFolder) {
-    const std::string relative(relativePathFromGameFolder);
-    const GameVariantSystem* system = Get();
-    if (system && system->currentVariantConfig && system->currentVariantAssetData &&
-        system->currentVariantAssetData->Contains(relative)) {
-        return std::string(VariantsFolder) + system->currentVariantConfig->folder + "/" + relative;
-    }
-    return GameFolder + relative;
-}
-
-std::string GameVariantSystem::GetVariantSceneAssetPath(std::string_view relativePath) {
-    return FindVariantPath("Scene/" + std::string(relativePath) + kSceneExtension);
-}
-
-std::string GameVariantSystem::GetVariantEntityAssetPath(std::string_view relativePath) {
-    return FindVariantPath("Entity/" + std::string(relativePath) + kTemplateExtension);
-}
-
-std::string GameVariantSystem::GetVariantUIFormAssetPath(std::string_view relativePath) {
-    return FindVariantPath("UI/Form/" + std::string(relativePath) + kTemplateExtension);
-}
-
-std::string GameVariantSystem::GetVariantUISpriteAssetPath(std::string_view relativePath) {
-    return FindVariantPath("UI/Sprites/" + std::string(relativePath) + ".png");
-}
-
-std::string GameVariantSystem::GetVariantCommonAssetPath(std::string_view relativePath) {
-    return FindVariantPath(relativePath);
 }
 
 }  // namespace game

@@ -10,15 +10,14 @@
 
 namespace game {
 
-// The game variant the player runs: looks every relative asset path up in the variant's folder
-// first. Without a variant (or without this system) every path resolves under "Assets/Game/".
+// The game variant the player runs: once its asset list has loaded, AssetPathUtility looks every
+// relative asset path up in the variant's folder first. Without a variant (or without this system)
+// every path resolves under "Assets/Game/".
 class GameVariantSystem final : public SystemOf<GameVariantSystem> {
 public:
-    static constexpr const char* VariantsFolder = "Assets/Game/Variants/";
-    static constexpr const char* GameFolder = "Assets/Game/";
-
     // No config: the default content.
     explicit GameVariantSystem(std::optional<VariantConfig> currentVariantConfig = std::nullopt);
+    ~GameVariantSystem() override;
 
     // Loads the variant's "VariantAssetData.asset"; at once without a variant. Fails with
     // "无法载入" + the asset's path when it does not load.
@@ -33,15 +32,12 @@ public:
     // The current config's logic; Default with no system or no variant.
     static GameVariantLogic CurrentLogic();
 
-    static std::string GetVariantSceneAssetPath(std::string_view relativePath);
-    static std::string GetVariantEntityAssetPath(std::string_view relativePath);
-    static std::string GetVariantUIFormAssetPath(std::string_view relativePath);
-    static std::string GetVariantUISpriteAssetPath(std::string_view relativePath);
-    static std::string GetVariantCommonAssetPath(std::string_view relativePath);
-    // The full path of a path relative to "Assets/Game/".
-    static std::string FindVariantPath(std::string_view relativePathFromGameFolder);
+protected:
+    void OnDisable() override;
 
 private:
+    void StopUsingVariant();
+
     std::optional<VariantConfig> currentVariantConfig;
     std::optional<VariantAssetData> currentVariantAssetData;
 };

@@ -4,9 +4,9 @@
 
 #include "engine/core/Application.h"
 #include "game/core/Exceptions.h"
-#include "game/core/SettingUtility.h"
 #include "game/data/save/GameDataSystem.h"
 #include "game/data/settings/ReportSetting.h"
+#include "game/data/settings/SettingUtility.h"
 #include "game/services/analytics/JsonLinesAnalytics.h"
 #include "game/services/analytics/ReportEventName.h"
 #include "game/services/analytics/ReportFormat.h"

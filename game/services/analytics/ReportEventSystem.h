@@ -4,7 +4,7 @@
 #include <memory>
 #include <string_view>
 
-#include "game/car/CarType.h"
+#include "game/core/CarType.h"
 #include "game/core/SystemBase.h"
 #include "game/services/analytics/AnalyticsServices.h"
 #include "game/services/analytics/EventWriter.h"

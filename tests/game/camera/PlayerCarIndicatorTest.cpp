@@ -13,10 +13,10 @@
 #include "game/car/CarEntity.h"
 #include "game/car/SportsCarEntity.h"
 #include "game/car/engine/CarRaceLinks.h"
-#include "game/core/EntityUtility.h"
 #include "game/core/Exceptions.h"
-#include "game/core/SettingUtility.h"
 #include "game/data/settings/GameSetting.h"
+#include "game/data/settings/SettingUtility.h"
+#include "game/entity/EntityUtility.h"
 #include "tests/game/level/LevelTestSupport.h"
 
 namespace game::testing {

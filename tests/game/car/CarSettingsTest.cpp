@@ -4,8 +4,8 @@
 #include "engine/assets/TypeRegistry.h"
 #include "game/car/CarCommonSetting.h"
 #include "game/car/CarRegistration.h"
-#include "game/car/CarSetting.h"
 #include "game/car/wheels/WheelSuspensionSetting.h"
+#include "game/data/settings/CarSetting.h"
 
 namespace game {
 namespace {

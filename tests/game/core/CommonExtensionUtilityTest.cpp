@@ -15,8 +15,8 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
-#include "game/core/ExtensionUtility.h"
-#include "game/data/ArgumentExceptions.h"
+#include "game/core/ArgumentExceptions.h"
+#include "game/entity/ExtensionUtility.h"
 
 namespace game {
 namespace {

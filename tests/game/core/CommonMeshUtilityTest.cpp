@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "engine/math/MathTestUtil.h"
+#include "game/core/ArgumentExceptions.h"
 #include "game/core/MeshUtility.h"
-#include "game/data/ArgumentExceptions.h"
 
 namespace game {
 namespace {

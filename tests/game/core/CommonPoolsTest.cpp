@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "engine/core/GlobalState.h"
+#include "game/core/ArgumentExceptions.h"
 #include "game/core/CommonReferencePool.h"
 #include "game/core/Exceptions.h"
 #include "game/core/SimpleObjectPool.h"
-#include "game/data/ArgumentExceptions.h"
 
 namespace game {
 namespace {

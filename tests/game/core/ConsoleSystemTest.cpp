@@ -2,9 +2,9 @@
 
 #include "engine/core/Application.h"
 #include "framework/console/DebugConsole.h"
-#include "game/core/MirelConsoleSystem.h"
 #include "game/core/SystemBase.h"
 #include "game/data/save/GameDataSystem.h"
+#include "game/data/save/MirelConsoleSystem.h"
 #include "support/GameFixture.h"
 
 namespace game {

@@ -9,12 +9,12 @@
 #include "engine/core/Debug.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/Time.h"
-#include "game/core/SettingUtility.h"
 #include "game/data/GameRunFixture.h"
 #include "game/data/TempFolder.h"
 #include "game/data/save/AtomicFile.h"
 #include "game/data/save/GameDataSystem.h"
 #include "game/data/settings/GameSetting.h"
+#include "game/data/settings/SettingUtility.h"
 #include "game/events/GameStateEventArgs.h"
 
 namespace game {

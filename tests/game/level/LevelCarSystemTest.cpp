@@ -7,13 +7,13 @@
 #include "game/car/CarEntity.h"
 #include "game/car/SportsCarEntity.h"
 #include "game/car/TrainEntity.h"
-#include "game/core/SettingUtility.h"
 #include "game/data/settings/GameSetting.h"
+#include "game/data/settings/SettingUtility.h"
 #include "game/data/tables/CarTable.h"
-#include "game/level/LevelCarSystem.h"
 #include "game/level/LevelContentSetting.h"
 #include "game/level/LevelContentSettingSystem.h"
 #include "game/level/LevelRoadSystem.h"
+#include "game/race/LevelCarSystem.h"
 #include "tests/game/level/LevelTestSupport.h"
 
 namespace game::testing {

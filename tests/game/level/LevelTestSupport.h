@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "engine/assets/TypeRegistry.h"
-#include "game/car/CarSetting.h"
-#include "game/car/CarType.h"
+#include "game/core/CarType.h"
 #include "game/core/CoroutineSystem.h"
-#include "game/core/EntitySystem.h"
 #include "game/core/SceneSystem.h"
 #include "game/data/DataTypes.h"
+#include "game/data/settings/CarSetting.h"
 #include "game/entity/CustomEntityComponent.h"
 #include "game/entity/EntityGroupName.h"
+#include "game/entity/EntitySystem.h"
 #include "game/level/LevelTypes.h"
 #include "game/level/RoadEntity.h"
 #include "support/GameFixture.h"

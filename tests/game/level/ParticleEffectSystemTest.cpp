@@ -6,8 +6,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "game/core/CommonUtility.h"
-#include "game/core/SettingUtility.h"
 #include "game/data/settings/GameSetting.h"
+#include "game/data/settings/SettingUtility.h"
 #include "game/level/ParticleEffectSystem.h"
 #include "tests/game/level/LevelTestSupport.h"
 

@@ -6,13 +6,13 @@
 
 #include "engine/math/Quaternion.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/car/CarSetting.h"
 #include "game/car/PlayerCar.h"
 #include "game/car/change/CarChangeViewLinks.h"
 #include "game/car/detectors/PlayerInfoCollector.h"
 #include "game/car/engine/CarEngine.h"
 #include "game/car/engine/CarFixedAtStart.h"
 #include "game/core/Exceptions.h"
+#include "game/data/settings/CarSetting.h"
 #include "tests/game/car/change/ChangeTestSupport.h"
 
 namespace game::testing {

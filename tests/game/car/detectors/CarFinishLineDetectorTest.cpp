@@ -9,8 +9,8 @@
 #include "game/car/detectors/CarRoadDetector.h"
 #include "game/car/engine/CarEngine.h"
 #include "game/car/engine/CarEngineAfterFinishLine.h"
-#include "game/core/SettingUtility.h"
 #include "game/data/settings/GameSetting.h"
+#include "game/data/settings/SettingUtility.h"
 #include "game/events/CarEventArgs.h"
 #include "tests/game/car/engine/MotionTestWorld.h"
 

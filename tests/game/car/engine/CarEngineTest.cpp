@@ -4,7 +4,6 @@
 #include <cmath>
 #include <optional>
 
-#include "game/car/detectors/CarGroundSurfaceDetector.h"
 #include "game/car/detectors/CarRoadDetector.h"
 #include "game/car/engine/CarAngularLimit.h"
 #include "game/car/engine/CarEngine.h"
@@ -12,6 +11,7 @@
 #include "game/car/engine/CarFixedInRoadForwardPlane.h"
 #include "game/car/engine/CarStopAtStopVolume.h"
 #include "game/car/engine/CarStopAtWall.h"
+#include "game/car/wheels/CarGroundSurfaceDetector.h"
 #include "game/events/CarEventArgs.h"
 #include "tests/game/car/engine/MotionTestWorld.h"
 

@@ -5,8 +5,8 @@
 #include "game/car/effects/CarRoadFxEffectUpdater.h"
 #include "game/car/engine/CarEngineAfterFinishLine.h"
 #include "game/car/engine/CarFixInFinish.h"
-#include "game/core/SettingUtility.h"
 #include "game/data/settings/GameSetting.h"
+#include "game/data/settings/SettingUtility.h"
 #include "tests/game/car/engine/MotionTestWorld.h"
 
 namespace game::motiontest {

@@ -4,7 +4,6 @@
 
 #include "engine/math/Mathf.h"
 #include "engine/physics/BoxCollider.h"
-#include "game/car/detectors/CarGroundSurfaceDetector.h"
 #include "game/car/detectors/CarRoadDetector.h"
 #include "game/car/engine/AttitudeLimit.h"
 #include "game/car/engine/CarAngularLimit.h"
@@ -16,6 +15,7 @@
 #include "game/car/engine/CarStopAtStopVolume.h"
 #include "game/car/engine/CarStopAtWall.h"
 #include "game/car/water/CarFloatingOnWaterForce.h"
+#include "game/car/wheels/CarGroundSurfaceDetector.h"
 #include "tests/game/car/engine/MotionTestWorld.h"
 
 namespace game::motiontest {

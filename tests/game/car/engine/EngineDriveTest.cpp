@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "engine/math/AnimationCurve.h"
-#include "game/car/CarSetting.h"
 #include "game/car/engine/EngineDrive.h"
+#include "game/data/settings/CarSetting.h"
 
 namespace game {
 namespace {

@@ -5,7 +5,6 @@
 
 #include "game/car/CarEntity.h"
 #include "game/car/detectors/CarFinishLineDetector.h"
-#include "game/car/detectors/CarGroundSurfaceDetector.h"
 #include "game/car/detectors/CarRoadDetector.h"
 #include "game/car/detectors/PlayerInfoCollector.h"
 #include "game/car/engine/CarAngularLimit.h"
@@ -18,6 +17,7 @@
 #include "game/car/engine/CarRotate.h"
 #include "game/car/engine/CarStopAtStopVolume.h"
 #include "game/car/engine/CarStopAtWall.h"
+#include "game/car/wheels/CarGroundSurfaceDetector.h"
 
 namespace game {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/car/CarSetting.h"
+#include "game/data/settings/CarSetting.h"
 
 #include "engine/assets/TypeRegistry.h"
 

@@ -1,9 +1,9 @@
-#include "game/car/CarTypeRegistration.h"
+#include "game/core/CarTypeRegistration.h"
 
 #include <typeinfo>
 
 #include "engine/assets/TypeRegistry.h"
-#include "game/car/CarType.h"
+#include "game/core/CarType.h"
 
 namespace game {
 

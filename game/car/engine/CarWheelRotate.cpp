@@ -1,9 +1,9 @@
-#include "game/car/wheels/CarWheelRotate.h"
+#include "game/car/engine/CarWheelRotate.h"
 
 #include "engine/scene/Transform.h"
-#include "game/car/CarSetting.h"
 #include "game/car/engine/CarEngine.h"
 #include "game/car/engine/CarStopAtStopVolume.h"
+#include "game/data/settings/CarSetting.h"
 
 namespace game {
 

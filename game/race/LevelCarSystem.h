@@ -3,7 +3,7 @@
 #include <map>
 
 #include "engine/tasks/Task.h"
-#include "game/car/CarType.h"
+#include "game/core/CarType.h"
 #include "game/core/SystemBase.h"
 
 namespace game {

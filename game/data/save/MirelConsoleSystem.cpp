@@ -1,4 +1,4 @@
-#include "game/core/MirelConsoleSystem.h"
+#include "game/data/save/MirelConsoleSystem.h"
 
 #include "engine/core/Application.h"
 #include "framework/console/DebugConsole.h"

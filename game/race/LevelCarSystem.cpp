@@ -1,4 +1,4 @@
-#include "game/level/LevelCarSystem.h"
+#include "game/race/LevelCarSystem.h"
 
 #include <string>
 
@@ -6,12 +6,12 @@
 #include "game/camera/CarIndicatorEntity.h"
 #include "game/camera/PlayerCarIndicatorBehaviour.h"
 #include "game/car/CarEntity.h"
-#include "game/core/EntityUtility.h"
 #include "game/core/Exceptions.h"
-#include "game/core/SettingUtility.h"
 #include "game/data/settings/GameSetting.h"
+#include "game/data/settings/SettingUtility.h"
 #include "game/data/tables/CarTable.h"
 #include "game/entity/EntityGroupName.h"
+#include "game/entity/EntityUtility.h"
 #include "game/level/LevelRoadSystem.h"
 
 namespace game {

@@ -1,8 +1,8 @@
-#include "game/core/EntityUtility.h"
+#include "game/entity/EntityUtility.h"
 
 #include <utility>
 
-#include "game/core/EntitySystem.h"
+#include "game/entity/EntitySystem.h"
 #include "game/entity/GameEntityLogic.h"
 
 namespace game {

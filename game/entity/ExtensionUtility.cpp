@@ -1,4 +1,4 @@
-#include "game/core/ExtensionUtility.h"
+#include "game/entity/ExtensionUtility.h"
 
 #include <climits>
 
@@ -7,8 +7,8 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/ui/Graphic.h"
-#include "game/core/EntityUtility.h"
-#include "game/data/ArgumentExceptions.h"
+#include "game/core/ArgumentExceptions.h"
+#include "game/entity/EntityUtility.h"
 
 namespace game {
 

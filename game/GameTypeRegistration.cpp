@@ -1,4 +1,4 @@
-#include "game/core/GameTypeRegistration.h"
+#include "game/GameTypeRegistration.h"
 
 #include "engine/assets/EngineTypes.h"
 #include "game/camera/CameraTypes.h"

@@ -1,4 +1,4 @@
-#include "game/car/detectors/CarGroundSurfaceDetector.h"
+#include "game/car/wheels/CarGroundSurfaceDetector.h"
 
 #include "engine/physics/Physics.h"
 #include "engine/scene/Transform.h"

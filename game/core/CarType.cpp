@@ -1,4 +1,4 @@
-#include "game/car/CarType.h"
+#include "game/core/CarType.h"
 
 #include <cstddef>
 

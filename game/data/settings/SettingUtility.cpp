@@ -1,4 +1,4 @@
-#include "game/core/SettingUtility.h"
+#include "game/data/settings/SettingUtility.h"
 
 #include <vector>
 

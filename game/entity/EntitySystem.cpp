@@ -1,4 +1,4 @@
-#include "game/core/EntitySystem.h"
+#include "game/entity/EntitySystem.h"
 
 #include <any>
 #include <exception>
