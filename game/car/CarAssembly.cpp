@@ -39,7 +39,7 @@ namespace {
 
 template <class T>
 CarComponentStep Step() {
-    return CarComponentStep{T::UniqueId(), []() -> EntityComponentBase* { return new T(); }};
+    return CarComponentStep{T::UniqueId(), [](CarEntity& car) { car.AddComponent<T>(); }};
 }
 
 const CarTypeSet* LevelRoadSystemCarTypeSet() {
@@ -54,7 +54,7 @@ const engine::GlobalResetRegistrar resetLink(engine::ResetOrder::Game,
 
 void Attach(CarEntity& car, const std::vector<CarComponentStep>& steps) {
     for (const CarComponentStep& step : steps) {
-        car.AddComponent(step.create());
+        step.attach(car);
     }
 }
 

@@ -8,12 +8,11 @@ namespace game {
 
 class CarEntity;
 class CarTypeSet;
-class EntityComponentBase;
 
-// One component the assembly attaches: its ID and how to make a fresh one.
+// One component the assembly attaches: its ID and how to attach a fresh one to a car.
 struct CarComponentStep {
     int componentId = 0;
-    EntityComponentBase* (*create)() = nullptr;
+    void (*attach)(CarEntity& car) = nullptr;
 };
 
 namespace GameUtility {

@@ -5,14 +5,7 @@
 
 namespace game {
 
-void ReleaseEntityComponent(EntityComponentBase* component) {
-    if (!component) {
-        return;
-    }
-    if (component->holds > 0) {
-        component->released = true;
-        return;
-    }
+void EntityComponentRelease::operator()(EntityComponentBase* component) const {
     if (component->IsCreatedFromReferencePool()) {
         if (auto* reference = dynamic_cast<framework::IReference*>(component)) {
             framework::ReferencePool::Release(reference);
@@ -30,14 +23,6 @@ engine::Transform* EntityComponentBase::OwnerTransform() const {
 void EntityComponentBase::RemoveSelf() {
     if (available && OwnerEntity()) {
         OwnerEntity()->RemoveComponent(this);
-    }
-}
-
-void EntityComponentBase::AddEntityComponent(EntityComponentBase* component) {
-    if (GameEntityLogic* owner = OwnerEntity()) {
-        owner->AddComponent(component);
-    } else {
-        ReleaseEntityComponent(component);
     }
 }
 

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <utility>
+
 #include "engine/scene/GameObject.h"
 #include "framework/events/EventHandler.h"
 #include "game/core/CommonUtility.h"
@@ -15,12 +19,21 @@ class Transform;
 
 namespace game {
 
+class EntityComponentBase;
 class GameEntityLogic;
 
+// Frees a component nobody owns any more: back to the framework reference pool when it was taken
+// from there, else deleted. The one way a component is ever freed.
+struct EntityComponentRelease {
+    void operator()(EntityComponentBase* component) const;
+};
+// The owner of a component: its entity once attached, the sequence executor while queued.
+using EntityComponentPtr = std::unique_ptr<EntityComponentBase, EntityComponentRelease>;
+
 // A small behaviour object (engine, wheel, detector...) attached to an entity at run time: a plain
-// object, owned by its entity from AddComponent until the entity lets it go. Updated in priority
-// order every frame, and after the frame's updates or every physics step when it asks for them.
-// Concrete components derive from EntityComponentOf<Self, Base> (below), which gives them their ID.
+// object, owned by its entity from AddComponent until the entity lets it go (an EntityComponentPtr). Updated in
+// priority order every frame, and after the frame's updates or every physics step when it asks for them. Concrete
+// components derive from EntityComponentOf<Self, Base> (below), which gives them their ID.
 class EntityComponentBase : public IReferencePoolCreated {
 public:
     EntityComponentBase() = default;
@@ -47,6 +60,8 @@ public:
 
     // True from attach until detach; a component that is not available is never updated.
     bool Available() const { return available; }
+    // Which attach this is (see attachSerial); 0 before the first.
+    std::uint64_t AttachSerial() const { return attachSerial; }
     bool IsCreatedFromReferencePool() const { return isCreatedFromReferencePool; }
     void SetIsCreatedFromReferencePool(bool value) override { isCreatedFromReferencePool = value; }
     // The owner's cached transform; nullptr without an owner.
@@ -54,9 +69,13 @@ public:
 
     // Forwards to the owner; each does nothing without one.
     void RemoveSelf();
-    // Hands `component` to the owner (see GameEntityLogic::AddComponent); without an owner it is
-    // freed.
-    void AddEntityComponent(EntityComponentBase* component);
+    // Makes a T and hands it to the owner (see GameEntityLogic::AddComponent); without an owner it
+    // is freed at once and the answer is nullptr.
+    template <class T, class Owner = GameEntityLogic, class... Args>
+    T* AddEntityComponent(Args&&... args) {
+        Owner* owner = OwnerEntity();
+        return owner ? owner->template AddComponent<T>(std::forward<Args>(args)...) : nullptr;
+    }
     void RemoveEntityComponent(EntityComponentBase* component);
     void RemoveEntityComponent(int componentID);
     bool IsEntityContainComponent(int componentID) const;
@@ -97,8 +116,6 @@ public:
 
 private:
     friend class GameEntityLogic;
-    friend class SequenceComponentExecutor;
-    friend void ReleaseEntityComponent(EntityComponentBase* component);
 
     template <class Dispatcher, class Callback>
     static void Register(engine::Rigidbody* body, const Callback& callback) {
@@ -126,15 +143,10 @@ private:
     bool available = false;
     bool isCreatedFromReferencePool = false;
     bool linked = false;  // in its entity's run list
-    // Watchers (sequence executors) that read the component after handing it to the entity: while
-    // held, letting it go only marks it, and the last watcher frees it.
-    int holds = 0;
-    bool released = false;
+    // Set by the entity on attach, never reused: tells a later component of the same ID at the
+    // same address from this one.
+    std::uint64_t attachSerial = 0;
 };
-
-// Frees a component nobody owns any more: back to the framework reference pool when it was taken
-// from there, else deleted; a held component is freed by its last watcher. Null is ignored.
-void ReleaseEntityComponent(EntityComponentBase* component);
 
 // Gives a concrete component its UniqueId and ID() in one line:
 //     class CarEngine final : public EntityComponentOf<CarEngine, SpecificEntityComponentBase<CarEntity>> {...};

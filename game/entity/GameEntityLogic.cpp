@@ -31,28 +31,23 @@ GameEntityLogic::GameEntityLogic()
 
 GameEntityLogic::~GameEntityLogic() {
     // The entity is being freed: its components go without detach calls, as at shutdown.
-    for (auto& [id, component] : componentDic) {
-        if (!component->linked) {
-            ReleaseEntityComponent(component);
-        }
-    }
     componentDic.clear();
-    for (EntityComponentBase* component : runningComponentLinkList) {
-        ReleaseEntityComponent(component);
-    }
     runningComponentLinkList.clear();
-    FreeDropped();
+    dropped.clear();
+    ownedComponents.clear();
 }
 
-EntityComponentBase* GameEntityLogic::AddComponent(EntityComponentBase* component) {
-    if (!component) {
+EntityComponentBase* GameEntityLogic::AddComponent(EntityComponentPtr owned) {
+    if (!owned) {
         return nullptr;
     }
     containersCreated = true;
     if (!Available()) {
-        ReleaseEntityComponent(component);
         return nullptr;
     }
+    EntityComponentBase* component = owned.get();
+    ownedComponents.push_back(std::move(owned));
+    component->attachSerial = ++NextAttachSerial();
     const auto priority = component->Priority();
     auto at = std::find_if(runningComponentLinkList.begin(), runningComponentLinkList.end(),
                            [priority](const EntityComponentBase* other) { return other->Priority() > priority; });
@@ -94,7 +89,7 @@ void GameEntityLogic::RemoveComponent(int componentID) {
         componentDic.erase(again);
     }
     if (!component->linked) {
-        ReleaseEntityComponent(component);
+        ReleaseComponent(component);
     }
 }
 
@@ -269,7 +264,7 @@ void GameEntityLogic::Unlink(std::list<EntityComponentBase*>::iterator node) {
     // A component whose attach failed on its owner type keeps its ID until it is removed.
     auto entry = componentDic.find(component->ID());
     if (entry == componentDic.end() || entry->second != component) {
-        ReleaseEntityComponent(component);
+        ReleaseComponent(component);
     }
 }
 
@@ -311,8 +306,26 @@ void GameEntityLogic::FreeDropped() {
     std::vector<EntityComponentBase*> freed;
     freed.swap(dropped);
     for (EntityComponentBase* component : freed) {
-        ReleaseEntityComponent(component);
+        ReleaseComponent(component);
     }
+}
+
+void GameEntityLogic::ReleaseComponent(EntityComponentBase* component) {
+    auto it = std::find_if(ownedComponents.begin(), ownedComponents.end(),
+                           [component](const EntityComponentPtr& owned) { return owned.get() == component; });
+    if (it != ownedComponents.end()) {
+        ownedComponents.erase(it);
+    }
+}
+
+std::uint64_t& GameEntityLogic::NextAttachSerial() {
+    static std::uint64_t serial = 0;
+    return serial;
+}
+
+EntityComponentBase* GameEntityLogic::FindAttached(int componentID, std::uint64_t attachSerial) const {
+    auto it = componentDic.find(componentID);
+    return it != componentDic.end() && it->second->AttachSerial() == attachSerial ? it->second : nullptr;
 }
 
 EntityNativeArrayPool& GameEntityLogic::ArrayPool() {

@@ -5,6 +5,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -34,21 +35,18 @@ public:
     GameEntityLogic();
     ~GameEntityLogic() override;
 
-    // Takes ownership of `component` (a pooled one goes back to the framework reference pool when
-    // let go, any other is deleted) and attaches it. Ignored (and the component freed) unless the
-    // entity is shown. An ID already attached raises GameLogicException; a typed component on an
-    // entity of the wrong type raises the owner-type error after it entered the list and the map.
-    // In both cases the component never becomes available. Answers nullptr too when the component's
-    // own attach stripped the entity (and so freed the component).
-    EntityComponentBase* AddComponent(EntityComponentBase* component);
-    EntityComponentBase* AddComponent(std::unique_ptr<EntityComponentBase> component) {
-        return AddComponent(component.release());
-    }
-    // Makes a T and attaches it; nullptr when the entity is not shown (the T is then freed).
+    // Makes a T and attaches it; see the overload below. The entity owns it from here on.
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
-        return static_cast<T*>(AddComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+        static_assert(std::is_base_of_v<EntityComponentBase, T>, "entity components derive from EntityComponentBase");
+        return static_cast<T*>(AddComponent(EntityComponentPtr(new T(std::forward<Args>(args)...))));
     }
+    // Takes `component` over and attaches it. Ignored (and the component freed) unless the entity
+    // is shown. An ID already attached raises GameLogicException; a typed component on an entity of
+    // the wrong type raises the owner-type error after it entered the list and the map. In both
+    // cases the component never becomes available. Answers nullptr too when the component's own
+    // attach stripped the entity (and so freed the component).
+    EntityComponentBase* AddComponent(EntityComponentPtr component);
     // Detaches the component with that ID; it stays in the run list until the next pass. Ignored
     // for an ID that is not attached and on a hidden entity.
     void RemoveComponent(int componentID);
@@ -56,6 +54,9 @@ public:
     bool ContainComponent(int componentID) const { return GetComponent(componentID) != nullptr; }
     // The attached, available component with that ID, else nullptr.
     EntityComponentBase* GetComponent(int componentID) const;
+    // The component with that ID while it is the one of that attach (AttachSerial), available or
+    // not yet removed; else nullptr. Safe for a caller whose component the entity may have freed.
+    EntityComponentBase* FindAttached(int componentID, std::uint64_t attachSerial) const;
     template <class T>
     T* GetComponent(int componentID) const {
         return dynamic_cast<T*>(GetComponent(componentID));
@@ -114,11 +115,15 @@ private:
     void Unlink(std::list<EntityComponentBase*>::iterator node);
     // Frees a component the entity no longer refers to (neither linked nor in the map).
     void ReleaseComponent(EntityComponentBase* component);
+    static std::uint64_t& NextAttachSerial();
     void RefreshFrameworkMembership();
     void LeaveFrameworkSets();
     void FreeDropped();
     EntityNativeArrayPool& ArrayPool();
 
+    // Every component the entity holds, whatever its state; the list and the map below only point
+    // into it, and a component is freed by leaving it.
+    std::vector<EntityComponentPtr> ownedComponents;
     std::list<EntityComponentBase*> runningComponentLinkList;
     std::unordered_map<int, EntityComponentBase*> componentDic;
     bool containersCreated = false;

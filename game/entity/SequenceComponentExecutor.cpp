@@ -1,22 +1,17 @@
 #include "game/entity/SequenceComponentExecutor.h"
 
 #include "game/core/Exceptions.h"
-#include "game/entity/EntityComponentBase.h"
 #include "game/entity/GameEntityLogic.h"
 
 namespace game {
 
-SequenceComponentExecutor::~SequenceComponentExecutor() {
-    for (Step& step : sequenceSteps) {
-        LetGo(step);
-    }
-}
+SequenceComponentExecutor::~SequenceComponentExecutor() = default;
 
-void SequenceComponentExecutor::EnqueueComponent(EntityComponentBase* component) {
+void SequenceComponentExecutor::EnqueueComponent(EntityComponentPtr component) {
     if (!component) {
         return;
     }
-    sequenceSteps.push_back(Step{StepKind::Component, component});
+    sequenceSteps.push_back(Step{StepKind::Component, std::move(component)});
     if (sequenceSteps.size() == 1) {
         runningNode = sequenceSteps.begin();
         Attach(*runningNode);
@@ -32,13 +27,12 @@ void SequenceComponentExecutor::EnqueueDelay(float time) {
 
 void SequenceComponentExecutor::RemoveAllSequenceComponents() {
     for (Step& step : sequenceSteps) {
-        if (step.component && step.attached && ownerEntity &&
-            ownerEntity->GetComponent(step.component->ID()) == step.component) {
-            ownerEntity->RemoveComponent(step.component);
+        EntityComponentBase* component = Attached(step);
+        if (component && ownerEntity->GetComponent(step.componentId) == component) {
+            ownerEntity->RemoveComponent(component);
         }
-        LetGo(step);
     }
-    sequenceSteps.clear();
+    sequenceSteps.clear();  // the queued components are freed with their steps
     runningNode = sequenceSteps.end();
 }
 
@@ -51,13 +45,13 @@ void SequenceComponentExecutor::Update(float elapseSeconds, bool& isComplete) {
     Step& step = *runningNode;
     switch (step.kind) {
         case StepKind::Component:
-            if (step.component && step.component->Available()) {
-                return;
+            if (EntityComponentBase* component = Attached(step)) {
+                if (component->Available()) {
+                    return;
+                }
+                ownerEntity->RemoveComponent(component);  // one that never became available
             }
-            if (step.component && ownerEntity && ownerEntity->GetComponent(step.component->ID()) == step.component) {
-                ownerEntity->RemoveComponent(step.component);
-            }
-            LetGo(step);
+            step.attachSerial = 0;
             isComplete = !MoveToNextStep();
             return;
         case StepKind::Delay:
@@ -85,29 +79,27 @@ bool SequenceComponentExecutor::MoveToNextStep() {
 }
 
 void SequenceComponentExecutor::Attach(Step& step) {
-    ++step.component->holds;
-    step.attached = true;
-    if (ownerEntity) {
-        ownerEntity->AddComponent(step.component);
-    } else {
-        ReleaseEntityComponent(step.component);  // nobody to own it: freed when let go
+    EntityComponentPtr component = std::move(step.queued);
+    if (!component || !ownerEntity) {
+        return;  // nobody to own it: freed here
     }
+    EntityComponentBase* raw = component.get();
+    step.componentId = raw->ID();
+    EntityComponentBase* attached = nullptr;
+    try {
+        attached = ownerEntity->AddComponent(std::move(component));
+    } catch (...) {
+        // Every error of AddComponent comes after the entity took the component in, so it is still
+        // there to be removed by the next Update.
+        step.attachSerial = raw->AttachSerial();
+        throw;
+    }
+    step.attachSerial = attached ? attached->AttachSerial() : 0;
 }
 
-void SequenceComponentExecutor::LetGo(Step& step) {
-    EntityComponentBase* component = step.component;
-    step.component = nullptr;
-    if (!component) {
-        return;
-    }
-    if (!step.attached) {
-        ReleaseEntityComponent(component);  // never handed over: still ours
-        return;
-    }
-    if (--component->holds == 0 && component->released) {
-        component->released = false;
-        ReleaseEntityComponent(component);
-    }
+EntityComponentBase* SequenceComponentExecutor::Attached(const Step& step) const {
+    return step.attachSerial != 0 && ownerEntity ? ownerEntity->FindAttached(step.componentId, step.attachSerial)
+                                                 : nullptr;
 }
 
 }  // namespace game

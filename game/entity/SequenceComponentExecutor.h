@@ -1,18 +1,21 @@
 #pragma once
 
+#include <cstdint>
 #include <list>
+#include <utility>
+
+#include "game/entity/EntityComponentBase.h"
 
 namespace game {
 
-class EntityComponentBase;
 class GameEntityLogic;
 
 // Attaches components to an entity one after another: each when the previous one has detached
 // itself, with optional waits in between. The owner drives it with Update.
 //
 // Queued components belong to the executor until they are attached, then to the entity; the
-// executor keeps watching the current one (see EntityComponentBase's holds), so reading it is
-// safe even after the entity let it go.
+// executor then knows the current one only by its ID and attach serial, and asks the entity for
+// it, so it never reads a component the entity has let go.
 class SequenceComponentExecutor {
 public:
     explicit SequenceComponentExecutor(GameEntityLogic* ownerEntity) : ownerEntity(ownerEntity) {}
@@ -20,8 +23,15 @@ public:
     SequenceComponentExecutor& operator=(const SequenceComponentExecutor&) = delete;
     ~SequenceComponentExecutor();
 
-    // Appends a component step; when it is the only step, attaches the component at once.
-    void EnqueueComponent(EntityComponentBase* component);
+    // Makes a T and appends it as a component step; when it is the only step, attaches it at once.
+    // Answers the T (not owned by the caller; it may be freed once attached and let go).
+    template <class T, class... Args>
+    T* EnqueueComponent(Args&&... args) {
+        auto* component = new T(std::forward<Args>(args)...);
+        EnqueueComponent(EntityComponentPtr(component));
+        return component;
+    }
+    void EnqueueComponent(EntityComponentPtr component);
     // Appends a wait of `time` seconds of Update time.
     void EnqueueDelay(float time);
     // Detaches the attached components still running, drops the queued ones and empties the list.
@@ -42,14 +52,16 @@ private:
     enum class StepKind { Component, Delay };
     struct Step {
         StepKind kind;
-        EntityComponentBase* component = nullptr;  // null once the executor let go of it
+        EntityComponentPtr queued;  // until attached
         float delayTime = 0.0f;
-        bool attached = false;
+        // Once attached: which component of the entity it became (serial 0: none).
+        int componentId = 0;
+        std::uint64_t attachSerial = 0;
     };
 
     void Attach(Step& step);
-    // Ends the executor's interest in a step's component.
-    void LetGo(Step& step);
+    // The step's component while the entity still holds it, else nullptr.
+    EntityComponentBase* Attached(const Step& step) const;
 
     GameEntityLogic* ownerEntity;
     std::list<Step> sequenceSteps;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 
 #include "game/core/Exceptions.h"
@@ -18,22 +19,18 @@ GameLogicException OwnerTypeError(const EntityComponentBase& component, const Ga
 
 }  // namespace detail
 
-// A component whose owner must be a T (a GameEntityLogic subclass), kept typed as OwnerEntityType().
-// Attaching it to an entity of another type raises the owner-type error from the owner setter.
+// A component whose owner must be a T, kept typed as OwnerEntityType(): a GameEntityLogic subclass
+// or an interface that entity logics implement. Attaching it to an entity that is not a T raises
+// the owner-type error from the owner setter.
 template <class T>
 class SpecificEntityComponentBase : public EntityComponentBase {
 public:
     T* OwnerEntityType() const { return ownerEntityType; }
-    GameEntityLogic* OwnerEntity() const override { return ownerEntityType; }
     void SetOwnerEntity(GameEntityLogic* owner) override {
-        if (!owner) {
-            ownerEntityType = nullptr;
-            EntityComponentBase::SetOwnerEntity(nullptr);
-            return;
-        }
-        T* typed = dynamic_cast<T*>(owner);
-        if (!typed) {
-            throw detail::OwnerTypeError(*this, *owner, ",无法转换到类型 ", typeid(T));
+        T* typed = owner ? dynamic_cast<T*>(owner) : nullptr;
+        if (owner && !typed) {
+            constexpr bool isEntity = std::is_base_of_v<GameEntityLogic, T>;
+            throw detail::OwnerTypeError(*this, *owner, isEntity ? ",无法转换到类型 " : ",无法转换到接口 ", typeid(T));
         }
         ownerEntityType = typed;
         EntityComponentBase::SetOwnerEntity(owner);
@@ -43,29 +40,8 @@ private:
     T* ownerEntityType = nullptr;
 };
 
-// The same for an interface T that entity logics implement.
+// The same template; the name says the owner type is an interface.
 template <class T>
-class SpecificInterfaceComponentBase : public EntityComponentBase {
-public:
-    T* OwnerEntityType() const { return ownerEntityType; }
-    // The owner as a GameEntityLogic; nullptr when there is none.
-    GameEntityLogic* OwnerEntity() const override { return dynamic_cast<GameEntityLogic*>(ownerEntityType); }
-    void SetOwnerEntity(GameEntityLogic* owner) override {
-        if (!owner) {
-            ownerEntityType = nullptr;
-            EntityComponentBase::SetOwnerEntity(nullptr);
-            return;
-        }
-        T* typed = dynamic_cast<T*>(owner);
-        if (!typed) {
-            throw detail::OwnerTypeError(*this, *owner, ",无法转换到接口 ", typeid(T));
-        }
-        ownerEntityType = typed;
-        EntityComponentBase::SetOwnerEntity(owner);
-    }
-
-private:
-    T* ownerEntityType = nullptr;
-};
+using SpecificInterfaceComponentBase = SpecificEntityComponentBase<T>;
 
 }  // namespace game

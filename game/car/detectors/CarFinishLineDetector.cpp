@@ -18,7 +18,7 @@ namespace {
 
 void StartRunOut(CarEntity& car) {
     if (!car.ContainComponent(CarEngineAfterFinishLine::UniqueId())) {
-        car.AddComponent(new CarEngineAfterFinishLine());
+        car.AddComponent<CarEngineAfterFinishLine>();
     }
 }
 

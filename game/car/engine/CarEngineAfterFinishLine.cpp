@@ -39,7 +39,7 @@ void CarEngineAfterFinishLine::OnEntityUpdate(float elapseSeconds, float /*realE
     CarEntity* car = OwnerEntityType();
     car->SetSpeed(engine::Mathf::MoveTowards(car->Speed(), 0.0f, accelerate * elapseSeconds));
     if (isStop) {
-        AddEntityComponent(new CarFixInFinish(lastPos));
+        AddEntityComponent<CarFixInFinish>(lastPos);
         RemoveSelf();
     } else if (engine::Mathf::Approximately(car->Speed(), 0.0f)) {
         isStop = true;

@@ -6,6 +6,8 @@
 
 namespace game {
 
+CarFixInFinish::CarFixInFinish(const engine::Vector3& lastPos) : carLastPos(lastPos) {}
+
 void CarFixInFinish::OnEntityUpdate(float /*elapseSeconds*/, float /*realElapseSeconds*/) {
     CarEntity* car = OwnerEntityType();
     engine::Transform* transform = car->CachedTransform();

@@ -10,7 +10,8 @@ class CarEntity;
 // Parks the car after its finish run-out: every frame it stands upright, still, at the given place.
 class CarFixInFinish final : public EntityComponentOf<CarFixInFinish, SpecificEntityComponentBase<CarEntity>> {
 public:
-    explicit CarFixInFinish(const engine::Vector3& lastPos) : carLastPos(lastPos) {}
+    // Out of line: the typed owner's checks need the whole CarEntity, which this header leaves out.
+    explicit CarFixInFinish(const engine::Vector3& lastPos);
 
     const engine::Vector3& CarLastPos() const { return carLastPos; }
 

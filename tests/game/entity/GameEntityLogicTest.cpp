@@ -240,7 +240,7 @@ TEST_F(GameEntityLogicTest, PooledComponentGoesBackToTheReferencePool) {
     auto* logic = MakeShownLogic();
     auto* pooled = CommonUtility::CreateComponentFromReferencePool<PooledComponent>();
     EXPECT_TRUE(pooled->IsCreatedFromReferencePool());
-    logic->AddComponent(pooled);
+    logic->AddComponent(EntityComponentPtr(pooled));
     logic->RemoveComponent(pooled);
     logic->OnUpdate(0.1f, 0.1f);
     EXPECT_EQ(framework::ReferencePool::UnusedCount<PooledComponent>(), 1u);

@@ -48,21 +48,18 @@ protected:
 TEST_F(SequenceComponentExecutorTest, ComponentDelayComponentRunsInOrder) {
     auto* logic = MakeShownLogic();
     SequenceComponentExecutor sequence(logic);
-    auto* a = new Probe<1>(&journal, "A");
-    auto* b = new Probe<2>(&journal, "B");
-    sequence.EnqueueComponent(a);
+    auto* a = sequence.EnqueueComponent<Probe<1>>(&journal, "A");
     sequence.EnqueueDelay(1.0f);
-    sequence.EnqueueComponent(b);
+    auto* b = sequence.EnqueueComponent<Probe<2>>(&journal, "B");
     EXPECT_TRUE(logic->ContainComponent(Probe<1>::UniqueId()));  // at once
 
     bool complete = false;
     sequence.Update(0.5f, complete);
     EXPECT_FALSE(complete);  // A still attached
     a->RemoveSelf();
-    logic->OnUpdate(0.1f, 0.1f);  // the entity lets A go; the executor still reads it safely
-    EXPECT_EQ(journal.Count("A.freed"), 0);
-    sequence.Update(0.5f, complete);  // A detached: on to the delay
+    logic->OnUpdate(0.1f, 0.1f);  // the entity lets A go and frees it; the executor never reads it
     EXPECT_EQ(journal.Count("A.freed"), 1);
+    sequence.Update(0.5f, complete);  // A detached: on to the delay
     EXPECT_FALSE(complete);
     sequence.Update(0.6f, complete);
     EXPECT_FALSE(logic->ContainComponent(Probe<2>::UniqueId()));
@@ -77,11 +74,27 @@ TEST_F(SequenceComponentExecutorTest, ComponentDelayComponentRunsInOrder) {
     EXPECT_TRUE(complete);
 }
 
+TEST_F(SequenceComponentExecutorTest, ALaterComponentOfTheSameTypeIsNotMistakenForTheStepsOwn) {
+    auto* logic = MakeShownLogic();
+    SequenceComponentExecutor sequence(logic);
+    auto* first = sequence.EnqueueComponent<Probe<1>>(&journal, "first");
+    sequence.EnqueueComponent<Probe<2>>(&journal, "next");
+    first->RemoveSelf();
+    logic->OnUpdate(0.1f, 0.1f);  // freed; its memory may be reused by the next one
+    auto* other = logic->AddComponent<Probe<1>>(&journal, "other");
+    ASSERT_NE(other, nullptr);
+    bool complete = false;
+    sequence.Update(0.1f, complete);  // the step's own component is gone: on to the next step
+    EXPECT_TRUE(logic->ContainComponent(Probe<2>::UniqueId()));
+    EXPECT_TRUE(other->Available());
+    EXPECT_EQ(journal.Count("other.detach"), 0);
+}
+
 TEST_F(SequenceComponentExecutorTest, RemoveAllDetachesTheRunningComponentAndDropsTheQueued) {
     auto* logic = MakeShownLogic();
     auto sequence = std::make_unique<SequenceComponentExecutor>(logic);
-    sequence->EnqueueComponent(new Probe<1>(&journal, "A"));
-    sequence->EnqueueComponent(new Probe<2>(&journal, "B"));
+    sequence->EnqueueComponent<Probe<1>>(&journal, "A");
+    sequence->EnqueueComponent<Probe<2>>(&journal, "B");
     sequence->RemoveAllSequenceComponents();
     EXPECT_EQ(journal.Count("A.detach"), 1);
     EXPECT_EQ(journal.Count("B.attach"), 0);

@@ -174,7 +174,7 @@ TEST_F(CarMotionLimitsTest, HeightLimitAndRotateAreThePlainRulesTheySay) {
     EXPECT_NEAR(high->Rigidbody()->velocity().y, 0.0f, 1e-4f);
 
     CarEntity* spinner = CreateCar({.position = {0, 5, 40}});
-    spinner->AddComponent(new CarRotate());
+    spinner->AddComponent<CarRotate>();
     Frames(50);  // one second
     EXPECT_NEAR(Quaternion::Angle(spinner->CachedTransform()->rotation(), Quaternion::Euler(0, 90, 0)), 0.0f, 0.1f);
 }

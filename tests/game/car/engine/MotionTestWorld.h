@@ -226,7 +226,7 @@ protected:
         };
         CarEntity* entity = Show<CarEntity>(Build(json));
         if (spec.player) {
-            entity->AddComponent(new PlayerCar());
+            entity->AddComponent<PlayerCar>();
         }
         return entity;
     }
