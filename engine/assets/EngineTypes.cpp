@@ -14,8 +14,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TrailRenderer.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiTypes.h"
 
 namespace engine {
 
@@ -207,16 +206,6 @@ void RegisterRenderTypes() {
             [](ParticleSystem& p, const MaterialAsset* asset) { p.SetMaterial(Material::Shared(asset)); });
     TrailRenderer::RegisterType();
     Animator::RegisterType();
-}
-
-void RegisterUiTypes() {
-    TypeRegistry::Register<RectTransform>("RectTransform")
-        .Property("anchorMin", &RectTransform::anchorMin, &RectTransform::SetAnchorMin)
-        .Property("anchorMax", &RectTransform::anchorMax, &RectTransform::SetAnchorMax)
-        .Property("pivot", &RectTransform::pivot, &RectTransform::SetPivot)
-        .Property("sizeDelta", &RectTransform::sizeDelta, &RectTransform::SetSizeDelta)
-        .Property("anchoredPosition", &RectTransform::anchoredPosition, &RectTransform::SetAnchoredPosition);
-    TypeRegistry::Register<Graphic>("Graphic").Property("color", &Graphic::color, &Graphic::SetColor);
 }
 
 }  // namespace

@@ -243,6 +243,10 @@ void SceneRuntime::DestroyAll() {
     r.hasHoles = false;
 }
 
+bool SceneRuntime::IsAlive(const GameObject* object) {
+    return object && R().objects.contains(object);
+}
+
 int SceneRuntime::liveObjectCount() {
     return static_cast<int>(R().objects.size());
 }

@@ -26,6 +26,9 @@ public:
     static void DestroyAll();
 
     static int liveObjectCount();
+    // Whether `object` is a live object (not yet freed); safe on any pointer. Holders that keep an
+    // object across frames without owning it also compare its instance id, as an address is reused.
+    static bool IsAlive(const GameObject* object);
     static int behaviourCount();
 
     // Runs `call` and logs an escaping exception instead of propagating it, as for any callback.

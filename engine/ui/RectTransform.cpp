@@ -1,5 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
+#include <vector>
+
 #include "engine/math/Mathf.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/Camera.h"
@@ -31,6 +33,25 @@ Vector2 RectTransform::AnchorReference() const {
     return parentArea.min() + Vector2::Scale(anchor, parentArea.size());
 }
 
+namespace {
+
+struct KeptPosition {
+    RectTransform* rect;
+    Vector2 anchoredPosition;
+};
+
+// Parents before children, so each restore sees its parent's final rectangle.
+void CollectDescendants(const Transform* parent, std::vector<KeptPosition>& out) {
+    for (Transform* child : parent->children()) {
+        if (auto* rect = child->GetComponent<RectTransform>()) {
+            out.push_back({rect, rect->anchoredPosition()});
+        }
+        CollectDescendants(child, out);
+    }
+}
+
+}  // namespace
+
 template <class F>
 void RectTransform::KeepingAnchoredPosition(F&& change) {
     if (!transform()) {
@@ -38,8 +59,26 @@ void RectTransform::KeepingAnchoredPosition(F&& change) {
         return;
     }
     const Vector2 kept = anchoredPosition();
-    change();
+    KeepingChildLayout(change);
     SetAnchoredPosition(kept);
+}
+
+template <class F>
+void RectTransform::KeepingChildLayout(F&& change) {
+    if (!transform() || transform()->childCount() == 0) {
+        change();
+        return;
+    }
+    const Vector2 before = rect().size();
+    std::vector<KeptPosition> kept;
+    CollectDescendants(transform(), kept);
+    change();
+    if (rect().size() == before) {
+        return;
+    }
+    for (const KeptPosition& k : kept) {
+        k.rect->SetAnchoredPosition(k.anchoredPosition);
+    }
 }
 
 void RectTransform::SetAnchorMin(const Vector2& value) {
@@ -52,7 +91,19 @@ void RectTransform::SetPivot(const Vector2& value) {
     KeepingAnchoredPosition([&] { pivot_ = value; });
 }
 void RectTransform::SetSizeDelta(const Vector2& value) {
-    sizeDelta_ = value;
+    KeepingChildLayout([&] { sizeDelta_ = value; });
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
+    const RectTransform* parent = parentRect();
+    const Vector2 parentSize = parent ? parent->rect().size() : Vector2::zero();
+    Vector2 delta = sizeDelta_;
+    if (axis == 0) {
+        delta.x = size - parentSize.x * (anchorMax_.x - anchorMin_.x);
+    } else {
+        delta.y = size - parentSize.y * (anchorMax_.y - anchorMin_.y);
+    }
+    SetSizeDelta(delta);
 }
 
 Vector2 RectTransform::anchoredPosition() const {

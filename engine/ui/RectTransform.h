@@ -19,7 +19,8 @@ public:
     const Vector2& pivot() const { return pivot_; }
     const Vector2& sizeDelta() const { return sizeDelta_; }
     // Each setter keeps anchoredPosition (and so moves the rectangle), as assigning these values
-    // does in the engine. A parent's later resize does not move the children yet: that is layout.
+    // does in the engine. A change of this rectangle's size keeps the anchored positions of every
+    // rectangle below it, so children follow their anchors when a parent resizes.
     void SetAnchorMin(const Vector2& value);
     void SetAnchorMax(const Vector2& value);
     void SetPivot(const Vector2& value);
@@ -32,6 +33,8 @@ public:
 
     // Local rectangle around the pivot, in the Transform's local units.
     Rect rect() const;
+    // Sets the size along one axis (0 x, 1 y) whatever the anchors span, as the engine's call does.
+    void SetSizeWithCurrentAnchors(int axis, float size);
     // The parent's RectTransform, or nullptr at a root.
     RectTransform* parentRect() const;
 
@@ -39,6 +42,9 @@ private:
     Vector2 AnchorReference() const;
     template <class F>
     void KeepingAnchoredPosition(F&& change);
+    // Runs a change that may resize this rectangle, keeping the descendants' anchored positions.
+    template <class F>
+    void KeepingChildLayout(F&& change);
 
     Vector2 anchorMin_{0.5f, 0.5f};
     Vector2 anchorMax_{0.5f, 0.5f};
