@@ -6,6 +6,7 @@
 #include "game/data/DataTypes.h"
 #include "game/entity/EntityTypes.h"
 #include "game/level/LevelTypes.h"
+#include "game/ui/UiTypes.h"
 
 namespace game {
 
@@ -16,6 +17,7 @@ void RegisterGameTypes() {
     RegisterCarTypes();
     RegisterLevelTypes();
     RegisterCameraTypes();
+    RegisterUiTypes();
 }
 
 }  // namespace game

@@ -94,6 +94,26 @@ void RectTransform::SetSizeDelta(const Vector2& value) {
     KeepingChildLayout([&] { sizeDelta_ = value; });
 }
 
+Vector2 RectTransform::offsetMin() const {
+    return anchoredPosition() - Vector2::Scale(sizeDelta_, pivot_);
+}
+
+Vector2 RectTransform::offsetMax() const {
+    return anchoredPosition() + Vector2::Scale(sizeDelta_, Vector2::one() - pivot_);
+}
+
+void RectTransform::SetOffsetMin(const Vector2& value) {
+    const Vector2 offset = value - offsetMin();
+    SetSizeDelta(sizeDelta_ - offset);
+    SetAnchoredPosition(anchoredPosition() + Vector2::Scale(offset, Vector2::one() - pivot_));
+}
+
+void RectTransform::SetOffsetMax(const Vector2& value) {
+    const Vector2 offset = value - offsetMax();
+    SetSizeDelta(sizeDelta_ + offset);
+    SetAnchoredPosition(anchoredPosition() + Vector2::Scale(offset, pivot_));
+}
+
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
     const RectTransform* parent = parentRect();
     const Vector2 parentSize = parent ? parent->rect().size() : Vector2::zero();

@@ -33,6 +33,12 @@ public:
 
     // Local rectangle around the pivot, in the Transform's local units.
     Rect rect() const;
+    // Corners relative to the anchors: offsetMin from the lower-left anchor to the lower-left
+    // corner, offsetMax from the upper-right anchor to the upper-right corner.
+    Vector2 offsetMin() const;
+    Vector2 offsetMax() const;
+    void SetOffsetMin(const Vector2& value);
+    void SetOffsetMax(const Vector2& value);
     // Sets the size along one axis (0 x, 1 y) whatever the anchors span, as the engine's call does.
     void SetSizeWithCurrentAnchors(int axis, float size);
     // The parent's RectTransform, or nullptr at a root.

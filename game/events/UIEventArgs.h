@@ -52,7 +52,7 @@ private:
     int openedFormType = 0;
 };
 
-// Never fired. Clear() sets the form type to 0.
+// Bus: an open form has closed. Clear() sets the form type to 0.
 class OnFormClosedEventArgs final : public GameEventArgsOf<OnFormClosedEventArgs> {
 public:
     static OnFormClosedEventArgs* Create(int closedFormType) {

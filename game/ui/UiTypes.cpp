@@ -1,0 +1,64 @@
+#include "game/ui/UiTypes.h"
+
+#include "engine/assets/TypeRegistry.h"
+#include "engine/tween/Ease.h"
+#include "game/ui/GameUIFormLogic.h"
+#include "game/ui/StaticUIElement.h"
+#include "game/ui/forms/BlackForm.h"
+#include "game/ui/forms/CommonForm.h"
+#include "game/ui/forms/LoadingForm.h"
+#include "game/ui/widgets/InputWidgets.h"
+#include "game/ui/widgets/MoveInAndOutPanel.h"
+#include "game/ui/widgets/ScrollListEnhancement.h"
+
+namespace game {
+
+void RegisterUiTypes() {
+    using engine::Ease;
+    engine::TypeRegistry::RegisterEnum<Ease>("Ease", {{"Linear", Ease::Linear},
+                                                      {"InSine", Ease::InSine},
+                                                      {"OutSine", Ease::OutSine},
+                                                      {"InOutSine", Ease::InOutSine},
+                                                      {"InQuad", Ease::InQuad},
+                                                      {"OutQuad", Ease::OutQuad},
+                                                      {"InOutQuad", Ease::InOutQuad},
+                                                      {"InCubic", Ease::InCubic},
+                                                      {"OutCubic", Ease::OutCubic},
+                                                      {"InOutCubic", Ease::InOutCubic},
+                                                      {"InQuart", Ease::InQuart},
+                                                      {"OutQuart", Ease::OutQuart},
+                                                      {"InOutQuart", Ease::InOutQuart},
+                                                      {"InQuint", Ease::InQuint},
+                                                      {"OutQuint", Ease::OutQuint},
+                                                      {"InOutQuint", Ease::InOutQuint},
+                                                      {"InExpo", Ease::InExpo},
+                                                      {"OutExpo", Ease::OutExpo},
+                                                      {"InOutExpo", Ease::InOutExpo},
+                                                      {"InCirc", Ease::InCirc},
+                                                      {"OutCirc", Ease::OutCirc},
+                                                      {"InOutCirc", Ease::InOutCirc},
+                                                      {"InElastic", Ease::InElastic},
+                                                      {"OutElastic", Ease::OutElastic},
+                                                      {"InOutElastic", Ease::InOutElastic},
+                                                      {"InBack", Ease::InBack},
+                                                      {"OutBack", Ease::OutBack},
+                                                      {"InOutBack", Ease::InOutBack},
+                                                      {"InBounce", Ease::InBounce},
+                                                      {"OutBounce", Ease::OutBounce},
+                                                      {"InOutBounce", Ease::InOutBounce}});
+    engine::TypeRegistry::Register<StaticUIElement>("StaticUIElement");
+    GameUIFormLogic::RegisterType();
+    ScrollListEnhancement::RegisterType();
+    MoveInAndOutPanel::RegisterType();
+    UIGrayHandler::RegisterType();
+    MultiClickInvoker::RegisterType();
+    ToggleButton::RegisterType();
+    ClickAudioPlayer::RegisterType();
+    PropagateEventTrigger::RegisterType();
+    RectTransformNotchAdapter::RegisterType();
+    BlackForm::RegisterType();
+    CommonForm::RegisterType();
+    LoadingForm::RegisterType();
+}
+
+}  // namespace game
