@@ -51,6 +51,9 @@ public:
         return dynamic_cast<T*>(GetForm(formType));
     }
     std::size_t WaitingCount() const { return waitingOpenFormInfoQueue.size(); }
+    // Spreads the open forms' canvases between the UI camera's far clip and the camera, the lowest
+    // sorting order farthest; runs after every open and close.
+    void SortOpenedFormZPosition();
 
 protected:
     void OnCreated() override;
@@ -59,7 +62,6 @@ protected:
 private:
     void OnOpenFormSuccess(void* sender, framework::OpenUIFormSuccessEventArgs& e);
     void OnOpenFormFailure(void* sender, framework::OpenUIFormFailureEventArgs& e);
-    void SortOpenedFormZPosition();
     void OpenHeadOfQueue();
     // Once the form has fully closed and one frame more has passed, opens the queue's head.
     static engine::Task<void> OpenHeadWhenClosed(int formType);

@@ -1,6 +1,9 @@
 #include "game/ui/widgets/BurstItemAnimator.h"
 
+#include <algorithm>
+
 #include "engine/assets/Prefab.h"
+#include "engine/core/Time.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Random.h"
 #include "engine/scene/GameObject.h"
@@ -66,6 +69,12 @@ Routine BurstItemAnimator::Animate(int spawnCount, engine::Vector3 startPosition
                                    float startControlPointRange, engine::Vector3 endPosition, float randomEndRange,
                                    float endControlPointRange, float eachBurstAnimTime, float burstInterval,
                                    Callback onEachItemMoveComplete) {
+    // Launch times are counted from the start rather than from the previous launch, so frame
+    // boundaries do not add up over a burst: the last coin leaves at (count - 1) * interval.
+    const double begin = engine::Time::time();
+    auto until = [begin](double offset) {
+        return WaitUntil([begin, offset] { return engine::Time::time() - begin >= offset - 1e-4; });
+    };
     for (int i = 0; i < spawnCount; ++i) {
         const engine::Vector3 start = startPosition + InsideDisc(randomStartRange);
         const engine::Vector3 end = endPosition + InsideDisc(randomEndRange);
@@ -73,10 +82,10 @@ Routine BurstItemAnimator::Animate(int spawnCount, engine::Vector3 startPosition
         const engine::Vector3 controlB = end + RandomDirection(endControlPointRange);
         LaunchItem(start, controlA, controlB, end, eachBurstAnimTime, onEachItemMoveComplete);
         if (i + 1 < spawnCount) {
-            co_yield WaitForSeconds(burstInterval);
+            co_yield until(static_cast<double>(burstInterval) * (i + 1));
         }
     }
-    co_yield WaitForSeconds(eachBurstAnimTime);
+    co_yield until(static_cast<double>(burstInterval) * std::max(0, spawnCount - 1) + eachBurstAnimTime);
     isAnimationComplete = true;
     routine = Routine();
     if (Callback done = std::move(onAnimationComplete)) {

@@ -111,6 +111,8 @@ void RectTransformNotchAdapter::Adapt() {
     }
     rect->SetAnchorMin(engine::Vector2(0, 0));
     rect->SetAnchorMax(engine::Vector2(1, 1));
+    rect->SetSizeDelta(engine::Vector2::zero());
+    rect->SetAnchoredPosition(engine::Vector2::zero());
     const engine::Rect safe = engine::Screen::safeArea();
     const float screenHeight = static_cast<float>(engine::Screen::height());
     const float scale = rect->rect().height / screenHeight;
