@@ -4,6 +4,7 @@
 
 #include "engine/assets/MaterialAsset.h"
 #include "engine/core/GlobalState.h"
+#include "engine/render/Material.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Graphic.h"
@@ -16,8 +17,7 @@ namespace game {
 namespace {
 
 struct GrayState {
-    engine::MaterialAsset* asset = nullptr;
-    const engine::Material* material = nullptr;
+    std::shared_ptr<engine::Material> material;
 };
 
 GrayState& Gray() {
@@ -143,11 +143,11 @@ void UIUtility::RemoveAllEventListener(engine::GameObject* targetUiObject) {
 engine::Task<void> UIUtility::LoadGrayMaterialAsync() {
     engine::MaterialAsset* asset =
         co_await ResourceUtility::LoadAssetAsync<engine::MaterialAsset>("Shader/UIGray.mat", true);
-    Gray().asset = asset;
+    Gray().material = engine::Material::Shared(asset);
 }
 
 const engine::Material* UIUtility::GrayMaterial() {
-    return Gray().material;
+    return Gray().material.get();
 }
 
 void UIUtility::SetGray(engine::Graphic* graphic, bool isGray) {
