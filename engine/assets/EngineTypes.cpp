@@ -43,6 +43,7 @@ void RegisterPhysicsTypes() {
         .Property("mass", &Rigidbody::mass, &Rigidbody::SetMass)
         .Property("drag", &Rigidbody::drag, &Rigidbody::SetDrag)
         .Property("angularDrag", &Rigidbody::angularDrag, &Rigidbody::SetAngularDrag)
+        .Property("friction", &Rigidbody::friction, &Rigidbody::SetFriction)
         .Property("maxAngularVelocity", &Rigidbody::maxAngularVelocity, &Rigidbody::SetMaxAngularVelocity)
         .Property("useGravity", &Rigidbody::useGravity, &Rigidbody::SetUseGravity)
         .Property("isKinematic", &Rigidbody::isKinematic, &Rigidbody::SetIsKinematic)

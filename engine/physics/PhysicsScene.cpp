@@ -151,6 +151,8 @@ void PhysicsScene::AddCollider(Collider* collider) {
     }
     collider->inWorld_ = true;
     colliders_.push_back(collider);
+    collider->transform()->SetPhysicsWatched(true);
+    staticsDirty_ = true;
     // A body on the way (enabled, its OnEnable still to come in this activation walk) adopts the
     // collider itself; attaching it as static first would only be undone.
     for (const Transform* t = collider->transform(); t; t = t->parent()) {
@@ -280,7 +282,7 @@ void PhysicsScene::AddBody(Rigidbody* body) {
         body->compound_ = std::make_unique<btCompoundShape>(false);  // few parts: no tree needed
         btRigidBody::btRigidBodyConstructionInfo info(body->mass_, nullptr, body->compound_.get(),
                                                       ToBt(body->inertia_));
-        info.m_friction = kDefaultFriction;
+        info.m_friction = body->friction_;
         body->body_ = std::make_unique<btRigidBody>(info);
         body->body_->setUserIndex(bullet::kBodyObject);
         body->body_->setUserPointer(body);
@@ -507,11 +509,37 @@ void PhysicsScene::SyncTransforms() {
     for (Rigidbody* body : bodies_) {
         SyncBody(body);
     }
-    for (Collider* c : colliders_) {
-        if (c->object_ && !c->body_) {
-            SyncStaticCollider(c);
+    // Level content holds thousands of static colliders and queries come dozens of times a step:
+    // only the transforms that changed since the last walk are visited, unless colliders joined.
+    std::vector<Transform*>& changed = Transform::PhysicsChangeQueue();
+    for (Transform* t : changed) {
+        t->ClearPhysicsQueued();
+    }
+    if (staticsDirty_) {
+        changed.clear();
+        for (Collider* c : colliders_) {
+            if (c->object_ && !c->body_) {
+                SyncStaticCollider(c);
+            }
+        }
+        staticsDirty_ = false;
+        return;
+    }
+    changedScratch_.swap(changed);
+    changed.clear();
+    for (Transform* t : changedScratch_) {
+        if (!t->hasChanged()) {
+            continue;
+        }
+        for (const auto& component : t->gameObject()->components()) {
+            auto* c = dynamic_cast<Collider*>(component.get());
+            if (c && c->inWorld_ && c->object_ && !c->body_) {
+                t->SetHasChanged(true);  // each collider of the object looks at the change
+                SyncStaticCollider(c);
+            }
         }
     }
+    changedScratch_.clear();
 }
 
 void PhysicsScene::SyncBody(Rigidbody* body) {

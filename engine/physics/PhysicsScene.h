@@ -106,6 +106,8 @@ private:
     LayerCollisionMatrix layers_;
     Vector3 gravity_;
     bool autoSyncTransforms_ = true;
+    bool staticsDirty_ = true;  // a collider joined the world since the last walk over all
+    std::vector<Transform*> changedScratch_;
     bool queriesHitTriggers_ = true;
     bool aabbsDirty_ = true;
     bool structureDirty_ = true;

@@ -209,6 +209,13 @@ void Rigidbody::SetAngularDrag(float angularDrag) {
     angularDrag_ = Mathf::Max(angularDrag, 0.0f);
 }
 
+void Rigidbody::SetFriction(float friction) {
+    friction_ = Mathf::Clamp01(friction);
+    if (body_) {
+        body_->setFriction(friction_);
+    }
+}
+
 void Rigidbody::SetMaxAngularVelocity(float radiansPerSecond) {
     maxAngularVelocity_ = Mathf::Max(radiansPerSecond, 0.0f);
 }

@@ -66,6 +66,10 @@ public:
     void SetDrag(float drag);  // >= 0
     float angularDrag() const { return angularDrag_; }
     void SetAngularDrag(float angularDrag);  // >= 0
+    // Surface friction of every solid collider of the body, 0..1; a contact's friction is the product
+    // of both sides' (static colliders have 0.6), so 0 makes a body slide freely.
+    float friction() const { return friction_; }
+    void SetFriction(float friction);
     float maxAngularVelocity() const { return maxAngularVelocity_; }
     void SetMaxAngularVelocity(float radiansPerSecond);
     bool useGravity() const { return useGravity_; }
@@ -98,6 +102,7 @@ private:
     float mass_ = 1.0f;
     float drag_ = 0.0f;
     float angularDrag_ = 0.05f;
+    float friction_ = 0.6f;
     float maxAngularVelocity_ = 7.0f;
     bool useGravity_ = true;
     bool isKinematic_ = false;

@@ -23,8 +23,23 @@ void Transform::SetLocalScale(const Vector3& scale) {
     MarkDirty();
 }
 
+std::vector<Transform*>& Transform::PhysicsChangeQueue() {
+    static std::vector<Transform*> queue;
+    return queue;
+}
+
+Transform::~Transform() {
+    if (physicsQueued_) {
+        std::erase(PhysicsChangeQueue(), this);
+    }
+}
+
 // Invariant: a dirty transform has only dirty descendants, so the walk can stop at a dirty child.
 void Transform::MarkDirty() {
+    if (physicsWatched_ && !physicsQueued_) {
+        physicsQueued_ = true;
+        PhysicsChangeQueue().push_back(this);
+    }
     dirty_ = true;
     hasChanged_ = true;
     for (Transform* child : children_) {

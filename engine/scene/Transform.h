@@ -72,6 +72,13 @@ public:
     // Set on any change of this transform or an ancestor; cleared by whoever watches it (physics).
     bool hasChanged() const { return hasChanged_; }
     void SetHasChanged(bool changed) { hasChanged_ = changed; }
+    // A watched transform queues itself once on its next change (or an ancestor's), so the physics
+    // visits only the static colliders that moved instead of all of them before every query.
+    void SetPhysicsWatched(bool watched) { physicsWatched_ = watched; }
+    static std::vector<Transform*>& PhysicsChangeQueue();
+    void ClearPhysicsQueued() { physicsQueued_ = false; }
+
+    ~Transform() override;
 
 private:
     friend class GameObject;
@@ -93,6 +100,8 @@ private:
     mutable Vector3 worldScale_ = Vector3::one();
     mutable Matrix4x4 localToWorld_ = Matrix4x4::identity();
     bool hasChanged_ = true;
+    bool physicsWatched_ = false;
+    bool physicsQueued_ = false;
 };
 
 }  // namespace engine
