@@ -5,11 +5,12 @@
 
 namespace game {
 
-// Breaks the finish banner the car's body touches. Filled in with the abilities.
+// Breaks the finish banner the car's body touches; the player's car also sets off its fireworks.
 class CarFinishRoadBannerBreaker final
     : public EntityComponentOf<CarFinishRoadBannerBreaker, SpecificEntityComponentBase<CarEntity>> {
 public:
     bool NeedFixedUpdate() const override { return true; }
+    void OnEntityFixedUpdate(float elapseSeconds, float realElapseSeconds) override;
 };
 
 }  // namespace game

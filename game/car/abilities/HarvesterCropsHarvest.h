@@ -5,11 +5,12 @@
 
 namespace game {
 
-// Harvests the crops under the harvester's header. Filled in with the abilities.
+// Harvests the crops under the harvester's header.
 class HarvesterCropsHarvest final
     : public EntityComponentOf<HarvesterCropsHarvest, SpecificEntityComponentBase<HarvesterEntity>> {
 public:
     bool NeedFixedUpdate() const override { return true; }
+    void OnEntityFixedUpdate(float elapseSeconds, float realElapseSeconds) override;
 };
 
 }  // namespace game

@@ -5,8 +5,11 @@
 
 namespace game {
 
-// Spins the harvester's reel every frame. Filled in with the abilities.
+// Spins the harvester's reel every frame, whatever the harvester's speed.
 class HarvesterWheelRotator final
-    : public EntityComponentOf<HarvesterWheelRotator, SpecificEntityComponentBase<HarvesterEntity>> {};
+    : public EntityComponentOf<HarvesterWheelRotator, SpecificEntityComponentBase<HarvesterEntity>> {
+public:
+    void OnEntityUpdate(float elapseSeconds, float realElapseSeconds) override;
+};
 
 }  // namespace game

@@ -2,16 +2,16 @@
 
 #include <vector>
 
+#include "engine/render/TrailRenderer.h"  // complete, so the vehicle classes can register trail fields
+
 namespace engine {
-class GameObject;
 class ParticleSystem;
 }  // namespace engine
 
 namespace game::effects {
 
-// The engine has no trail renderer component yet: a trail effect is the list of objects that carry
-// the trails. Retype to the trail renderer once the engine has one.
-using TrailRendererList = std::vector<engine::GameObject*>;
+// The trails of one trail effect (one per tyre).
+using TrailRendererList = std::vector<engine::TrailRenderer*>;
 
 // One interface per effect kind a vehicle's model may offer; each is the getter of the same-named
 // field of the vehicle class. The road-effect updater skips kinds a vehicle does not implement.

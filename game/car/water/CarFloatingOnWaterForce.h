@@ -1,15 +1,30 @@
 #pragma once
 
+#include <unordered_map>
+
 #include "game/car/IFloatingOnWaterVehicle.h"
 #include "game/entity/SpecificEntityComponentBase.h"
 
+namespace engine {
+class Transform;
+}
+
 namespace game {
 
-// Buoyancy at a floating vehicle's force points. Filled in with the water behaviour.
+// Buoyancy at a floating vehicle's force points: each submerged point pushes along its own up axis
+// in proportion to its depth, which levels the hull; rising points are damped so the hull does not
+// bounce out of the water.
 class CarFloatingOnWaterForce final
     : public EntityComponentOf<CarFloatingOnWaterForce, SpecificInterfaceComponentBase<IFloatingOnWaterVehicle>> {
 public:
     bool NeedFixedUpdate() const override { return true; }
+
+    void OnComponentAttach() override;
+    void OnEntityFixedUpdate(float elapseSeconds, float realElapseSeconds) override;
+
+private:
+    // World Y of each force point at the last step it was under water.
+    std::unordered_map<const engine::Transform*, float> lastBuoyancyPointHeightMap;
 };
 
 }  // namespace game

@@ -6,8 +6,11 @@
 namespace game {
 
 // Gives a car in a level with water its water components (detector, then floating for the hovercraft
-// or sinking for any other vehicle) and removes itself. Filled in with the water behaviour.
+// or sinking for any other vehicle) and removes itself.
 class CarInWaterForceCreator final
-    : public EntityComponentOf<CarInWaterForceCreator, SpecificEntityComponentBase<CarEntity>> {};
+    : public EntityComponentOf<CarInWaterForceCreator, SpecificEntityComponentBase<CarEntity>> {
+public:
+    void OnComponentAttach() override;
+};
 
 }  // namespace game

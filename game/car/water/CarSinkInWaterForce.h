@@ -5,12 +5,13 @@
 
 namespace game {
 
-// Lets a car in water sink under the part of gravity the water does not cancel. Filled in with the
-// water behaviour.
+// Lets a car in water sink under the part of gravity the water does not cancel; its forward motion
+// is left to the engine.
 class CarSinkInWaterForce final
     : public EntityComponentOf<CarSinkInWaterForce, SpecificEntityComponentBase<CarEntity>> {
 public:
     bool NeedFixedUpdate() const override { return true; }
+    void OnEntityFixedUpdate(float elapseSeconds, float realElapseSeconds) override;
 };
 
 }  // namespace game

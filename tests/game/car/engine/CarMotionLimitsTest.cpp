@@ -155,7 +155,8 @@ TEST_F(CarMotionLimitsTest, TheAngularLimitActsOnTheBody) {
     EXPECT_NEAR(PitchAngle(body->rotation()), 30.0f - 10 * 10 * 0.02f, 0.05f);
 
     // Not a car floating on water.
-    CarEntity* hovercraft = CreateCar({.type = "HovercraftEntity", .position = {5, 1, 10}});
+    CarEntity* hovercraft =
+        CreateCar({.type = "HovercraftEntity", .position = {5, 1, 10}, .buoyancyPoints = {{0, -0.4f, 0}}});
     hovercraft->AddComponent<CarGroundSurfaceDetector>();
     hovercraft->AddComponent<CarFloatingOnWaterForce>();
     Attach<CarAngularLimit>(hovercraft);

@@ -93,6 +93,8 @@ struct CarSpec {
     Vector3 position{0, 1.2f, 10};
     bool wheels = false;  // four ray wheels on springs; else a body without gravity
     bool player = false;
+    // Local positions of a hovercraft's buoyancy points, each pushing along the body's up.
+    std::vector<Vector3> buoyancyPoints;
 };
 
 inline constexpr float kMass = 1200.0f;  // kg, every test car
@@ -213,6 +215,15 @@ protected:
                                     {"parentRigidbody", {{"path", ""}}},
                                     {"wheel", {{"radius", 0.4f}, {"raycastCount", 24}}},
                                     {"suspension", {{"suspensionSetting", "Assets/Game/Car/Suspension.asset"}}}}})}});
+            }
+        }
+        if (!spec.buoyancyPoints.empty()) {
+            car["buoyancyForcePoints"] = Json::array();
+            for (std::size_t i = 0; i < spec.buoyancyPoints.size(); ++i) {
+                const std::string name = "Buoyancy" + std::to_string(i);
+                const Vector3& p = spec.buoyancyPoints[i];
+                car["buoyancyForcePoints"].push_back({{"path", name}});
+                children.push_back({{"name", name}, {"localPosition", {p.x, p.y, p.z}}});
             }
         }
         const Json json = {

@@ -9,6 +9,7 @@
 #include "game/car/CarAssembly.h"
 #include "game/car/engine/CarEngine.h"
 #include "game/data/settings/CarSetting.h"
+#include "game/level/CarTypeSet.h"
 #include "game/level/RoadEntity.h"
 #include "support/PhysicsWorld.h"
 #include "tests/game/car/CarTestSupport.h"
@@ -53,10 +54,18 @@ protected:
 TEST_P(ShippedCarSpeedTest, AcceleratesToTheBaseSpeedOfItsSetAndHoldsItWithinTwoPercent) {
     const HoldCase& c = GetParam();
     CreateRoad(c.road);
+    // Water reaches the cars of a level whose road has the hovercraft's terrain.
+    GameUtility::LevelCarTypeSetLink() = [] {
+        static CarTypeSet set;
+        set.Clear();
+        set.Add(CarType::Hovercraft);
+        return static_cast<const CarTypeSet*>(&set);
+    };
     CarEntity* car = ShowCar(c.car, Vector3(4, 1.5f, 20));
+    const int wheels = static_cast<int>(car->AllWheelControllers().size());
     GameUtility::AddCarReadyComponents(car, false);
     test::Simulate(2.0f);
-    ASSERT_EQ(car->GroundedWheelCount(), 4);
+    ASSERT_EQ(car->GroundedWheelCount(), wheels);
 
     GameUtility::AddCarGameStartComponents(car);
     const auto* engine = car->GetComponent<CarEngine>(CarEngine::UniqueId());
@@ -80,7 +89,7 @@ TEST_P(ShippedCarSpeedTest, AcceleratesToTheBaseSpeedOfItsSetAndHoldsItWithinTwo
     }
     EXPECT_GE(lowest, target * 0.98f) << "base speed " << target;
     EXPECT_LE(highest, target * 1.02f) << "base speed " << target;
-    EXPECT_EQ(car->GroundedWheelCount(), 4);
+    EXPECT_EQ(car->GroundedWheelCount(), wheels);
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedCars, ShippedCarSpeedTest,
@@ -90,7 +99,12 @@ INSTANTIATE_TEST_SUITE_P(ShippedCars, ShippedCarSpeedTest,
                                            HoldCase{"NpcMudCar", "17", true}, HoldCase{"NpcTrain", "10", false},
                                            HoldCase{"NpcSnowBike", "10", false}, HoldCase{"NpcBigFeetCar", "10", false},
                                            HoldCase{"NpcTank", "10", false}, HoldCase{"NpcHarvester", "10", false},
-                                           HoldCase{"NpcMudCar", "10", false}),
+                                           HoldCase{"NpcMudCar", "10", false},
+                                           // The hovercraft slides on its frictionless hull on land and
+                                           // floats on water.
+                                           HoldCase{"NpcHovercraft", "14", true},
+                                           HoldCase{"NpcHovercraft", "502", true},
+                                           HoldCase{"NpcHovercraft", "10", false}),
                          Name);
 
 }  // namespace

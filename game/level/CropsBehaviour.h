@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/scene/Behaviour.h"
+
+namespace engine {
+class Animator;
+class BoxCollider;
+}  // namespace engine
+
+namespace game {
+
+enum class CropsStatus { Normal = 0, Harvested = 1, CrushDown = 2 };
+
+// One crop plant of a crop field. The harvester cuts it (its collider goes off), any other vehicle
+// bends it down while driving over it (the collider stays, so the car still finds it).
+class CropsBehaviour : public engine::Behaviour {
+public:
+    CropsStatus CurrentStatus() const { return currentStatus; }
+    engine::BoxCollider* Collider() const { return collider; }
+    engine::Animator* Animator() const { return animator; }
+
+    // Each only from the state it names: a harvested plant is not flattened, a flattened one is not
+    // harvested.
+    void Harvested();
+    void CrushDown();
+    void ResetFromCrushDown();
+    // Standing again whatever happened.
+    void Reset();
+
+    static int BeenHarvestedParameter();
+    static int CrushDownParameter();
+    static void RegisterType();
+
+private:
+    void SetAnimatorBool(int id, bool value);
+
+    engine::BoxCollider* collider = nullptr;
+    engine::Animator* animator = nullptr;
+    CropsStatus currentStatus = CropsStatus::Normal;
+};
+
+}  // namespace game

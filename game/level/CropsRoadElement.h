@@ -1,0 +1,38 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/math/Matrix4x4.h"
+#include "game/level/RoadEntity.h"
+
+namespace game {
+
+class CropsBehaviour;
+
+// A crop field: its plants, all standing again each time the segment is hidden. Up to 1023 plants
+// are drawn as one instanced batch from matrices refreshed every frame (the plants' own renderers
+// then stay off); a larger field keeps one renderer per plant.
+class CropsRoadElement : public RoadElement {
+public:
+    static constexpr int kMaxInstancedCrops = 1023;
+
+    const std::vector<CropsBehaviour*>& Crops() const { return crops; }
+    bool UseInstancedDraw() const { return useInstancedDraw; }
+    const std::vector<engine::Matrix4x4>& DrawInstanceMatrixArray() const { return drawInstanceMatrixArray; }
+
+    void OnRoadInit(RoadEntity* ownerRoad) override;
+    void OnRoadHide() override;
+    void OnRoadUpdate(float elapseSeconds, float realElapseSeconds) override;
+
+    static void RegisterType();
+
+protected:
+    void OnDestroy() override;
+
+private:
+    std::vector<CropsBehaviour*> crops;
+    bool useInstancedDraw = false;
+    std::vector<engine::Matrix4x4> drawInstanceMatrixArray;
+};
+
+}  // namespace game
