@@ -75,7 +75,7 @@ void CarSinkInWaterForce::OnEntityFixedUpdate(float /*elapseSeconds*/, float /*r
 }
 
 void CarFloatingOnWaterForce::OnComponentAttach() {
-    SpecificInterfaceComponentBase::OnComponentAttach();
+    EntityComponentBase::OnComponentAttach();
     IFloatingOnWaterVehicle* vehicle = OwnerEntityType();
     const auto& points = vehicle->BuoyancyForcePoints();
     lastBuoyancyPointHeightMap.clear();
