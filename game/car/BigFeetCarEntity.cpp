@@ -8,21 +8,15 @@
 namespace game {
 
 void BigFeetCarEntity::RegisterType() {
-    engine::TypeRegistry::Register<BigFeetCarEntity>("BigFeetCarEntity")
-        .Base<CarEntity>()
-        .Field("frontLeftWheelTransform", &BigFeetCarEntity::frontLeftWheelTransform)
-        .Field("frontRightWheelTransform", &BigFeetCarEntity::frontRightWheelTransform)
-        .Field("rearLeftWheelTransform", &BigFeetCarEntity::rearLeftWheelTransform)
-        .Field("rearRightWheelTransform", &BigFeetCarEntity::rearRightWheelTransform)
-        .Field("backShaft", &BigFeetCarEntity::backShaft)
-        .Field("frontShaft", &BigFeetCarEntity::frontShaft)
-        .Field("tyreSparkFx", &BigFeetCarEntity::tyreSparkFx)
-        .Field("tyreTrailFxs", &BigFeetCarEntity::tyreTrailFxs)
-        .Field("stoneFx", &BigFeetCarEntity::stoneFx)
-        .Field("snowSmokeFx", &BigFeetCarEntity::snowSmokeFx)
-        .Field("grassSmoke", &BigFeetCarEntity::grassSmoke)
-        .Field("tyreSmokeFx", &BigFeetCarEntity::tyreSmokeFx)
-        .Field("tyreSmokeFxInObstalce", &BigFeetCarEntity::tyreSmokeFxInObstalce);
+    auto type = engine::TypeRegistry::Register<BigFeetCarEntity>("BigFeetCarEntity")
+                    .Base<CarEntity>()
+                    .Field("frontLeftWheelTransform", &BigFeetCarEntity::frontLeftWheelTransform)
+                    .Field("frontRightWheelTransform", &BigFeetCarEntity::frontRightWheelTransform)
+                    .Field("rearLeftWheelTransform", &BigFeetCarEntity::rearLeftWheelTransform)
+                    .Field("rearRightWheelTransform", &BigFeetCarEntity::rearRightWheelTransform)
+                    .Field("backShaft", &BigFeetCarEntity::backShaft)
+                    .Field("frontShaft", &BigFeetCarEntity::frontShaft);
+    effects::RegisterCarEffectSlots<BigFeetCarEntity>(type);
 }
 
 }  // namespace game

@@ -4,7 +4,6 @@
 #include "game/car/effects/CarEffectInterfaces.h"
 
 namespace engine {
-class ParticleSystem;
 class Transform;
 }  // namespace engine
 
@@ -20,13 +19,6 @@ class BigFeetCarEntity final : public CarEntity,
                                public effects::ICarTyreSmokeEffect,
                                public effects::ICarTyreSmokeInObstacleRoad {
 public:
-    engine::ParticleSystem* TyreSparkFx() const override { return tyreSparkFx; }
-    const effects::TrailRendererList& TyreTrailFxs() const override { return tyreTrailFxs; }
-    engine::ParticleSystem* StoneFx() const override { return stoneFx; }
-    engine::ParticleSystem* SnowSmokeFx() const override { return snowSmokeFx; }
-    engine::ParticleSystem* GrassSmoke() const override { return grassSmoke; }
-    engine::ParticleSystem* TyreSmokeFx() const override { return tyreSmokeFx; }
-    engine::ParticleSystem* TyreSmokeFxInObstalce() const override { return tyreSmokeFxInObstalce; }
     engine::Transform* FrontLeftWheelTransform() const { return frontLeftWheelTransform; }
     engine::Transform* FrontRightWheelTransform() const { return frontRightWheelTransform; }
     engine::Transform* RearLeftWheelTransform() const { return rearLeftWheelTransform; }
@@ -43,13 +35,6 @@ private:
     engine::Transform* rearRightWheelTransform = nullptr;
     engine::Transform* backShaft = nullptr;
     engine::Transform* frontShaft = nullptr;
-    engine::ParticleSystem* tyreSparkFx = nullptr;
-    effects::TrailRendererList tyreTrailFxs;
-    engine::ParticleSystem* stoneFx = nullptr;
-    engine::ParticleSystem* snowSmokeFx = nullptr;
-    engine::ParticleSystem* grassSmoke = nullptr;
-    engine::ParticleSystem* tyreSmokeFx = nullptr;
-    engine::ParticleSystem* tyreSmokeFxInObstalce = nullptr;
 };
 
 }  // namespace game

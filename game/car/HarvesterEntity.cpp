@@ -8,17 +8,12 @@
 namespace game {
 
 void HarvesterEntity::RegisterType() {
-    engine::TypeRegistry::Register<HarvesterEntity>("HarvesterEntity")
-        .Base<CarEntity>()
-        .Field("harvesterWheelRoot", &HarvesterEntity::harvesterWheelRoot)
-        .Field("harvesterWheelRotateSpeed", &HarvesterEntity::harvesterWheelRotateSpeed)
-        .Field("harvesterWheelVolume", &HarvesterEntity::harvesterWheelVolume)
-        .Field("grassSmoke", &HarvesterEntity::grassSmoke)
-        .Field("tyreSmokeFx", &HarvesterEntity::tyreSmokeFx)
-        .Field("tyreTrailFxs", &HarvesterEntity::tyreTrailFxs)
-        .Field("stoneFx", &HarvesterEntity::stoneFx)
-        .Field("snowSmokeFx", &HarvesterEntity::snowSmokeFx)
-        .Field("tyreSmokeFxInObstalce", &HarvesterEntity::tyreSmokeFxInObstalce);
+    auto type = engine::TypeRegistry::Register<HarvesterEntity>("HarvesterEntity")
+                    .Base<CarEntity>()
+                    .Field("harvesterWheelRoot", &HarvesterEntity::harvesterWheelRoot)
+                    .Field("harvesterWheelRotateSpeed", &HarvesterEntity::harvesterWheelRotateSpeed)
+                    .Field("harvesterWheelVolume", &HarvesterEntity::harvesterWheelVolume);
+    effects::RegisterCarEffectSlots<HarvesterEntity>(type);
 }
 
 }  // namespace game

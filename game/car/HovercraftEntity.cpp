@@ -26,18 +26,12 @@ void HovercraftEntity::FreezePositionY(bool isFreeze) {
 }
 
 void HovercraftEntity::RegisterType() {
-    engine::TypeRegistry::Register<HovercraftEntity>("HovercraftEntity")
-        .Base<CarEntity>()
-        .Field("sprayFx", &HovercraftEntity::sprayFx)
-        .Field("tyreSparkFx", &HovercraftEntity::tyreSparkFx)
-        .Field("stoneFx", &HovercraftEntity::stoneFx)
-        .Field("tyreSmokeFx", &HovercraftEntity::tyreSmokeFx)
-        .Field("tyreSmokeFxInObstalce", &HovercraftEntity::tyreSmokeFxInObstalce)
-        .Field("snowSmokeFx", &HovercraftEntity::snowSmokeFx)
-        .Field("grassSmoke", &HovercraftEntity::grassSmoke)
-        .Field("waterTravelFx", &HovercraftEntity::waterTravelFx)
-        .Field("floatingOnWaterSetting", &HovercraftEntity::floatingOnWaterSetting)
-        .Field("buoyancyForcePoints", &HovercraftEntity::buoyancyForcePoints);
+    auto type = engine::TypeRegistry::Register<HovercraftEntity>("HovercraftEntity")
+                    .Base<CarEntity>()
+                    .Field("sprayFx", &HovercraftEntity::sprayFx)
+                    .Field("floatingOnWaterSetting", &HovercraftEntity::floatingOnWaterSetting)
+                    .Field("buoyancyForcePoints", &HovercraftEntity::buoyancyForcePoints);
+    effects::RegisterCarEffectSlots<HovercraftEntity>(type);
 }
 
 }  // namespace game

@@ -8,7 +8,6 @@
 
 namespace engine {
 class GameObject;
-class ParticleSystem;
 class Rigidbody;
 class Transform;
 }  // namespace engine
@@ -28,16 +27,9 @@ class HovercraftEntity final : public CarEntity,
                                public effects::ICarGrassSmokeEffect,
                                public effects::ICarTyreSmokeInObstacleRoad {
 public:
-    engine::ParticleSystem* TyreSparkFx() const override { return tyreSparkFx; }
-    engine::ParticleSystem* StoneFx() const override { return stoneFx; }
-    engine::ParticleSystem* TyreSmokeFx() const override { return tyreSmokeFx; }
-    engine::ParticleSystem* SnowSmokeFx() const override { return snowSmokeFx; }
     engine::Rigidbody* Rigidbody() const override { return CarEntity::Rigidbody(); }
     const CarFloatingOnWaterSetting* FloatingOnWaterSetting() const override { return floatingOnWaterSetting; }
     const std::vector<engine::Transform*>& BuoyancyForcePoints() const override { return buoyancyForcePoints; }
-    engine::ParticleSystem* WaterTravelFx() const override { return waterTravelFx; }
-    engine::ParticleSystem* GrassSmoke() const override { return grassSmoke; }
-    engine::ParticleSystem* TyreSmokeFxInObstalce() const override { return tyreSmokeFxInObstalce; }
     engine::GameObject* SprayFx() const { return sprayFx; }
 
     // Shows or hides the spray object.
@@ -49,13 +41,6 @@ public:
 
 private:
     engine::GameObject* sprayFx = nullptr;
-    engine::ParticleSystem* tyreSparkFx = nullptr;
-    engine::ParticleSystem* stoneFx = nullptr;
-    engine::ParticleSystem* tyreSmokeFx = nullptr;
-    engine::ParticleSystem* tyreSmokeFxInObstalce = nullptr;
-    engine::ParticleSystem* snowSmokeFx = nullptr;
-    engine::ParticleSystem* grassSmoke = nullptr;
-    engine::ParticleSystem* waterTravelFx = nullptr;
     const CarFloatingOnWaterSetting* floatingOnWaterSetting = nullptr;
     std::vector<engine::Transform*> buoyancyForcePoints;
 };

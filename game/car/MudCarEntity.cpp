@@ -8,14 +8,8 @@
 namespace game {
 
 void MudCarEntity::RegisterType() {
-    engine::TypeRegistry::Register<MudCarEntity>("MudCarEntity")
-        .Base<CarEntity>()
-        .Field("snowSmokeFx", &MudCarEntity::snowSmokeFx)
-        .Field("tyreHighwayFx", &MudCarEntity::tyreHighwayFx)
-        .Field("stoneFx", &MudCarEntity::stoneFx)
-        .Field("tyreSmokeFxInObstalce", &MudCarEntity::tyreSmokeFxInObstalce)
-        .Field("grassSmoke", &MudCarEntity::grassSmoke)
-        .Field("tyreSmokeFx", &MudCarEntity::tyreSmokeFx);
+    auto type = engine::TypeRegistry::Register<MudCarEntity>("MudCarEntity").Base<CarEntity>();
+    effects::RegisterCarEffectSlots<MudCarEntity>(type);
 }
 
 }  // namespace game

@@ -8,17 +8,10 @@
 namespace game {
 
 void SnowBikeEntity::RegisterType() {
-    engine::TypeRegistry::Register<SnowBikeEntity>("SnowBikeEntity")
-        .Base<CarEntity>()
-        .Field("trackRenderers", &SnowBikeEntity::trackRenderers)
-        .Field("tyreSparkFx", &SnowBikeEntity::tyreSparkFx)
-        .Field("tyreTrailFxs", &SnowBikeEntity::tyreTrailFxs)
-        .Field("stoneFx", &SnowBikeEntity::stoneFx)
-        .Field("snowSmokeFx", &SnowBikeEntity::snowSmokeFx)
-        .Field("grassSmoke", &SnowBikeEntity::grassSmoke)
-        .Field("tyreSmokeFx", &SnowBikeEntity::tyreSmokeFx)
-        .Field("tyreSmokeFxInObstalce", &SnowBikeEntity::tyreSmokeFxInObstalce)
-        .Field("tyreHighwayFx", &SnowBikeEntity::tyreHighwayFx);
+    auto type = engine::TypeRegistry::Register<SnowBikeEntity>("SnowBikeEntity")
+                    .Base<CarEntity>()
+                    .Field("trackRenderers", &SnowBikeEntity::trackRenderers);
+    effects::RegisterCarEffectSlots<SnowBikeEntity>(type);
 }
 
 }  // namespace game

@@ -4,10 +4,6 @@
 #include "game/car/ICarWithTrack.h"
 #include "game/car/effects/CarEffectInterfaces.h"
 
-namespace engine {
-class ParticleSystem;
-}  // namespace engine
-
 namespace game {
 
 // The snow bike, fast on snow fields; its tracks scroll.
@@ -22,30 +18,14 @@ class SnowBikeEntity final : public CarEntity,
                              public ICarWithTrack,
                              public effects::ICarTyreHighwayEffect {
 public:
-    engine::ParticleSystem* TyreSparkFx() const override { return tyreSparkFx; }
-    const effects::TrailRendererList& TyreTrailFxs() const override { return tyreTrailFxs; }
-    engine::ParticleSystem* StoneFx() const override { return stoneFx; }
-    engine::ParticleSystem* SnowSmokeFx() const override { return snowSmokeFx; }
-    engine::ParticleSystem* GrassSmoke() const override { return grassSmoke; }
-    engine::ParticleSystem* TyreSmokeFx() const override { return tyreSmokeFx; }
-    engine::ParticleSystem* TyreSmokeFxInObstalce() const override { return tyreSmokeFxInObstalce; }
     // Tracks move with the wheels' rate.
     float RotateSpeed() const override { return WheelRotateSpeedRate(); }
     const RendererList& TrackRenderers() const override { return trackRenderers; }
-    const effects::TrailRendererList& TyreHighwayFx() const override { return tyreHighwayFx; }
 
     static void RegisterType();
 
 private:
     RendererList trackRenderers;
-    engine::ParticleSystem* tyreSparkFx = nullptr;
-    effects::TrailRendererList tyreTrailFxs;
-    engine::ParticleSystem* stoneFx = nullptr;
-    engine::ParticleSystem* snowSmokeFx = nullptr;
-    engine::ParticleSystem* grassSmoke = nullptr;
-    engine::ParticleSystem* tyreSmokeFx = nullptr;
-    engine::ParticleSystem* tyreSmokeFxInObstalce = nullptr;
-    effects::TrailRendererList tyreHighwayFx;
 };
 
 }  // namespace game

@@ -8,15 +8,8 @@
 namespace game {
 
 void SportsCarEntity::RegisterType() {
-    engine::TypeRegistry::Register<SportsCarEntity>("SportsCarEntity")
-        .Base<CarEntity>()
-        .Field("tailSmokeFx", &SportsCarEntity::tailSmokeFx)
-        .Field("tyreSparkFx", &SportsCarEntity::tyreSparkFx)
-        .Field("stoneFx", &SportsCarEntity::stoneFx)
-        .Field("snowSmokeFx", &SportsCarEntity::snowSmokeFx)
-        .Field("grassSmoke", &SportsCarEntity::grassSmoke)
-        .Field("tyreSmokeFx", &SportsCarEntity::tyreSmokeFx)
-        .Field("tyreSmokeFxInObstalce", &SportsCarEntity::tyreSmokeFxInObstalce);
+    auto type = engine::TypeRegistry::Register<SportsCarEntity>("SportsCarEntity").Base<CarEntity>();
+    effects::RegisterCarEffectSlots<SportsCarEntity>(type);
 }
 
 }  // namespace game

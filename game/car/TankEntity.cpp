@@ -8,16 +8,10 @@
 namespace game {
 
 void TankEntity::RegisterType() {
-    engine::TypeRegistry::Register<TankEntity>("TankEntity")
-        .Base<CarEntity>()
-        .Field("trackRenderers", &TankEntity::trackRenderers)
-        .Field("grassSmoke", &TankEntity::grassSmoke)
-        .Field("tyreSparkFx", &TankEntity::tyreSparkFx)
-        .Field("stoneFx", &TankEntity::stoneFx)
-        .Field("snowSmokeFx", &TankEntity::snowSmokeFx)
-        .Field("tyreSmokeFx", &TankEntity::tyreSmokeFx)
-        .Field("tyreSmokeFxInObstalce", &TankEntity::tyreSmokeFxInObstalce)
-        .Field("tyreHighwayFx", &TankEntity::tyreHighwayFx);
+    auto type = engine::TypeRegistry::Register<TankEntity>("TankEntity")
+                    .Base<CarEntity>()
+                    .Field("trackRenderers", &TankEntity::trackRenderers);
+    effects::RegisterCarEffectSlots<TankEntity>(type);
 }
 
 }  // namespace game

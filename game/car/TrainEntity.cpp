@@ -8,15 +8,8 @@
 namespace game {
 
 void TrainEntity::RegisterType() {
-    engine::TypeRegistry::Register<TrainEntity>("TrainEntity")
-        .Base<CarEntity>()
-        .Field("tyreSparkFx", &TrainEntity::tyreSparkFx)
-        .Field("tyreTrailFxs", &TrainEntity::tyreTrailFxs)
-        .Field("trainSparkFx", &TrainEntity::trainSparkFx)
-        .Field("snowSmokeFx", &TrainEntity::snowSmokeFx)
-        .Field("grassSmoke", &TrainEntity::grassSmoke)
-        .Field("tyreSmokeFx", &TrainEntity::tyreSmokeFx)
-        .Field("tyreSmokeFxInObstalce", &TrainEntity::tyreSmokeFxInObstalce);
+    auto type = engine::TypeRegistry::Register<TrainEntity>("TrainEntity").Base<CarEntity>();
+    effects::RegisterCarEffectSlots<TrainEntity>(type);
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <type_traits>
 #include <vector>
 
 #include "engine/render/TrailRenderer.h"  // complete, so the vehicle classes can register trail fields
@@ -13,104 +14,59 @@ namespace game::effects {
 // The trails of one trail effect (one per tyre).
 using TrailRendererList = std::vector<engine::TrailRenderer*>;
 
-// One interface per effect kind a vehicle's model may offer; each is the getter of the same-named
-// field of the vehicle class. The road-effect updater skips kinds a vehicle does not implement.
+// Every effect a vehicle's model may offer, one row each: the interface the game's code asks a car
+// for, its getter, the type of the effect's slot and the slot, which is also the field's name in
+// the car templates. A new effect is one row here.
+#define RACER_CAR_EFFECTS(X)                                                                              \
+    X(ICarGrassSmokeEffect, GrassSmoke, engine::ParticleSystem*, grassSmoke)                              \
+    X(ICarSnowSmokeEffect, SnowSmokeFx, engine::ParticleSystem*, snowSmokeFx)                             \
+    X(ICarStoneEffect, StoneFx, engine::ParticleSystem*, stoneFx)                                         \
+    X(ICarTailSmokeEffect, TailSmokeFx, engine::ParticleSystem*, tailSmokeFx)                             \
+    X(ICarTrainSparkEffect, TrainSparkFx, engine::ParticleSystem*, trainSparkFx)                          \
+    X(ICarTyreHighwayEffect, TyreHighwayFx, TrailRendererList, tyreHighwayFx)                             \
+    X(ICarTyreSmokeEffect, TyreSmokeFx, engine::ParticleSystem*, tyreSmokeFx)                             \
+    X(ICarTyreSmokeInObstacleRoad, TyreSmokeFxInObstalce, engine::ParticleSystem*, tyreSmokeFxInObstalce) \
+    X(ICarTyreSparkEffect, TyreSparkFx, engine::ParticleSystem*, tyreSparkFx)                             \
+    X(ICarTyreTrailEffect, TyreTrailFxs, TrailRendererList, tyreTrailFxs)                                 \
+    X(ICarWallSmokeEffect, WallSmokeFx, engine::ParticleSystem*, wallSmokeFx) /* no vehicle offers it */  \
+    X(ICarWaterTravelEffect, WaterTravelFx, engine::ParticleSystem*, waterTravelFx)
 
-class ICarGrassSmokeEffect {
-public:
-    virtual engine::ParticleSystem* GrassSmoke() const = 0;
-
-protected:
-    ~ICarGrassSmokeEffect() = default;
+// The effect objects of one car, one slot per effect. Every car has them all (a virtual base, so
+// one set per car however many interfaces it offers); its template fills the offered ones.
+struct CarEffectSlots {
+#define RACER_CAR_EFFECT_SLOT(Interface, Getter, Type, slot) Type slot{};
+    RACER_CAR_EFFECTS(RACER_CAR_EFFECT_SLOT)
+#undef RACER_CAR_EFFECT_SLOT
 };
 
-class ICarSnowSmokeEffect {
-public:
-    virtual engine::ParticleSystem* SnowSmokeFx() const = 0;
+// Pointers are answered by value, lists by reference.
+template <class T>
+using CarEffectGetterResult = std::conditional_t<std::is_pointer_v<T>, T, const T&>;
 
-protected:
-    ~ICarSnowSmokeEffect() = default;
-};
+// One interface per effect kind; a vehicle class offers an effect by deriving from its interface,
+// whose getter reads the car's slot. The road-effect updater skips kinds a vehicle does not offer.
+#define RACER_CAR_EFFECT_INTERFACE(Interface, Getter, Type, slot)         \
+    class Interface : public virtual CarEffectSlots {                     \
+    public:                                                               \
+        CarEffectGetterResult<Type> Getter() const { return this->slot; } \
+                                                                          \
+    protected:                                                            \
+        Interface() = default;                                            \
+        ~Interface() = default;                                           \
+    };
+RACER_CAR_EFFECTS(RACER_CAR_EFFECT_INTERFACE)
+#undef RACER_CAR_EFFECT_INTERFACE
 
-class ICarStoneEffect {
-public:
-    virtual engine::ParticleSystem* StoneFx() const = 0;
-
-protected:
-    ~ICarStoneEffect() = default;
-};
-
-class ICarTailSmokeEffect {
-public:
-    virtual engine::ParticleSystem* TailSmokeFx() const = 0;
-
-protected:
-    ~ICarTailSmokeEffect() = default;
-};
-
-class ICarTrainSparkEffect {
-public:
-    virtual engine::ParticleSystem* TrainSparkFx() const = 0;
-
-protected:
-    ~ICarTrainSparkEffect() = default;
-};
-
-class ICarTyreHighwayEffect {
-public:
-    virtual const TrailRendererList& TyreHighwayFx() const = 0;
-
-protected:
-    ~ICarTyreHighwayEffect() = default;
-};
-
-class ICarTyreSmokeEffect {
-public:
-    virtual engine::ParticleSystem* TyreSmokeFx() const = 0;
-
-protected:
-    ~ICarTyreSmokeEffect() = default;
-};
-
-class ICarTyreSmokeInObstacleRoad {
-public:
-    virtual engine::ParticleSystem* TyreSmokeFxInObstalce() const = 0;
-
-protected:
-    ~ICarTyreSmokeInObstacleRoad() = default;
-};
-
-class ICarTyreSparkEffect {
-public:
-    virtual engine::ParticleSystem* TyreSparkFx() const = 0;
-
-protected:
-    ~ICarTyreSparkEffect() = default;
-};
-
-class ICarTyreTrailEffect {
-public:
-    virtual const TrailRendererList& TyreTrailFxs() const = 0;
-
-protected:
-    ~ICarTyreTrailEffect() = default;
-};
-
-// No vehicle offers it.
-class ICarWallSmokeEffect {
-public:
-    virtual engine::ParticleSystem* WallSmokeFx() const = 0;
-
-protected:
-    ~ICarWallSmokeEffect() = default;
-};
-
-class ICarWaterTravelEffect {
-public:
-    virtual engine::ParticleSystem* WaterTravelFx() const = 0;
-
-protected:
-    ~ICarWaterTravelEffect() = default;
-};
+// Declares on Vehicle's type (an engine::TypeBuilder<Vehicle>) the fields of the effects it
+// offers, under their slots' names.
+template <class Vehicle, class Builder>
+void RegisterCarEffectSlots(Builder& type) {
+#define RACER_CAR_EFFECT_FIELD(Interface, Getter, Type, slot) \
+    if constexpr (std::is_base_of_v<Interface, Vehicle>) {    \
+        type.Field(#slot, &CarEffectSlots::slot);             \
+    }
+    RACER_CAR_EFFECTS(RACER_CAR_EFFECT_FIELD)
+#undef RACER_CAR_EFFECT_FIELD
+}
 
 }  // namespace game::effects

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "CarTestSupport.h"
+#include "engine/assets/TypeRegistry.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Transform.h"
 #include "game/car/AmphibiousCarEntity.h"
@@ -31,6 +35,52 @@ TEST_F(CarEntityTest, TypeComesFromTheVehicleClass) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ShowCar(c.car)->CarType(), c.type) << c.car;
+    }
+}
+
+TEST_F(CarEntityTest, EachVehicleClassDeclaresTheEffectFieldsOfTheEffectsItOffers) {
+    // The templates name these fields; a vehicle accepts exactly the slots of its effect interfaces.
+    const struct {
+        const char* type;
+        std::set<std::string> effectFields;
+    } cases[] = {
+        {"SportsCarEntity",
+         {"tailSmokeFx", "tyreSparkFx", "stoneFx", "snowSmokeFx", "grassSmoke", "tyreSmokeFx",
+          "tyreSmokeFxInObstalce"}},
+        {"TrainEntity",
+         {"tyreSparkFx", "tyreTrailFxs", "trainSparkFx", "snowSmokeFx", "grassSmoke", "tyreSmokeFx",
+          "tyreSmokeFxInObstalce"}},
+        {"SnowBikeEntity",
+         {"tyreSparkFx", "tyreTrailFxs", "stoneFx", "snowSmokeFx", "grassSmoke", "tyreSmokeFx", "tyreSmokeFxInObstalce",
+          "tyreHighwayFx"}},
+        {"BigFeetCarEntity",
+         {"tyreSparkFx", "tyreTrailFxs", "stoneFx", "snowSmokeFx", "grassSmoke", "tyreSmokeFx",
+          "tyreSmokeFxInObstalce"}},
+        {"HovercraftEntity",
+         {"tyreSparkFx", "stoneFx", "tyreSmokeFx", "tyreSmokeFxInObstalce", "snowSmokeFx", "grassSmoke",
+          "waterTravelFx"}},
+        {"TankEntity",
+         {"grassSmoke", "tyreSparkFx", "stoneFx", "snowSmokeFx", "tyreSmokeFx", "tyreSmokeFxInObstalce",
+          "tyreHighwayFx"}},
+        {"HarvesterEntity",
+         {"grassSmoke", "tyreSmokeFx", "tyreTrailFxs", "stoneFx", "snowSmokeFx", "tyreSmokeFxInObstalce"}},
+        {"MudCarEntity",
+         {"snowSmokeFx", "tyreHighwayFx", "stoneFx", "tyreSmokeFxInObstalce", "grassSmoke", "tyreSmokeFx"}},
+    };
+    const std::set<std::string> allEffectFields = {
+        "grassSmoke",  "snowSmokeFx", "stoneFx",      "tailSmokeFx", "trainSparkFx",          "tyreHighwayFx",
+        "tyreSmokeFx", "tyreSparkFx", "tyreTrailFxs", "wallSmokeFx", "tyreSmokeFxInObstalce", "waterTravelFx"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        const engine::TypeInfo* info = engine::TypeRegistry::Find(c.type);
+        ASSERT_NE(info, nullptr);
+        std::set<std::string> declared;
+        for (const engine::FieldInfo& field : info->ownFields()) {
+            if (allEffectFields.contains(field.name)) {
+                declared.insert(field.name);
+            }
+        }
+        EXPECT_EQ(declared, c.effectFields);
     }
 }
 
