@@ -81,11 +81,7 @@ std::vector<std::uint8_t> ReadFile(const std::filesystem::path& file) {
 }
 
 Json ParseJson(const std::vector<std::uint8_t>& bytes) {
-    try {
-        return Json::parse(bytes.begin(), bytes.end());
-    } catch (const Json::parse_error& e) {
-        throw std::runtime_error(std::string("malformed JSON: ") + e.what());
-    }
+    return ParseContentJson(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 // Builds the template once in a scratch scene: every field value and reference is checked and

@@ -7,8 +7,8 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Animator.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
@@ -40,7 +40,7 @@ void RegisterPhysicsTypes() {
                                                       {"FreezeAll", RigidbodyConstraints::FreezeAll}});
 
     TypeRegistry::Register<Rigidbody>("Rigidbody")
-        .Property("mass", &Rigidbody::mass, &Rigidbody::SetMass)
+        .Property("mass", &Rigidbody::mass, &Rigidbody::SetMass, FieldRange{0.001, 1e7})  // kg
         .Property("drag", &Rigidbody::drag, &Rigidbody::SetDrag)
         .Property("angularDrag", &Rigidbody::angularDrag, &Rigidbody::SetAngularDrag)
         .Property("friction", &Rigidbody::friction, &Rigidbody::SetFriction)
@@ -53,7 +53,8 @@ void RegisterPhysicsTypes() {
     TypeRegistry::Register<BoxCollider>("BoxCollider")
         .Base<Collider>()
         .Property("center", &BoxCollider::center, &BoxCollider::SetCenter)
-        .Property("size", &BoxCollider::size, &BoxCollider::SetSize);
+        .Property("size", &BoxCollider::size, &BoxCollider::SetSize,
+                  FieldRange{1e-4, 1e5});  // m: a flat box finds no contact
     TypeRegistry::Register<SphereCollider>("SphereCollider")
         .Base<Collider>()
         .Property("center", &SphereCollider::center, &SphereCollider::SetCenter)

@@ -9,7 +9,7 @@ namespace {
 template <class V>
 void ReadMap(std::map<std::string, V>& out, const Json& json, ReadContext& context) {
     if (!json.is_object()) {
-        context.Fail("expected a JSON object of named values, got " + json.dump());
+        context.Fail("expected a JSON object of named values, got " + QuoteJson(json));
     }
     for (const auto& [name, value] : json.items()) {
         context.Push(name);

@@ -16,7 +16,7 @@ std::size_t ReadNumbers(const Json& json, ReadContext& context, const std::array
     if (json.is_array()) {
         if (json.size() < minCount || json.size() > N) {
             context.Fail("expected " + std::to_string(minCount) + (minCount == N ? "" : " to " + std::to_string(N)) +
-                         " numbers, got " + json.dump());
+                         " numbers, got " + QuoteJson(json));
         }
         for (std::size_t i = 0; i < json.size(); ++i) {
             context.Push("[" + std::to_string(i) + "]");
@@ -44,7 +44,7 @@ std::size_t ReadNumbers(const Json& json, ReadContext& context, const std::array
         }
         return count;
     }
-    context.Fail("expected an array of numbers, got " + json.dump());
+    context.Fail("expected an array of numbers, got " + QuoteJson(json));
 }
 
 Json Numbers(std::initializer_list<float> values) {
@@ -90,7 +90,7 @@ void ReadMath(Vector4& value, const Json& json, ReadContext& context) {
 
 void ReadMath(Quaternion& value, const Json& json, ReadContext& context) {
     if (!json.is_array()) {
-        context.Fail("expected [x, y, z] Euler degrees or [x, y, z, w], got " + json.dump());
+        context.Fail("expected [x, y, z] Euler degrees or [x, y, z, w], got " + QuoteJson(json));
     }
     std::array<float, 4> v{0.0f, 0.0f, 0.0f, 1.0f};
     if (ReadNumbers<4>(json, context, {"x", "y", "z", "w"}, 3, v) == 3) {
@@ -104,14 +104,14 @@ void ReadMath(Color& value, const Json& json, ReadContext& context) {
     if (json.is_string()) {
         const auto& text = json.get_ref<const std::string&>();
         if ((text.size() != 7 && text.size() != 9) || text[0] != '#') {
-            context.Fail("expected \"#RRGGBB\" or \"#RRGGBBAA\", got " + json.dump());
+            context.Fail("expected \"#RRGGBB\" or \"#RRGGBBAA\", got " + QuoteJson(json));
         }
         std::array<float, 4> channels{0.0f, 0.0f, 0.0f, 1.0f};
         for (std::size_t i = 1; i < text.size(); i += 2) {
             const int hi = HexDigit(text[i]);
             const int lo = HexDigit(text[i + 1]);
             if (hi < 0 || lo < 0) {
-                context.Fail("expected \"#RRGGBB\" or \"#RRGGBBAA\", got " + json.dump());
+                context.Fail("expected \"#RRGGBB\" or \"#RRGGBBAA\", got " + QuoteJson(json));
             }
             channels[(i - 1) / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
         }
@@ -131,7 +131,7 @@ void ReadMath(Rect& value, const Json& json, ReadContext& context) {
 
 void ReadMath(Bounds& value, const Json& json, ReadContext& context) {
     if (!json.is_object()) {
-        context.Fail("expected {\"center\": [x, y, z], \"extents\": [x, y, z]}, got " + json.dump());
+        context.Fail("expected {\"center\": [x, y, z], \"extents\": [x, y, z]}, got " + QuoteJson(json));
     }
     Bounds result = value;
     for (const auto& [key, element] : json.items()) {
@@ -163,7 +163,7 @@ void ReadMath(AnimationCurve& value, const Json& json, ReadContext& context) {
     const Json* keys = &json;
     if (json.is_object()) {
         if (json.size() != 1 || !json.contains("keys")) {
-            context.Fail("expected an array of keys or {\"keys\": [...]}, got " + json.dump());
+            context.Fail("expected an array of keys or {\"keys\": [...]}, got " + QuoteJson(json));
         }
         keys = &json["keys"];
     }

@@ -15,7 +15,7 @@ public:
 
     ObjectTemplate Object(const Json& json) {
         if (!json.is_object()) {
-            context_.Fail("an object is a JSON object, got " + json.dump());
+            context_.Fail("an object is a JSON object, got " + QuoteJson(json));
         }
         ObjectTemplate object;
         if (auto it = json.find("name"); it != json.end()) {
@@ -79,7 +79,7 @@ private:
         if (value.is_string()) {
             const int layer = LayerNames::NameToLayer(value.get<std::string>());
             if (layer < 0) {
-                context_.Fail("no layer is named " + value.dump());
+                context_.Fail("no layer is named " + QuoteJson(value));
             }
             return layer;
         }
@@ -93,7 +93,7 @@ private:
 
     ComponentTemplate Component(const Json& json) {
         if (!json.is_object() || !json.contains("type") || !json["type"].is_string()) {
-            context_.Fail("a component is a JSON object with a \"type\" name, got " + json.dump());
+            context_.Fail("a component is a JSON object with a \"type\" name, got " + QuoteJson(json));
         }
         const std::string typeName = json["type"].get<std::string>();
         ComponentTemplate component;

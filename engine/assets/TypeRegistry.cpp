@@ -1,6 +1,7 @@
 #include "engine/assets/TypeRegistry.h"
 
 #include <cxxabi.h>
+#include <fmt/format.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -44,6 +45,38 @@ std::string DescribeType(std::type_index type) {
 }
 
 }  // namespace
+
+// ---- content JSON ----
+
+Json ParseContentJson(std::string_view text) {
+    const auto refuseDeep = [](int depth, Json::parse_event_t event, Json&) {
+        if (depth > MaxContentJsonDepth &&
+            (event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start)) {
+            throw std::runtime_error("JSON nested deeper than " + std::to_string(MaxContentJsonDepth) + " levels");
+        }
+        return true;
+    };
+    try {
+        return Json::parse(text.begin(), text.end(), refuseDeep);
+    } catch (const Json::parse_error& e) {
+        throw std::runtime_error(std::string("malformed JSON: ") + e.what());
+    }
+}
+
+std::string QuoteJson(const Json& value) {
+    // Content is at most MaxContentJsonDepth deep, so the recursive dump is safe; only its length
+    // needs a bound.
+    std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    if (text.size() <= MaxQuotedJsonBytes) {
+        return text;
+    }
+    std::size_t cut = MaxQuotedJsonBytes;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
+        --cut;  // not inside a UTF-8 sequence
+    }
+    text.resize(cut);
+    return text + "...";
+}
 
 // ---- contexts ----
 
@@ -246,7 +279,18 @@ std::vector<const TypeInfo*> TypeRegistry::Types() {
 
 std::int64_t EnumInfo::Parse(const Json& value, const ReadContext& context) const {
     if (value.is_number_integer()) {
-        return value.get<std::int64_t>();
+        const std::int64_t number = value.get<std::int64_t>();
+        if (!closed) {
+            return number;
+        }
+        std::string known;
+        for (const auto& [valueName, listed] : values) {
+            if (listed == number) {
+                return number;
+            }
+            known += (known.empty() ? "" : ", ") + valueName;
+        }
+        context.Fail(std::to_string(number) + " is not a " + name + " (" + known + ")");
     }
     if (!value.is_string()) {
         context.Fail("expected a " + name + " name or number");
@@ -275,7 +319,7 @@ namespace detail {
 
 void ReadBool(bool& value, const Json& json, const ReadContext& context) {
     if (!json.is_boolean()) {
-        context.Fail("expected true or false, got " + json.dump());
+        context.Fail("expected true or false, got " + QuoteJson(json));
     }
     value = json.get<bool>();
 }
@@ -285,11 +329,11 @@ namespace {
 // Integers may be written as 3 or 3.0, never 3.5.
 double IntegralNumber(const Json& json, const ReadContext& context) {
     if (!json.is_number()) {
-        context.Fail("expected an integer, got " + json.dump());
+        context.Fail("expected an integer, got " + QuoteJson(json));
     }
     const double number = json.get<double>();
     if (!json.is_number_integer() && number != std::floor(number)) {
-        context.Fail("expected an integer, got " + json.dump());
+        context.Fail("expected an integer, got " + QuoteJson(json));
     }
     return number;
 }
@@ -302,19 +346,19 @@ std::int64_t ReadInteger(const Json& json, const ReadContext& context, std::int6
     if (json.is_number_float()) {
         // Range first: converting an out-of-range double is undefined.
         if (number < static_cast<double>(min) || number >= static_cast<double>(max) + 1.0) {
-            context.Fail("integer out of range: " + json.dump());
+            context.Fail("integer out of range: " + QuoteJson(json));
         }
         value = static_cast<std::int64_t>(number);
     } else if (json.is_number_unsigned()) {
         if (json.get<std::uint64_t>() > static_cast<std::uint64_t>(max)) {
-            context.Fail("integer out of range: " + json.dump());
+            context.Fail("integer out of range: " + QuoteJson(json));
         }
         value = static_cast<std::int64_t>(json.get<std::uint64_t>());
     } else {
         value = json.get<std::int64_t>();
     }
     if (value < min || value > max) {
-        context.Fail("integer out of range: " + json.dump());
+        context.Fail("integer out of range: " + QuoteJson(json));
     }
     return value;
 }
@@ -322,14 +366,14 @@ std::int64_t ReadInteger(const Json& json, const ReadContext& context, std::int6
 std::uint64_t ReadUnsigned(const Json& json, const ReadContext& context, std::uint64_t max) {
     const double number = IntegralNumber(json, context);
     if (number < 0) {
-        context.Fail("expected a non-negative integer, got " + json.dump());
+        context.Fail("expected a non-negative integer, got " + QuoteJson(json));
     }
     if (json.is_number_float() && number >= static_cast<double>(max) + 1.0) {
-        context.Fail("integer out of range: " + json.dump());
+        context.Fail("integer out of range: " + QuoteJson(json));
     }
     const std::uint64_t value = json.is_number_float() ? static_cast<std::uint64_t>(number) : json.get<std::uint64_t>();
     if (value > max) {
-        context.Fail("integer out of range: " + json.dump());
+        context.Fail("integer out of range: " + QuoteJson(json));
     }
     return value;
 }
@@ -350,7 +394,7 @@ double ReadFloating(const Json& json, const ReadContext& context) {
             return NAN;
         }
     }
-    context.Fail("expected a number, got " + json.dump());
+    context.Fail("expected a number, got " + QuoteJson(json));
 }
 
 Json WriteFloating(double value) {
@@ -365,7 +409,7 @@ Json WriteFloating(double value) {
 
 void ReadString(std::string& value, const Json& json, const ReadContext& context) {
     if (!json.is_string()) {
-        context.Fail("expected a string, got " + json.dump());
+        context.Fail("expected a string, got " + QuoteJson(json));
     }
     value = json.get<std::string>();
 }
@@ -385,9 +429,15 @@ Json WriteEnum(std::type_index type, std::int64_t value) {
     return info ? info->Write(value) : Json(value);
 }
 
+void CheckNumberInRange(double value, const FieldRange& range, const ReadContext& context) {
+    if (!(value >= range.min && value <= range.max)) {  // NaN fails both
+        context.Fail(fmt::format("{} is outside the allowed range [{}, {}]", value, range.min, range.max));
+    }
+}
+
 void ExpectArray(const Json& json, const ReadContext& context) {
     if (!json.is_array()) {
-        context.Fail("expected a JSON array, got " + json.dump());
+        context.Fail("expected a JSON array, got " + QuoteJson(json));
     }
 }
 
@@ -414,7 +464,7 @@ Json WriteStruct(std::type_index type, const void* object, WriteContext& context
 
 Asset* LoadReferencedAsset(const Json& json, ReadContext& context) {
     if (!json.is_string()) {
-        context.Fail("expected an asset path, got " + json.dump());
+        context.Fail("expected an asset path, got " + QuoteJson(json));
     }
     const auto& path = json.get_ref<const std::string&>();
     if (!context.loadAsset) {
@@ -449,7 +499,7 @@ GameObject* ResolveObject(const Json& reference, const ObjectResolver& resolver,
     const ResolvedReference found = resolver.Resolve(reference);
     GameObject* object = found.component ? found.component->gameObject() : found.object;
     if (!object) {
-        throw SerializationError(where + ": reference " + reference.dump() + " names no object of the template");
+        throw SerializationError(where + ": reference " + QuoteJson(reference) + " names no object of the template");
     }
     return object;
 }
@@ -460,13 +510,13 @@ Component* ResolveComponent(const Json& reference, const ObjectResolver& resolve
     const ResolvedReference found = resolver.Resolve(reference);
     if (found.component) {
         if (!accepts(*found.component)) {
-            throw SerializationError(where + ": reference " + reference.dump() + " names a component that is not a " +
-                                     Demangle(wanted));
+            throw SerializationError(where + ": reference " + QuoteJson(reference) +
+                                     " names a component that is not a " + Demangle(wanted));
         }
         return found.component;
     }
     if (!found.object) {
-        throw SerializationError(where + ": reference " + reference.dump() + " names no object of the template");
+        throw SerializationError(where + ": reference " + QuoteJson(reference) + " names no object of the template");
     }
     Component* component = pick(*found.object);
     if (!component) {

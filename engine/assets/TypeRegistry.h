@@ -63,6 +63,7 @@
 #include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -95,6 +96,17 @@ class SerializationError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// Content JSON nests a few levels (a template's children, a curve's keys); anything much deeper
+// is broken content, refused before it can exhaust the stack of a recursive walk.
+constexpr int MaxContentJsonDepth = 100;
+// Parses content JSON, refusing malformed text and nesting deeper than MaxContentJsonDepth with
+// std::runtime_error ("malformed JSON: ...", "JSON nested deeper than 100 levels").
+Json ParseContentJson(std::string_view text);
+
+// A value as an error message quotes it: its JSON, cut to a line's worth.
+constexpr std::size_t MaxQuotedJsonBytes = 80;
+std::string QuoteJson(const Json& value);
 
 // What an in-template reference stands for once every object of the template exists.
 struct ResolvedReference {
@@ -150,9 +162,16 @@ public:
 
 enum class TypeKind { Struct, Component };
 
+// The values a number field may take, both ends included. NaN and infinities never fit.
+struct FieldRange {
+    double min;
+    double max;
+};
+
 // One declared field: reads a JSON value into, and writes it from, an object of the owning type.
 struct FieldInfo {
     std::string name;
+    std::optional<FieldRange> range;  // checked on read when set
     std::function<void(void* owner, const Json& value, ReadContext& context)> read;
     std::function<Json(const void* owner, WriteContext& context)> write;
 };
@@ -210,6 +229,9 @@ private:
 struct EnumInfo {
     std::string name;
     std::vector<std::pair<std::string, std::int64_t>> values;
+    // A closed enum takes only its values, by name or number; an open one any integer (flags, values
+    // added later).
+    bool closed = false;
 
     // Value for a name; throws SerializationError through the context when unknown.
     std::int64_t Parse(const Json& value, const ReadContext& context) const;
@@ -226,10 +248,12 @@ public:
     template <class T>
     static TypeBuilder<T> Register(std::string name);
 
+    enum class EnumKind { Open, Closed };
     template <class E>
-    static void RegisterEnum(std::string name, std::initializer_list<std::pair<std::string_view, E>> values) {
+    static void RegisterEnum(std::string name, std::initializer_list<std::pair<std::string_view, E>> values,
+                             EnumKind kind = EnumKind::Open) {
         static_assert(std::is_enum_v<E>);
-        EnumInfo info{std::move(name), {}};
+        EnumInfo info{std::move(name), {}, kind == EnumKind::Closed};
         for (const auto& [valueName, value] : values) {
             info.values.emplace_back(std::string(valueName), static_cast<std::int64_t>(value));
         }
@@ -304,6 +328,29 @@ void ReadString(std::string& value, const Json& json, const ReadContext& context
 std::int64_t ReadEnum(std::type_index type, const Json& json, const ReadContext& context);
 Json WriteEnum(std::type_index type, std::int64_t value);
 void ExpectArray(const Json& json, const ReadContext& context);
+
+void CheckNumberInRange(double value, const FieldRange& range, const ReadContext& context);
+template <class F>
+constexpr bool kRangeCheckable = (std::is_arithmetic_v<F> && !std::is_same_v<F, bool>) || std::is_same_v<F, Vector3>;
+template <class E, class A>
+constexpr bool kRangeCheckable<std::vector<E, A>> = kRangeCheckable<E>;
+
+template <class F>
+void CheckRange(const F& value, const FieldRange& range, ReadContext& context) {
+    if constexpr (std::is_arithmetic_v<F> && !std::is_same_v<F, bool>) {
+        CheckNumberInRange(static_cast<double>(value), range, context);
+    } else if constexpr (std::is_same_v<F, Vector3>) {
+        CheckNumberInRange(value.x, range, context);
+        CheckNumberInRange(value.y, range, context);
+        CheckNumberInRange(value.z, range, context);
+    } else if constexpr (IsVector<F>::value) {
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            context.Push("[" + std::to_string(i) + "]");
+            CheckRange(static_cast<typename F::value_type>(value[i]), range, context);
+            context.Pop();
+        }
+    }
+}
 
 void ReadMath(Vector2& value, const Json& json, ReadContext& context);
 void ReadMath(Vector3& value, const Json& json, ReadContext& context);
@@ -485,15 +532,26 @@ class TypeBuilder {
 public:
     explicit TypeBuilder(TypeInfo& info) : info_(&info) {}
 
-    // A data member of T or of one of its (unregistered) bases.
+    // A data member of T or of one of its (unregistered) bases; with a range, a value read outside
+    // it is refused (numbers, each element of a list of numbers, each component of a Vector3).
     template <class M, class C>
-    TypeBuilder& Field(std::string name, M C::*member) {
+    TypeBuilder& Field(std::string name, M C::*member, std::optional<FieldRange> range = std::nullopt) {
         static_assert(std::is_base_of_v<C, T>, "the member must belong to the registered type");
         static_assert(!std::is_function_v<M>, "use Property for accessor functions");
+        if (range && !detail::kRangeCheckable<M>) {
+            throw std::logic_error("a range needs a number, a Vector3 or a list of numbers: " + name);
+        }
         FieldInfo field;
         field.name = std::move(name);
-        field.read = [member](void* owner, const Json& json, ReadContext& context) {
-            ReadValue(static_cast<T*>(owner)->*member, json, context);
+        field.range = range;
+        field.read = [member, range](void* owner, const Json& json, ReadContext& context) {
+            M& value = static_cast<T*>(owner)->*member;
+            ReadValue(value, json, context);
+            if constexpr (detail::kRangeCheckable<M>) {
+                if (range) {
+                    detail::CheckRange(value, *range, context);
+                }
+            }
         };
         field.write = [member](const void* owner, WriteContext& context) {
             return WriteValue(static_cast<const T*>(owner)->*member, context);
@@ -504,19 +562,30 @@ public:
 
     // A value reached through accessors: `getter(const T&)` returns it, `setter(T&, value)` stores
     // it (member function pointers work: &Rigidbody::mass, &Rigidbody::SetMass). The value may not
-    // hold in-template references (it is read into a temporary).
+    // hold in-template references (it is read into a temporary). A range is checked before the
+    // setter sees the value (a setter that clamps would hide the fault).
     template <class Getter, class Setter>
-    TypeBuilder& Property(std::string name, Getter getter, Setter setter) {
+    TypeBuilder& Property(std::string name, Getter getter, Setter setter,
+                          std::optional<FieldRange> range = std::nullopt) {
         using Value = std::remove_cvref_t<std::invoke_result_t<Getter, const T&>>;
+        if (range && !detail::kRangeCheckable<Value>) {
+            throw std::logic_error("a range needs a number, a Vector3 or a list of numbers: " + name);
+        }
         FieldInfo field;
         field.name = std::move(name);
-        field.read = [getter, setter](void* owner, const Json& json, ReadContext& context) {
+        field.range = range;
+        field.read = [getter, setter, range](void* owner, const Json& json, ReadContext& context) {
             T& object = *static_cast<T*>(owner);
             Value value = std::invoke(getter, std::as_const(object));
             const bool allowed = context.allowObjectReferences;
             context.allowObjectReferences = false;
             ReadValue(value, json, context);
             context.allowObjectReferences = allowed;
+            if constexpr (detail::kRangeCheckable<Value>) {
+                if (range) {
+                    detail::CheckRange(value, *range, context);
+                }
+            }
             try {
                 std::invoke(setter, object, std::move(value));
             } catch (const SerializationError&) {

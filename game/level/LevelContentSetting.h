@@ -32,6 +32,9 @@ struct LevelContentSetting {
     static std::string AssetPath(int level);
 
     static void RegisterType();
+    // Refuses what no range can say: no road at all, an upgrade offer of a car the car table (once
+    // loaded) does not have.
+    static void Validate(const LevelContentSetting& setting);
 };
 
 }  // namespace game

@@ -6,8 +6,8 @@ namespace game {
 
 void CarSpeedProperty::RegisterType() {
     engine::TypeRegistry::Register<CarSpeedProperty>("CarSpeedProperty")
-        .Field("baseSpeed", &CarSpeedProperty::baseSpeed)
-        .Field("maxTorqueForce", &CarSpeedProperty::maxTorqueForce)
+        .Field("baseSpeed", &CarSpeedProperty::baseSpeed, engine::FieldRange{0.1, 500})          // m/s
+        .Field("maxTorqueForce", &CarSpeedProperty::maxTorqueForce, engine::FieldRange{0, 1e8})  // N
         .Field("speedUpCurve", &CarSpeedProperty::speedUpCurve)
         .Field("speedDownCurve", &CarSpeedProperty::speedDownCurve);
 }

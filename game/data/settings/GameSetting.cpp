@@ -28,8 +28,8 @@ void GameSetting::RegisterType() {
         .Field("floatAmplitude", &CarIndicatorProperty::floatAmplitude)
         .Field("floatCycle", &CarIndicatorProperty::floatCycle);
     TypeRegistry::Register<GameSetting>("GameSetting")
-        .Field("maxLevel", &GameSetting::maxLevel)
-        .Field("cycleStartLevel", &GameSetting::cycleStartLevel)
+        .Field("maxLevel", &GameSetting::maxLevel, engine::FieldRange{1, 100000})
+        .Field("cycleStartLevel", &GameSetting::cycleStartLevel, engine::FieldRange{1, 100000})
         .Field("fxProperty", &GameSetting::fxProperty)
         .Field("guideProperty", &GameSetting::guideProperty)
         .Field("indicatorProperty", &GameSetting::indicatorProperty)
@@ -38,8 +38,16 @@ void GameSetting::RegisterType() {
         .Field("levelToShowUpgrade", &GameSetting::levelToShowUpgrade)
         .Field("levelToShowChooseCarTypeForm", &GameSetting::levelToShowChooseCarTypeForm)
         .Field("successGainCoin", &GameSetting::successGainCoin)
-        .Field("perfectChangeCarTime", &GameSetting::perfectChangeCarTime)
-        .Field("perfectChangeCarMaxSpeedUpRate", &GameSetting::perfectChangeCarMaxSpeedUpRate);
+        .Field("perfectChangeCarTime", &GameSetting::perfectChangeCarTime, engine::FieldRange{0, 60})  // s
+        .Field("perfectChangeCarMaxSpeedUpRate", &GameSetting::perfectChangeCarMaxSpeedUpRate,
+               engine::FieldRange{0, 10})
+        .OnLoaded([](const GameSetting& setting) {
+            if (setting.cycleStartLevel > setting.maxLevel) {
+                throw engine::SerializationError("GameSetting.cycleStartLevel " +
+                                                 std::to_string(setting.cycleStartLevel) + " is beyond maxLevel " +
+                                                 std::to_string(setting.maxLevel));
+            }
+        });
 }
 
 }  // namespace game

@@ -144,6 +144,63 @@ TEST_F(AssetDatabaseTest, MalformedContentIsLoggedWithTheReason) {
     EXPECT_EQ(AssetDatabase::loadedCount(), 0);  // nothing half-loaded stays behind
 }
 
+// Regression: content nested deeply overflowed the stack with no message, and a wrong-kind value
+// was quoted whole in the error (60 KB at depth 30,000).
+TEST_F(AssetDatabaseTest, DeeplyNestedContentIsRefusedWithAShortMessageNamingTheAsset) {
+    const auto nested = [](const std::string& open, const std::string& inner, const std::string& close, int depth) {
+        std::string text;
+        for (int i = 0; i < depth; ++i) {
+            text += open;
+        }
+        text += inner;
+        for (int i = 0; i < depth; ++i) {
+            text += close;
+        }
+        return text;
+    };
+    struct Case {
+        const char* path;
+        std::string content;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"Assets/DeepValue.asset", "{\"type\": \"TestInner\", \"n\": " + nested("[", "1", "]", 100000) + "}",
+         "JSON nested deeper than 100 levels"},
+        {"Assets/DeepChildren.prefab", nested("{\"name\": \"a\", \"children\": [", "{\"name\": \"leaf\"}", "]}", 10000),
+         "JSON nested deeper than 100 levels"},
+        {"Assets/WideValue.asset", "{\"type\": \"TestInner\", \"n\": " + nested("[", "1", "]", 90) + "}",
+         "TestInner.n: expected an integer, got [[[["},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        Write(c.path, c.content);
+        try {
+            AssetDatabase::Load(c.path);
+            ADD_FAILURE() << "loaded";
+        } catch (const AssetLoadError& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find(c.path), std::string::npos) << message;
+            EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+            EXPECT_LT(message.size(), 300u);
+        }
+    }
+}
+
+TEST(ContentJsonTest, QuotedValuesAreCutOnACharacterBoundary) {
+    EXPECT_EQ(QuoteJson(Json(5)), "5");
+    const std::string quoted = QuoteJson(Json(std::string(200, 'x')));
+    EXPECT_EQ(quoted.size(), MaxQuotedJsonBytes + 3);
+    EXPECT_TRUE(quoted.ends_with("..."));
+    const std::string wide = QuoteJson(Json("\"" + std::string(100, '\0') + "\""));
+    EXPECT_LE(wide.size(), MaxQuotedJsonBytes + 3);
+    std::string cars;
+    for (int i = 0; i < 40; ++i) {
+        cars += "车";
+    }
+    const std::string cut = QuoteJson(Json(cars));
+    EXPECT_EQ((cut.size() - 1 - 3) % 3, 0u);  // the opening quote, whole characters, "..."
+}
+
 TEST_F(AssetDatabaseTest, PathsThatCouldLeaveTheContentRootAreRefused) {
     Write("Assets/Inner.asset", R"({"type": "TestInner"})");
     std::filesystem::create_directories(root_ / "Assets");

@@ -107,6 +107,62 @@ struct ErrorCase {
     const char* message;  // part of the error text
 };
 
+struct RangedSetting {
+    float speed = 1.0f;
+    int count = 1;
+    std::vector<double> steps;
+    Vector3 size{1, 1, 1};
+};
+
+// Regression: a negative car mass or base speed loaded as it stood and played wrong.
+TEST_F(TypeRegistryTest, AFieldWithARangeRefusesValuesOutsideItNamingFieldAndRange) {
+    TypeRegistry::Register<RangedSetting>("RangedSetting")
+        .Field("speed", &RangedSetting::speed, FieldRange{0.1, 500})
+        .Field("count", &RangedSetting::count, FieldRange{1, 10})
+        .Field("steps", &RangedSetting::steps, FieldRange{0, 1})
+        .Field("size", &RangedSetting::size, FieldRange{1e-4, 1e5});
+    const ErrorCase cases[] = {
+        {"{\"speed\": -5}", "RangedSetting.speed: -5 is outside the allowed range [0.1, 500]"},
+        {"{\"speed\": 0}", "RangedSetting.speed: 0 is outside the allowed range [0.1, 500]"},
+        {"{\"speed\": \"NaN\"}", "RangedSetting.speed: nan is outside"},
+        {"{\"speed\": \"Infinity\"}", "RangedSetting.speed: inf is outside"},
+        {"{\"speed\": 1e30}", "is outside the allowed range [0.1, 500]"},
+        {"{\"count\": 0}", "RangedSetting.count: 0 is outside the allowed range [1, 10]"},
+        {"{\"steps\": [0.5, 2]}", "RangedSetting.steps[1]: 2 is outside the allowed range [0, 1]"},
+        {"{\"size\": [20, 0, 120]}", "RangedSetting.size: 0 is outside the allowed range [0.0001, 100000]"},
+    };
+    for (const ErrorCase& c : cases) {
+        SCOPED_TRACE(c.input);
+        try {
+            FromJson<RangedSetting>(Json::parse(c.input));
+            ADD_FAILURE() << "no error";
+        } catch (const SerializationError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+    const auto fine = FromJson<RangedSetting>(Json::parse(R"({"speed": 500, "count": 1, "steps": [0, 1]})"));
+    EXPECT_EQ(fine.speed, 500.0f);
+    EXPECT_EQ(TypeRegistry::Find<RangedSetting>()->FindField("count")->range->max, 10);
+}
+
+enum class ClosedKind { A = 1, B = 2 };
+
+// Regression: a vehicle type of 99 passed the reader and failed later with an empty name.
+TEST_F(TypeRegistryTest, AClosedEnumTakesOnlyItsValues) {
+    TypeRegistry::RegisterEnum<ClosedKind>("ClosedKind", {{"A", ClosedKind::A}, {"B", ClosedKind::B}},
+                                           TypeRegistry::EnumKind::Closed);
+    ClosedKind kind{};
+    ReadContext context;
+    ReadValue(kind, Json(2), context);
+    EXPECT_EQ(kind, ClosedKind::B);
+    try {
+        ReadValue(kind, Json(99), context);
+        ADD_FAILURE() << "no error";
+    } catch (const SerializationError& e) {
+        EXPECT_EQ(std::string(e.what()), "99 is not a ClosedKind (A, B)");
+    }
+}
+
 TEST_F(TypeRegistryTest, ContentThatDoesNotFitNamesWhereAndWhat) {
     const ErrorCase cases[] = {
         {"{\"fastSpeeed\": 1}", "TestAllKinds: unknown field \"fastSpeeed\" in type TestAllKinds"},
