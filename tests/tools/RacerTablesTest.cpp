@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/data/TempFolder.h"
+#include "game/data/tables/CarTable.h"
 #include "tools/ToolProcess.h"
 
 namespace {
@@ -53,6 +54,21 @@ TEST_F(RacerTablesTest, CompileThenDumpGivesTheSourceRows) {
         std::ifstream source(kTables / "src" / (std::string(name) + ".json"));
         EXPECT_EQ(Json::parse(dumped.out).at("rows"), Json::parse(source).at("rows"));
     }
+}
+
+// Regression: a table with invalid UTF-8 text, which the game loads, made the dump fail with a raw
+// JSON library exception.
+TEST_F(RacerTablesTest, DumpShowsTextThatIsNotUtf8AndSaysSo) {
+    game::table::CarTable::Value row;
+    row.id = 1;
+    row.carType = "SportsCar";
+    row.iconName = "car\xff\xfe";
+    game::testing::WriteFileBytes(folder / "Car.bytes", game::table::CarTable::Encode({row}));
+    const Result dump = RunTool("dump '" + (folder / "Car.bytes").string() + "'");
+    EXPECT_EQ(dump.exitCode, 0) << dump.out;
+    EXPECT_NE(dump.out.find("car\xef\xbf\xbd\xef\xbf\xbd"), std::string::npos) << dump.out;
+    EXPECT_NE(dump.out.find("Car.bytes holds text that is not valid UTF-8"), std::string::npos) << dump.out;
+    EXPECT_EQ(dump.out.find("json.exception"), std::string::npos) << dump.out;
 }
 
 TEST_F(RacerTablesTest, FailuresExitNonZeroWithTheReason) {

@@ -59,7 +59,17 @@ int Dump(const std::filesystem::path& file, std::string tableName) {
         tableName = file.stem().string();
     }
     const nlohmann::ordered_json rows = game::table::DumpTable(tableName, ReadBytes(file));
-    std::cout << rows.dump(2) << '\n';
+    std::string text;
+    try {
+        text = rows.dump(2);
+    } catch (const nlohmann::json::type_error&) {
+        // The game reads such text as it stands; show it, marked, rather than fail on it.
+        text = rows.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+        std::cerr << "racer-tables: " << file.string()
+                  << " holds text that is not valid UTF-8; it is shown with U+FFFD in its place, so compiling "
+                     "this dump gives other bytes\n";
+    }
+    std::cout << text << '\n';
     return 0;
 }
 
