@@ -19,6 +19,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Shader.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneRuntime.h"
 #include "engine/scene/Transform.h"
@@ -122,6 +123,7 @@ struct CameraDraws {
     std::vector<DrawItem> opaqueItems;
     std::vector<DrawItem> casterItems;
     std::vector<const ParticleSystem*> particles;
+    std::vector<const TrailRenderer*> trails;
 };
 
 void Gather(Camera& camera, const std::array<Plane, 6>& planes, const Vector3& eye, float shadowDistance,
@@ -183,6 +185,49 @@ void Gather(Camera& camera, const std::array<Plane, 6>& planes, const Vector3& e
         if (system->particleCount() > 0 && object && object->activeInHierarchy() && InMask(object->layer(), mask)) {
             out.particles.push_back(system);
         }
+    }
+    for (TrailRenderer* trail : TrailRenderer::Live()) {
+        GameObject* object = trail->gameObject();
+        if (trail->positionCount() > 1 && object && object->activeInHierarchy() && InMask(object->layer(), mask)) {
+            out.trails.push_back(trail);
+        }
+    }
+}
+
+Color32 ToColor32(const Color& c) {
+    auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    return Color32(byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+}
+
+// Camera-facing quads, one per live particle.
+void ParticleQuads(const ParticleSystem& system, const Vector3& right, const Vector3& up,
+                   std::vector<QuadVertex>& out) {
+    for (const Particle& p : system.particles()) {
+        const Vector3 centre = system.WorldPosition(p);
+        const float half = system.CurrentSize(p) * 0.5f;
+        const Color32 color = ToColor32(system.CurrentColor(p));
+        const Vector3 r = right * half, u = up * half;
+        out.push_back({centre - r - u, color, {-1.0f, -1.0f}});
+        out.push_back({centre - r + u, color, {-1.0f, 1.0f}});
+        out.push_back({centre + r + u, color, {1.0f, 1.0f}});
+        out.push_back({centre + r - u, color, {1.0f, -1.0f}});
+    }
+}
+
+// A ribbon through the trail's points, turned to face the camera along its length.
+void TrailQuads(const TrailRenderer& trail, const Vector3& eye, std::vector<QuadVertex>& out) {
+    const int n = trail.positionCount();
+    for (int i = 0; i + 1 < n; ++i) {
+        const Vector3 a = trail.GetPosition(i), b = trail.GetPosition(i + 1);
+        const Vector3 along = b - a;
+        Vector3 side = Vector3::Cross(along, eye - a).normalized();
+        if (side.sqrMagnitude() < 1e-6f) side = Vector3::right();
+        const Vector3 sa = side * (trail.WidthAt(i) * 0.5f), sb = side * (trail.WidthAt(i + 1) * 0.5f);
+        const Color32 ca = ToColor32(trail.ColorAt(i)), cb = ToColor32(trail.ColorAt(i + 1));
+        out.push_back({a - sa, ca, {0.0f, -1.0f}});
+        out.push_back({b - sb, cb, {0.0f, -1.0f}});
+        out.push_back({b + sb, cb, {0.0f, 1.0f}});
+        out.push_back({a + sa, ca, {0.0f, 1.0f}});
     }
 }
 
@@ -362,10 +407,27 @@ void RenderCamera(Camera& camera, bool isBase, RenderTexture* target, int target
         DrawItem item{e.mesh, e.material, &e.matrix, 1, e.receiveShadows};
         DrawCounted(device, item);
     }
-    for (const ParticleSystem* system : draws.particles) {
-        device.DrawParticles(*system, system->material().get());
-        State().building.drawCalls++;
-        State().building.triangles += 2 * system->particleCount();
+    if (!draws.particles.empty() || !draws.trails.empty()) {
+        std::vector<QuadVertex> quads;
+        for (const TrailRenderer* trail : draws.trails) {
+            TrailQuads(*trail, cameraView.position, quads);
+        }
+        if (!quads.empty()) {
+            device.DrawQuads(quads, false, nullptr);
+            State().building.drawCalls++;
+            State().building.triangles += static_cast<std::int64_t>(quads.size() / 2);
+        }
+        quads.clear();
+        const Vector3 right = camera.transform()->right(), up = camera.transform()->up();
+        for (const ParticleSystem* system : draws.particles) {
+            ParticleQuads(*system, right, up, quads);
+        }
+        if (!quads.empty()) {
+            // All particle systems in one draw: they share the soft-disc material.
+            device.DrawQuads(quads, true, nullptr);
+            State().building.drawCalls++;
+            State().building.triangles += static_cast<std::int64_t>(quads.size() / 2);
+        }
     }
     RunPasses(passes, RenderPassEvent::BeforeRenderingTransparents, RenderPassEvent::AfterRendering, data, device,
               viewport, scale);

@@ -1,11 +1,17 @@
 #include "engine/render/Mesh.h"
 
+#include <atomic>
 #include <stdexcept>
 #include <string>
 
 #include "engine/math/Mathf.h"
 
 namespace engine {
+
+std::uint64_t MeshUid::Next() {
+    static std::atomic<std::uint64_t> next{1};
+    return next++;
+}
 namespace {
 
 // Any unit vector perpendicular to `n` (n assumed unit or zero).

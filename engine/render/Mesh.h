@@ -12,6 +12,20 @@
 
 namespace engine {
 
+// A process-unique number that a copy does not share: GPU caches key on it, so a copy, or a new mesh
+// at a freed mesh's address, is never mistaken for the original.
+class MeshUid {
+public:
+    MeshUid() : value_(Next()) {}
+    MeshUid(const MeshUid&) : value_(Next()) {}
+    MeshUid& operator=(const MeshUid&) { return *this; }
+    std::uint64_t value() const { return value_; }
+
+private:
+    static std::uint64_t Next();
+    std::uint64_t value_;
+};
+
 // CPU-side triangle mesh: per-vertex channels of equal length (an empty channel is absent) and one
 // list of triangle indices, clockwise when seen from the front (left-handed). The GPU copy comes with
 // the render backend.
@@ -49,6 +63,7 @@ public:
 
     // Raised by every change of the vertex data; backends re-upload a mesh whose version moved.
     std::uint64_t version() const { return version_; }
+    std::uint64_t uniqueId() const { return uid_.value(); }
     // A mesh marked dynamic is rewritten often (dented walls, ribbons): backends stream it.
     bool isDynamic() const { return dynamic_; }
     void MarkDynamic() { dynamic_ = true; }
@@ -78,6 +93,7 @@ private:
     Bounds bounds_;
     std::uint64_t version_ = 0;
     bool dynamic_ = false;
+    MeshUid uid_;
 };
 
 }  // namespace engine

@@ -30,7 +30,7 @@ public:
     void RenderShadowMap(const MainLightState&, const std::vector<DrawItem>&) override {}
     void Draw(const DrawItem& item) override;
     void DrawSky(const Material&) override {}
-    void DrawParticles(const ParticleSystem&, const Material*) override {}
+    void DrawQuads(const std::vector<QuadVertex>&, bool, const Material*) override {}
     void Draw2D(const DrawList2D&, int, int) override {}
     void Blit(const RenderTexture* source, RenderTexture* destination, const Material* material) override;
     bool ReadScreenPixels(std::vector<std::uint8_t>&, int&, int&) override { return false; }

@@ -8,6 +8,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Rect.h"
+#include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 
 namespace engine {
@@ -15,7 +16,6 @@ namespace engine {
 class Material;
 class Mesh;
 class RenderTexture;
-class ParticleSystem;
 struct DrawList2D;
 
 // What the device can do (the engine's system-info queries).
@@ -58,6 +58,12 @@ struct DrawItem {
     bool receiveShadows = true;
 };
 
+struct QuadVertex {
+    Vector3 position;
+    Color32 color;
+    Vector2 uv;
+};
+
 // Counters of the last rendered frame.
 struct FrameStats {
     int drawCalls = 0;
@@ -96,8 +102,9 @@ public:
     virtual void RenderShadowMap(const MainLightState& light, const std::vector<DrawItem>& casters) = 0;
     virtual void Draw(const DrawItem& item) = 0;
     virtual void DrawSky(const Material& skybox) = 0;
-    // Camera-facing quads for every live particle of the system.
-    virtual void DrawParticles(const ParticleSystem& system, const Material* material) = 0;
+    // Alpha-blended world-space quads, four vertices each (particles facing the camera, ribbon
+    // pieces); uv runs -1..1 across a quad, and softDiscs fades each quad to a round soft disc.
+    virtual void DrawQuads(const std::vector<QuadVertex>& vertices, bool softDiscs, const Material* material) = 0;
     virtual void Draw2D(const DrawList2D& list, int targetWidth, int targetHeight) = 0;
     // Copies source onto destination (nullptr: the screen target set last), stretched, through
     // `material` when given.

@@ -73,6 +73,10 @@ void TrailRenderer::Simulate(float seconds) {
     }
 }
 
+const std::vector<TrailRenderer*>& TrailRenderer::Live() {
+    return Simulated();
+}
+
 void TrailRenderer::SimulateAll(float deltaSeconds) {
     // A copy: a trail that runs out of points leaves the list during the walk.
     const std::vector<TrailRenderer*> trails = Simulated();

@@ -57,6 +57,8 @@ public:
 
     // Steps every trail that is emitting or still has points; the engine calls it once per frame.
     static void SimulateAll(float deltaSeconds);
+    // Trails that are emitting or still have points (the renderer draws these).
+    static const std::vector<TrailRenderer*>& Live();
     static void Reset();
     static void RegisterType();
 

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/RenderDevice.h"
+#include "engine/render/gl/GlFunctions.h"
+
+namespace engine {
+class Texture2D;
+}
+
+namespace engine::gl {
+
+// The OpenGL 3.3 core device (the calls and shaders port to OpenGL ES 3). Screen cameras draw into
+// an off-screen colour buffer at the render scale, stretched onto the window at the end of the frame;
+// meshes, textures and render textures get their GPU copies on first use and again when their
+// version moves, and copies nobody drew for a while are freed.
+class GlDevice final : public RenderDevice {
+public:
+    using Loader = std::function<void*(const char*)>;
+    // Loads the entry points and builds the programs; throws std::runtime_error when the context
+    // lacks a function or a shader does not compile.
+    explicit GlDevice(const Loader& loader);
+    ~GlDevice() override;
+
+    const DeviceCapabilities& capabilities() const override { return capabilities_; }
+    void BeginFrame(int screenWidth, int screenHeight) override;
+    void EndFrame() override;
+    void SetTarget(RenderTexture* target, const Rect& pixelViewport, float renderScale) override;
+    void Clear(bool clearDepth, bool clearColor, const Color& color) override;
+    void ClearTexture(RenderTexture& texture, bool clearDepth, bool clearColor, const Color& color,
+                      float depth) override;
+    void SetView(const CameraView& view, const MainLightState& light) override;
+    void RenderShadowMap(const MainLightState& light, const std::vector<DrawItem>& casters) override;
+    void Draw(const DrawItem& item) override;
+    void DrawSky(const Material& skybox) override;
+    void DrawQuads(const std::vector<QuadVertex>& vertices, bool softDiscs, const Material* material) override;
+    void Draw2D(const DrawList2D& list, int targetWidth, int targetHeight) override;
+    void Blit(const RenderTexture* source, RenderTexture* destination, const Material* material) override;
+    bool ReadScreenPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
+    bool ReadTexturePixels(const RenderTexture& texture, std::vector<std::uint8_t>& rgba) override;
+
+private:
+    struct Program;
+    struct GpuMesh;
+    struct GpuTexture;
+    struct GpuTarget;
+
+    void UseProgram(Program& program);
+    GpuMesh& MeshOf(const Mesh& mesh);
+    GpuTexture* TextureOf(const Texture2D* texture);
+    GpuTarget& TargetOf(const RenderTexture& texture);
+    void EnsureScreenBuffer(int width, int height);
+    void BindTarget(unsigned framebuffer, int width, int height, const Rect& viewport);
+    void SetWorldUniforms(Program& program);
+    void SetMaterialUniforms(Program& program, const Material& material);
+    void UploadInstances(const Matrix4x4* matrices, int count);
+    void EnsureQuadIndices(int quads);
+    void CopyTexture(unsigned sourceTexture, unsigned framebuffer, int width, int height, const Material* material);
+    void Sweep();
+
+    Functions f_;
+    DeviceCapabilities capabilities_;
+    std::unique_ptr<Program> world_, shadow_, sky_, blit_, billboard_, ui_;
+    Program* current_ = nullptr;
+    std::unordered_map<std::uint64_t, std::unique_ptr<GpuMesh>> meshes_;
+    std::unordered_map<const Texture2D*, std::unique_ptr<GpuTexture>> textures_;
+    std::unordered_map<int, std::unique_ptr<GpuTarget>> targets_;
+    unsigned emptyVao_ = 0;
+    unsigned instanceBuffer_ = 0;
+    unsigned dynamicVao_ = 0, dynamicBuffer_ = 0, quadIndexBuffer_ = 0;
+    int quadIndexCapacity_ = 0;
+    unsigned whiteTexture_ = 0;
+    unsigned shadowFbo_ = 0, shadowTexture_ = 0;
+    int shadowSize_ = 0;
+    unsigned screenFbo_ = 0, screenColor_ = 0, screenDepth_ = 0;
+    int screenWidth_ = 0, screenHeight_ = 0;  // the window
+    int bufferWidth_ = 0, bufferHeight_ = 0;  // the scaled screen buffer
+    unsigned boundFbo_ = 0;
+    int boundWidth_ = 0, boundHeight_ = 0;
+    CameraView view_;
+    MainLightState light_;
+    std::uint64_t frame_ = 0;
+    float time_ = 0.0f;
+};
+
+}  // namespace engine::gl

@@ -1,0 +1,260 @@
+#pragma once
+
+namespace engine::gl::glsl {
+
+// Every shader is written in the part of GLSL that 3.30 core and ES 3.00 share; the device puts the
+// version line (and the ES precision lines) in front.
+
+// World geometry: flat-shaded from screen-space derivatives, so any mesh reads as faceted low-poly.
+inline constexpr const char* kWorldVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec2 a_uv;
+layout(location = 4) in mat4 a_model;
+uniform mat4 u_viewProj;
+uniform int u_mode;  // 0 lit, 1 unlit, 2 water
+uniform float u_time;
+uniform vec4 u_mainTexST;
+out vec3 v_world;
+out vec4 v_color;
+out vec2 v_uv;
+void main() {
+    vec4 world = a_model * vec4(a_position, 1.0);
+    if (u_mode == 2) {
+        world.y += sin(world.x * 0.45 + u_time * 1.9) * 0.07 + cos(world.z * 0.31 + u_time * 1.3) * 0.09;
+    }
+    v_world = world.xyz;
+    v_color = a_color;
+    v_uv = a_uv * u_mainTexST.xy + u_mainTexST.zw;
+    gl_Position = u_viewProj * world;
+}
+)";
+
+inline constexpr const char* kWorldFragment = R"(
+in vec3 v_world;
+in vec4 v_color;
+in vec2 v_uv;
+uniform int u_mode;
+uniform vec4 u_color;
+uniform sampler2D u_mainTex;
+uniform int u_hasTexture;
+uniform vec3 u_cameraPos;
+uniform vec3 u_lightDir;    // towards the light
+uniform vec3 u_lightColor;  // colour times intensity; zero without a sun
+uniform vec3 u_ambientSky;
+uniform vec3 u_ambientEquator;
+uniform vec3 u_ambientGround;
+uniform vec4 u_fog;  // start, end, enabled, unused
+uniform vec3 u_fogColor;
+uniform mat4 u_shadowMatrix;
+uniform vec4 u_shadow;  // enabled, soft, strength, texel size
+uniform int u_receiveShadows;
+uniform sampler2DShadow u_shadowMap;
+uniform float u_exposure;
+out vec4 o_color;
+
+float ShadowAt(vec3 world, vec3 normal) {
+    if (u_shadow.x < 0.5 || u_receiveShadows == 0) return 1.0;
+    vec4 clip = u_shadowMatrix * vec4(world + normal * 0.06, 1.0);
+    vec3 p = clip.xyz / clip.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    p.z -= 0.0015;
+    float lit;
+    if (u_shadow.y > 0.5) {
+        float t = u_shadow.w;
+        lit = 0.0;
+        for (int y = -1; y <= 1; ++y)
+            for (int x = -1; x <= 1; ++x)
+                lit += texture(u_shadowMap, vec3(p.xy + vec2(float(x), float(y)) * t * 1.5, p.z));
+        lit /= 9.0;
+    } else {
+        lit = texture(u_shadowMap, p);
+    }
+    // Shadows fade out towards the map's edge instead of ending in a line.
+    float edge = smoothstep(0.0, 0.08, min(min(p.x, 1.0 - p.x), min(p.y, 1.0 - p.y)));
+    return mix(1.0, lit, u_shadow.z * edge);
+}
+
+vec3 ToneMap(vec3 c) {
+    // Linear below 0.8, then a soft shoulder to 1: designed colours stay as they are, highlights do
+    // not clip to flat white.
+    vec3 over = max(c - 0.8, 0.0);
+    return min(c, vec3(0.8)) + 0.2 * (1.0 - exp(-over / 0.2));
+}
+
+void main() {
+    vec4 albedo = v_color * u_color;
+    if (u_hasTexture != 0) albedo *= texture(u_mainTex, v_uv);
+    vec3 rgb = albedo.rgb;
+    vec3 toEye = u_cameraPos - v_world;
+    if (u_mode != 1) {
+        vec3 n = normalize(cross(dFdx(v_world), dFdy(v_world)));
+        if (dot(n, toEye) < 0.0) n = -n;
+        vec3 ambient = n.y >= 0.0 ? mix(u_ambientEquator, u_ambientSky, n.y) : mix(u_ambientEquator, u_ambientGround, -n.y);
+        float ndl = max(dot(n, u_lightDir), 0.0);
+        float shadow = ShadowAt(v_world, n);
+        rgb = albedo.rgb * (ambient + u_lightColor * ndl * shadow);
+        if (u_mode == 2) {
+            vec3 v = normalize(toEye);
+            float fresnel = pow(1.0 - max(dot(n, v), 0.0), 3.0);
+            vec3 h = normalize(v + u_lightDir);
+            float spec = pow(max(dot(n, h), 0.0), 60.0) * shadow;
+            rgb = mix(rgb, u_ambientSky * 1.1, fresnel * 0.5) + u_lightColor * spec * 0.6;
+            albedo.a = mix(albedo.a, 1.0, fresnel * 0.6);
+        }
+    }
+    if (u_fog.z > 0.5) {
+        float f = clamp((length(toEye) - u_fog.x) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0);
+        rgb = mix(rgb, u_fogColor, f);
+    }
+    o_color = vec4(ToneMap(rgb * u_exposure), albedo.a);
+}
+)";
+
+inline constexpr const char* kShadowVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 4) in mat4 a_model;
+uniform mat4 u_viewProj;
+void main() { gl_Position = u_viewProj * a_model * vec4(a_position, 1.0); }
+)";
+
+inline constexpr const char* kShadowFragment = R"(
+out vec4 o_color;
+void main() { o_color = vec4(1.0); }
+)";
+
+// A full-screen triangle; the sky and the copies draw with it.
+inline constexpr const char* kFullScreenVertex = R"(
+out vec2 v_uv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    v_uv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(
+in vec2 v_uv;
+uniform mat4 u_invViewProj;
+uniform vec3 u_cameraPos;
+uniform vec3 u_horizon;
+uniform vec3 u_zenith;
+uniform vec3 u_sunDir;
+uniform vec3 u_sunColor;
+uniform float u_rotation;  // radians
+uniform float u_clouds;    // 0..1 cover
+out vec4 o_color;
+
+float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float Noise(vec2 p) {
+    vec2 i = floor(p);
+    vec2 f = fract(p);
+    vec2 u = f * f * (3.0 - 2.0 * f);
+    return mix(mix(Hash(i), Hash(i + vec2(1.0, 0.0)), u.x), mix(Hash(i + vec2(0.0, 1.0)), Hash(i + vec2(1.0, 1.0)), u.x), u.y);
+}
+float Fbm(vec2 p) {
+    float v = 0.0;
+    float a = 0.5;
+    for (int i = 0; i < 4; ++i) { v += a * Noise(p); p *= 2.03; a *= 0.5; }
+    return v;
+}
+
+void main() {
+    vec4 far = u_invViewProj * vec4(v_uv * 2.0 - 1.0, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - u_cameraPos);
+    float up = max(dir.y, 0.0);
+    vec3 sky = mix(u_horizon, u_zenith, pow(up, 0.6));
+    float s = cos(u_rotation), c = sin(u_rotation);
+    vec3 d = vec3(s * dir.x - c * dir.z, dir.y, c * dir.x + s * dir.z);
+    vec2 uv = d.xz / (d.y + 0.12) * 1.4;
+    float cloud = smoothstep(1.0 - u_clouds, 1.05 - u_clouds * 0.6, Fbm(uv + vec2(3.1, 1.7)));
+    cloud *= smoothstep(0.0, 0.25, up);
+    sky = mix(sky, vec3(1.0), cloud * 0.85);
+    float sun = pow(max(dot(dir, u_sunDir), 0.0), 400.0);
+    sky += u_sunColor * sun * 0.6;
+    o_color = vec4(sky, 1.0);
+}
+)";
+
+inline constexpr const char* kBlitFragment = R"(
+in vec2 v_uv;
+uniform sampler2D u_source;
+uniform vec4 u_tint;
+out vec4 o_color;
+void main() { o_color = texture(u_source, v_uv) * u_tint; }
+)";
+
+// Particles and ribbons: positions already in world space.
+inline constexpr const char* kBillboardVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec2 a_uv;
+uniform mat4 u_viewProj;
+out vec4 v_color;
+out vec2 v_uv;
+out vec3 v_world;
+void main() {
+    v_color = a_color;
+    v_uv = a_uv;
+    v_world = a_position;
+    gl_Position = u_viewProj * vec4(a_position, 1.0);
+}
+)";
+
+inline constexpr const char* kBillboardFragment = R"(
+in vec4 v_color;
+in vec2 v_uv;
+in vec3 v_world;
+uniform int u_round;  // soft discs for particles, plain for ribbons
+uniform vec3 u_cameraPos;
+uniform vec4 u_fog;
+uniform vec3 u_fogColor;
+out vec4 o_color;
+void main() {
+    float a = v_color.a;
+    if (u_round != 0) a *= 1.0 - smoothstep(0.35, 1.0, length(v_uv));
+    if (a < 0.004) discard;
+    vec3 rgb = v_color.rgb;
+    if (u_fog.z > 0.5) {
+        float f = clamp((length(u_cameraPos - v_world) - u_fog.x) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0);
+        rgb = mix(rgb, u_fogColor, f);
+    }
+    o_color = vec4(rgb, a);
+}
+)";
+
+inline constexpr const char* k2DVertex = R"(
+layout(location = 0) in vec2 a_position;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec2 a_uv;
+uniform vec2 u_targetSize;
+out vec4 v_color;
+out vec2 v_uv;
+void main() {
+    v_color = a_color;
+    v_uv = a_uv;
+    gl_Position = vec4(a_position / u_targetSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* k2DFragment = R"(
+in vec4 v_color;
+in vec2 v_uv;
+uniform sampler2D u_mainTex;
+uniform int u_hasTexture;
+uniform int u_gray;
+uniform vec4 u_tint;
+out vec4 o_color;
+void main() {
+    vec4 c = v_color * u_tint;
+    if (u_hasTexture != 0) c *= texture(u_mainTex, v_uv);
+    if (u_gray != 0) {
+        float l = dot(c.rgb, vec3(0.299, 0.587, 0.114));
+        c.rgb = vec3(l);
+    }
+    o_color = c;
+}
+)";
+
+}  // namespace engine::gl::glsl
