@@ -5,14 +5,17 @@
 #include <optional>
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tasks/Awaitables.h"
 #include "framework/core/BaseComponent.h"
 #include "framework/events/EventComponent.h"
 #include "framework/resource/ResourceComponent.h"
 #include "framework/scene/SceneComponent.h"
+#include "game/camera/GameMainCamera.h"
 #include "game/core/CoroutineSystem.h"
 #include "game/core/Framework.h"
+#include "game/core/GameRendererIndex.h"
 #include "game/core/ResourceUtility.h"
 #include "game/core/SceneSystem.h"
 #include "game/core/SystemEntry.h"
@@ -28,6 +31,8 @@
 #include "game/flow/GameProcedure.h"
 #include "game/level/ParticleEffectSystem.h"
 #include "game/services/analytics/ReportEventSystem.h"
+#include "game/services/quality/QualitySystem.h"
+#include "game/services/quality/UICameraRenderFeature.h"
 
 namespace app {
 
@@ -44,6 +49,27 @@ std::string StartUpProblem(const std::string& logFile) {
     return {};
 }
 
+namespace {
+
+constexpr int kUiLayer = 5;
+
+// The forms' camera: alone on the screen until a level's main camera stacks it as an overlay.
+void CreateUICamera() {
+    game::InstallGameRenderPipeline();
+    engine::GameObject* object = engine::GameObject::Create("UICamera");
+    object->SetLayer(kUiLayer);
+    auto* camera = object->AddComponent<engine::Camera>();
+    camera->SetClearFlags(engine::CameraClearFlags::SolidColor);
+    camera->SetBackgroundColor(engine::Color::black());
+    camera->SetCullingMask(1 << kUiLayer);
+    camera->SetDepth(10.0f);
+    camera->SetOrthographic(true);
+    camera->cameraData().rendererIndex = game::GameRendererIndex::UIRenderer;
+    object->AddComponent<game::UICamera>();
+}
+
+}  // namespace
+
 void CreateStartScene(bool editorResourceMode) {
     engine::GameObject* managers = engine::GameObject::Create("GameFramework");
     managers->AddComponent<framework::BaseComponent>()->SetEditorResourceMode(editorResourceMode);
@@ -54,6 +80,7 @@ void CreateStartScene(bool editorResourceMode) {
     engine::GameObject::Create("Framework")->AddComponent<game::Framework>();
     engine::GameObject::Create("SystemEntry")->AddComponent<game::SystemEntry>();
     engine::GameObject::Create("GameProcedure")->AddComponent<game::GameProcedure>();
+    CreateUICamera();
 }
 
 namespace {
@@ -115,6 +142,7 @@ engine::Task<void> StartUpAsync() {
     game::SystemBase::Create<game::EntitySystem>();
     game::SystemBase::Create<game::CoroutineSystem>();
     game::SystemBase::Create<game::MirelConsoleSystem>();
+    game::SystemBase::Create<game::QualitySystem>();
     game::SystemBase::Create<game::ParticleEffectSystem>();
     game::SystemBase::Create<game::ReportEventSystem>();
 }

@@ -22,6 +22,8 @@
 #include "framework/events/EventComponent.h"
 #include "framework/logging/Logger.h"
 #include "game/GameTypeRegistration.h"
+#include "game/camera/CameraEntity.h"
+#include "game/camera/LevelCameraSystem.h"
 #include "game/car/CarAssembly.h"
 #include "game/car/CarEntity.h"
 #include "game/car/change/AiCarChangeSystem.h"
@@ -94,7 +96,7 @@ private:
 namespace {
 
 // The level setting of `level` (not the save's level: a race names its level) and its scene, then
-// the level build order without the camera and the forms.
+// the level build order without the forms.
 engine::Task<void> LoadLevelAsync(int level) {
     auto* settings = SystemBase::Create<game::LevelContentSettingSystem>();
     const game::LevelContentSetting* setting =
@@ -109,6 +111,7 @@ engine::Task<void> LoadLevelAsync(int level) {
     auto* opponent = SystemBase::Create<game::AiCarChangeSystem>();
     game::GameUtility::AddCarReadyComponents(player->CurrentActiveCar(), true);
     game::GameUtility::AddCarReadyComponents(opponent->CurrentActiveCar(), false);
+    co_await SystemBase::Create<game::LevelCameraSystem>()->LoadAsync();
     if (game::GameDataSystem* data = game::GameDataSystem::Get()) {
         data->IncreaseLoadLevelTimes();
     }
@@ -185,9 +188,9 @@ void HeadlessRace::UnloadLevel() {
     if (!game::SystemEntry::Instance()) {
         return;
     }
-    for (int id : {game::AiCarChangeSystem::UniqueId(), game::PlayerCarChangeSystem::UniqueId(),
-                   game::LevelCarSystem::UniqueId(), game::RoadSystem::UniqueId(), game::LevelTimerSystem::UniqueId(),
-                   game::SkyBoxSystem::UniqueId()}) {
+    for (int id : {game::LevelCameraSystem::UniqueId(), game::AiCarChangeSystem::UniqueId(),
+                   game::PlayerCarChangeSystem::UniqueId(), game::LevelCarSystem::UniqueId(),
+                   game::RoadSystem::UniqueId(), game::LevelTimerSystem::UniqueId(), game::SkyBoxSystem::UniqueId()}) {
         try {
             game::SystemEntry::RemoveSystem(id);
         } catch (const std::exception& e) {
@@ -264,6 +267,11 @@ void HeadlessRace::Start() {
     game::GameUtility::AddCarGameStartComponents(opponent->CurrentActiveCar());
     auto racing = std::make_shared<game::LevelRacingNode>();
     racing->SetID(3);
+    if (const game::LevelCameraSystem* cameras = game::LevelCameraSystem::Get();
+        cameras && cameras->GetCameraEntity()) {
+        game::CameraEntity* rig = cameras->GetCameraEntity();
+        rig->SwitchToVirtualCameraConfig(&rig->FollowCamera(), true, true);
+    }
     game::GameProcedure::Current()->StartProcedureFrom(racing);
     autopilot->SetRacing(true);
     // The whole track up front: race frames allocate nothing.

@@ -16,8 +16,8 @@ class RaceWatch;
 
 // One headless race in this process, until the full game flow exists: the start scene's objects,
 // the start-up steps a race needs (resources, save data, variant, entity groups, settings, tables,
-// the common systems), the level setting and scene, the level build order without camera and forms
-// (road, cars, both change systems with their first cars, the ready components), the race start
+// the common systems), the level setting and scene, the level build order without the forms
+// (road, cars, both change systems with their first cars, the ready components, the camera rig), the race start
 // (timer, race components for both sides, the racing node), then fixed frames until a car reaches
 // the finish. The autopilot plays the player's side through the event bus only.
 //

@@ -15,6 +15,10 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/ui/UiTypes.h"
+#include "engine/vcam/CameraBrain.h"
+#include "engine/vcam/NoiseProfile.h"
+#include "engine/vcam/SmoothPath.h"
+#include "engine/vcam/VirtualCamera.h"
 
 namespace engine {
 
@@ -210,11 +214,60 @@ void RegisterRenderTypes() {
     Animator::RegisterType();
 }
 
+void RegisterCameraRigTypes() {
+    TypeRegistry::Register<NoiseOctave>("NoiseOctave")
+        .Field("frequency", &NoiseOctave::frequency)
+        .Field("amplitude", &NoiseOctave::amplitude);
+    TypeRegistry::Register<NoiseProfile>("NoiseProfile")
+        .Field("positionX", &NoiseProfile::positionX)
+        .Field("positionY", &NoiseProfile::positionY)
+        .Field("positionZ", &NoiseProfile::positionZ)
+        .Field("rotationX", &NoiseProfile::rotationX)
+        .Field("rotationY", &NoiseProfile::rotationY)
+        .Field("rotationZ", &NoiseProfile::rotationZ);
+    TypeRegistry::Register<CameraNoise>("CameraNoise")
+        .Field("profile", &CameraNoise::profile)
+        .Field("amplitudeGain", &CameraNoise::amplitudeGain)
+        .Field("frequencyGain", &CameraNoise::frequencyGain);
+    TypeRegistry::Register<SmoothPath>("SmoothPath")
+        .Field("waypoints", &SmoothPath::waypoints)
+        .Field("looped", &SmoothPath::looped);
+    TypeRegistry::RegisterEnum<CameraBody>("CameraBody", {{"None", CameraBody::None},
+                                                          {"Transposer", CameraBody::Transposer},
+                                                          {"TrackedDolly", CameraBody::TrackedDolly}});
+    TypeRegistry::Register<VirtualCamera>("VirtualCamera")
+        .Property("priority", &VirtualCamera::priority, &VirtualCamera::SetPriority)
+        .Field("fieldOfView", &VirtualCamera::fieldOfView)
+        .Field("body", &VirtualCamera::body)
+        .Field("followOffset", &VirtualCamera::followOffset)
+        .Field("damping", &VirtualCamera::damping)
+        .Field("path", &VirtualCamera::path)
+        .Field("pathPosition", &VirtualCamera::pathPosition)
+        .Field("pathOffset", &VirtualCamera::pathOffset)
+        .Field("trackedObjectOffset", &VirtualCamera::trackedObjectOffset)
+        .Field("aimDamping", &VirtualCamera::aimDamping)
+        .Field("noise", &VirtualCamera::noise);
+    TypeRegistry::RegisterEnum<BlendStyle>("BlendStyle", {{"Cut", BlendStyle::Cut},
+                                                          {"EaseInOut", BlendStyle::EaseInOut},
+                                                          {"EaseIn", BlendStyle::EaseIn},
+                                                          {"EaseOut", BlendStyle::EaseOut},
+                                                          {"HardIn", BlendStyle::HardIn},
+                                                          {"HardOut", BlendStyle::HardOut},
+                                                          {"Linear", BlendStyle::Linear}});
+    TypeRegistry::Register<CameraBlendDefinition>("CameraBlendDefinition")
+        .Field("style", &CameraBlendDefinition::style)
+        .Field("time", &CameraBlendDefinition::time);
+    TypeRegistry::Register<CameraBrain>("CameraBrain")
+        .Field("defaultBlend", &CameraBrain::defaultBlend)
+        .Field("ignoreTimeScale", &CameraBrain::ignoreTimeScale);
+}
+
 }  // namespace
 
 void RegisterEngineTypes() {
     RegisterPhysicsTypes();
     RegisterRenderTypes();
+    RegisterCameraRigTypes();
     RegisterUiTypes();
 }
 
