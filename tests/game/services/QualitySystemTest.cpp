@@ -10,7 +10,7 @@
 #include "engine/scene/GameObject.h"
 #include "game/camera/GameMainCamera.h"
 #include "game/core/GameRendererIndex.h"
-#include "game/core/SettingUtility.h"
+#include "game/data/settings/SettingUtility.h"
 #include "game/core/SystemEntry.h"
 #include "game/data/DataTypes.h"
 #include "game/data/save/GameDataSystem.h"
