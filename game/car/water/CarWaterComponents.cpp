@@ -55,6 +55,7 @@ void CarWaterDetector::OnEntityFixedUpdate(float /*elapseSeconds*/, float /*real
     }
     waterSurfacePoint = probe.surfacePoint;
     if (!isInWater) {
+        ++waterEntryCount;
         if (ParticleEffectSystem* effects = ParticleEffectSystem::Get()) {
             effects->PlayFallWaterEffect(waterSurfacePoint);
         }

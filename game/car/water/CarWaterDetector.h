@@ -16,6 +16,8 @@ public:
 
     bool IsInWater() const { return isInWater; }
     const engine::Vector3& WaterSurfacePoint() const { return waterSurfacePoint; }
+    // Entries into the water since attach, each of which splashed.
+    int WaterEntryCount() const { return waterEntryCount; }
 
     void OnComponentAttach() override;
     void OnEntityFixedUpdate(float elapseSeconds, float realElapseSeconds) override;
@@ -23,6 +25,7 @@ public:
 private:
     bool isInWater = false;
     engine::Vector3 waterSurfacePoint;
+    int waterEntryCount = 0;
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 // templates in memory (no content files), shown by hand and ticked every frame, on top of the
 // game's entry objects (event bus, Framework's passes, the kernel).
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -95,6 +96,8 @@ struct CarSpec {
     bool player = false;
     // Local positions of a hovercraft's buoyancy points, each pushing along the body's up.
     std::vector<Vector3> buoyancyPoints;
+    // Last word on the template: the entity's component and the root's children.
+    std::function<void(Json& entity, Json& children)> customize;
 };
 
 inline constexpr float kMass = 1200.0f;  // kg, every test car
@@ -225,6 +228,9 @@ protected:
                 car["buoyancyForcePoints"].push_back({{"path", name}});
                 children.push_back({{"name", name}, {"localPosition", {p.x, p.y, p.z}}});
             }
+        }
+        if (spec.customize) {
+            spec.customize(car, children);
         }
         const Json json = {
             {"name", spec.player ? "PlayerCar" : "OpponentCar"},
