@@ -3,6 +3,7 @@
 #include "engine/assets/TypeRegistry.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Animator.h"
+#include "engine/render/Renderer.h"
 
 namespace game {
 
@@ -65,6 +66,7 @@ void CropsBehaviour::RegisterType() {
     engine::TypeRegistry::Register<CropsBehaviour>("CropsBehaviour")
         .Field("collider", &CropsBehaviour::collider)
         .Field("animator", &CropsBehaviour::animator)
+        .Field("meshRenderer", &CropsBehaviour::meshRenderer)
         .Field("currentStatus", &CropsBehaviour::currentStatus);
 }
 

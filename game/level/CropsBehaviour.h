@@ -5,6 +5,7 @@
 namespace engine {
 class Animator;
 class BoxCollider;
+class MeshRenderer;
 }  // namespace engine
 
 namespace game {
@@ -18,6 +19,8 @@ public:
     CropsStatus CurrentStatus() const { return currentStatus; }
     engine::BoxCollider* Collider() const { return collider; }
     engine::Animator* Animator() const { return animator; }
+    // The plant's own renderer; the field switches it off when it draws all plants in one batch.
+    engine::MeshRenderer* MeshRenderer() const { return meshRenderer; }
 
     // Each only from the state it names: a harvested plant is not flattened, a flattened one is not
     // harvested.
@@ -36,6 +39,7 @@ private:
 
     engine::BoxCollider* collider = nullptr;
     engine::Animator* animator = nullptr;
+    engine::MeshRenderer* meshRenderer = nullptr;
     CropsStatus currentStatus = CropsStatus::Normal;
 };
 

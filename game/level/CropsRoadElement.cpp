@@ -1,6 +1,13 @@
 #include "game/level/CropsRoadElement.h"
 
+#include "engine/assets/MaterialAsset.h"
 #include "engine/assets/TypeRegistry.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshLibrary.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Transform.h"
 #include "game/level/CropsBehaviour.h"
 
@@ -8,8 +15,21 @@ namespace game {
 
 void CropsRoadElement::OnRoadInit(RoadEntity* ownerRoad) {
     RoadElement::OnRoadInit(ownerRoad);
-    useInstancedDraw = static_cast<int>(crops.size()) <= kMaxInstancedCrops;
-    drawInstanceMatrixArray.assign(useInstancedDraw ? crops.size() : 0, engine::Matrix4x4::identity());
+    useInstancedDraw = engine::SystemInfo::supportsInstancing() && static_cast<int>(crops.size()) <= kMaxInstancedCrops;
+    if (!useInstancedDraw) {
+        return;
+    }
+    if (instancedDrawMaterial) {
+        actualInstancedDrawMaterial =
+            std::make_shared<engine::Material>(*engine::Material::Shared(instancedDrawMaterial));
+        actualInstancedDrawMaterial->SetEnableInstancing(true);
+    }
+    drawInstanceMatrixArray.assign(crops.size(), engine::Matrix4x4::identity());
+    for (CropsBehaviour* crop : crops) {
+        if (crop && crop->MeshRenderer()) {
+            crop->MeshRenderer()->SetEnabled(false);
+        }
+    }
 }
 
 void CropsRoadElement::OnRoadUpdate(float /*elapseSeconds*/, float /*realElapseSeconds*/) {
@@ -17,10 +37,21 @@ void CropsRoadElement::OnRoadUpdate(float /*elapseSeconds*/, float /*realElapseS
         return;
     }
     for (std::size_t i = 0; i < crops.size(); ++i) {
-        if (crops[i]) {
-            drawInstanceMatrixArray[i] = crops[i]->transform()->localToWorldMatrix();
+        const CropsBehaviour* crop = crops[i];
+        if (!crop) {
+            continue;
         }
+        // The plant's renderer follows its animation; without one the plant itself stands in.
+        const engine::Transform* pose = crop->MeshRenderer() ? crop->MeshRenderer()->transform() : crop->transform();
+        drawInstanceMatrixArray[i] = pose->localToWorldMatrix();
     }
+    // Drawn only while a camera renders the world (the game's main camera, once it exists).
+    if (drawInstanceMatrixArray.empty() || engine::Camera::allCameras().empty()) {
+        return;
+    }
+    const std::shared_ptr<engine::Mesh> mesh = engine::MeshLibrary::Find(instancedDrawMesh);
+    engine::Graphics::DrawMeshInstanced(mesh.get(), 0, actualInstancedDrawMaterial, drawInstanceMatrixArray,
+                                        engine::ShadowCastingMode::On, true, 0);
 }
 
 void CropsRoadElement::OnRoadHide() {
@@ -32,6 +63,7 @@ void CropsRoadElement::OnRoadHide() {
 }
 
 void CropsRoadElement::OnDestroy() {
+    actualInstancedDrawMaterial.reset();
     drawInstanceMatrixArray.clear();
     drawInstanceMatrixArray.shrink_to_fit();
 }
@@ -39,7 +71,9 @@ void CropsRoadElement::OnDestroy() {
 void CropsRoadElement::RegisterType() {
     engine::TypeRegistry::Register<CropsRoadElement>("CropsRoadElement")
         .Base<RoadElement>()
-        .Field("crops", &CropsRoadElement::crops);
+        .Field("crops", &CropsRoadElement::crops)
+        .Field("instancedDrawMesh", &CropsRoadElement::instancedDrawMesh)
+        .Field("instancedDrawMaterial", &CropsRoadElement::instancedDrawMaterial);
 }
 
 }  // namespace game

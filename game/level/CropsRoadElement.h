@@ -1,9 +1,17 @@
 #pragma once
 
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/math/Matrix4x4.h"
 #include "game/level/RoadEntity.h"
+
+namespace engine {
+class Material;
+class MaterialAsset;
+class Mesh;
+}  // namespace engine
 
 namespace game {
 
@@ -11,7 +19,7 @@ class CropsBehaviour;
 
 // A crop field: its plants, all standing again each time the segment is hidden. Up to 1023 plants
 // are drawn as one instanced batch from matrices refreshed every frame (the plants' own renderers
-// then stay off); a larger field keeps one renderer per plant.
+// then stay off); a larger field, or a device without instancing, keeps one renderer per plant.
 class CropsRoadElement : public RoadElement {
 public:
     static constexpr int kMaxInstancedCrops = 1023;
@@ -19,6 +27,8 @@ public:
     const std::vector<CropsBehaviour*>& Crops() const { return crops; }
     bool UseInstancedDraw() const { return useInstancedDraw; }
     const std::vector<engine::Matrix4x4>& DrawInstanceMatrixArray() const { return drawInstanceMatrixArray; }
+    // The field's own copy of the batch material; null when there is none.
+    const std::shared_ptr<engine::Material>& ActualInstancedDrawMaterial() const { return actualInstancedDrawMaterial; }
 
     void OnRoadInit(RoadEntity* ownerRoad) override;
     void OnRoadHide() override;
@@ -31,7 +41,11 @@ protected:
 
 private:
     std::vector<CropsBehaviour*> crops;
+    std::string instancedDrawMesh;  // a mesh of the mesh library
+    const engine::MaterialAsset* instancedDrawMaterial = nullptr;
+
     bool useInstancedDraw = false;
+    std::shared_ptr<engine::Material> actualInstancedDrawMaterial;
     std::vector<engine::Matrix4x4> drawInstanceMatrixArray;
 };
 

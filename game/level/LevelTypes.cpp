@@ -6,6 +6,7 @@
 #include "game/level/BrickWallRoadElement.h"
 #include "game/level/CropsBehaviour.h"
 #include "game/level/CropsRoadElement.h"
+#include "game/level/DeformableObject.h"
 #include "game/level/FinishRoadBanner.h"
 #include "game/level/LevelContentSetting.h"
 #include "game/level/RoadEntity.h"
@@ -27,6 +28,7 @@ void RegisterLevelTypes() {
     FinishRoadBannerColliderLink::RegisterType();
     CropsBehaviour::RegisterType();
     CropsRoadElement::RegisterType();
+    DeformableObject::RegisterType();
 }
 
 }  // namespace game

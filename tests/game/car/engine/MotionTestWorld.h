@@ -47,6 +47,13 @@ public:
         assets[path] = std::move(asset);
         return value;
     }
+    template <class A>
+    A& AddAsset(const std::string& path) {
+        auto asset = std::make_unique<A>();
+        A& value = *asset;
+        assets[path] = std::move(asset);
+        return value;
+    }
     engine::Asset* Load(const std::string& path) const {
         auto it = assets.find(path);
         if (it == assets.end()) {

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/assets/MaterialAsset.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshLibrary.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/GameObject.h"
+#include "game/level/CropsBehaviour.h"
+#include "game/level/CropsRoadElement.h"
+#include "tests/game/car/engine/MotionTestWorld.h"
+
+namespace game::motiontest {
+namespace {
+
+class CropFieldTest : public MotionFixture {
+protected:
+    CropsRoadElement* CreateField(int count) {
+        shelf.AddAsset<engine::MaterialAsset>("Assets/Game/Material/Wheat.mat");
+        Json crops = Json::array();
+        Json refs = Json::array();
+        for (int i = 0; i < count; ++i) {
+            const std::string name = "Crop" + std::to_string(i);
+            refs.push_back({{"path", name}});
+            crops.push_back(
+                {{"name", name},
+                 {"localPosition", {i % 10, 0, i / 10}},
+                 {"components", Json::array({{{"type", "MeshFilter"}},
+                                             {{"type", "MeshRenderer"}},
+                                             {{"type", "CropsBehaviour"}, {"meshRenderer", {{"path", name}}}}})}});
+        }
+        auto* field =
+            Build({{"name", "Field"},
+                   {"components", Json::array({{{"type", "CropsRoadElement"},
+                                                {"crops", refs},
+                                                {"instancedDrawMesh", "TestWheat"},
+                                                {"instancedDrawMaterial", "Assets/Game/Material/Wheat.mat"}}})},
+                   {"children", crops}})
+                ->GetComponent<CropsRoadElement>();
+        field->OnRoadInit(nullptr);
+        return field;
+    }
+};
+
+TEST_F(CropFieldTest, AFieldIsOneInstancedDrawPerFrameWithTheMatricesOfItsPlants) {
+    engine::MeshLibrary::Register("TestWheat", std::make_shared<engine::Mesh>("TestWheat"));
+    CropsRoadElement* field = CreateField(12);
+    ASSERT_TRUE(field->UseInstancedDraw());
+    ASSERT_NE(field->ActualInstancedDrawMaterial(), nullptr);
+    for (const CropsBehaviour* crop : field->Crops()) {
+        EXPECT_FALSE(crop->MeshRenderer()->enabled()) << "the batch draws the plant";
+    }
+    field->Crops()[11]->transform()->SetPosition(engine::Vector3(5, 0, 40));
+
+    field->OnRoadUpdate(0.02f, 0.02f);  // no camera yet: matrices refresh, nothing is drawn
+    EXPECT_EQ(field->DrawInstanceMatrixArray()[11].MultiplyPoint3x4(engine::Vector3::zero()),
+              engine::Vector3(5, 0, 40));
+    const std::size_t before = engine::Graphics::pendingRequests().size();
+    EXPECT_EQ(before, 0u);
+
+    engine::GameObject::Create("MainCamera")->AddComponent<engine::Camera>();
+    field->OnRoadUpdate(0.02f, 0.02f);
+    ASSERT_EQ(engine::Graphics::pendingRequests().size(), 1u);
+    const engine::InstancedDrawRequest& request = engine::Graphics::pendingRequests().front();
+    EXPECT_EQ(request.matrices.size(), 12u);
+    EXPECT_EQ(request.material, field->ActualInstancedDrawMaterial());
+    engine::MeshLibrary::Reset();
+}
+
+TEST_F(CropFieldTest, AFieldOfMoreThan1023PlantsKeepsThePlantsOwnRenderers) {
+    CropsRoadElement* field = CreateField(1024);
+    EXPECT_FALSE(field->UseInstancedDraw());
+    EXPECT_TRUE(field->Crops().front()->MeshRenderer()->enabled());
+    EXPECT_TRUE(field->DrawInstanceMatrixArray().empty());
+}
+
+}  // namespace
+}  // namespace game::motiontest
