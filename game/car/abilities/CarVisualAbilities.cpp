@@ -1,8 +1,14 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Random.h"
+#include "engine/math/Vector4.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Shader.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "game/car/abilities/BigFeetCarSuspensionAnimation.h"
 #include "game/car/abilities/CarShellShake.h"
+#include "game/car/abilities/CarTrackRotate.h"
 #include "game/car/abilities/HarvesterWheelRotator.h"
 #include "game/car/detectors/CarRoadDetector.h"
 #include "game/level/RoadEntity.h"
@@ -19,6 +25,11 @@ void AimShaft(engine::Transform* shaft, const engine::Transform* first, const en
     const engine::Vector3 m = (first->position() + second->position()) * 0.5f;
     shaft->SetRotation(engine::Quaternion::AngleAxis(90.0f, -a) *
                        engine::Quaternion::LookRotation(shaft->position() - m, a));
+}
+
+int BaseMapSt() {
+    static const int id = engine::Shader::PropertyToID("_BaseMap_ST");
+    return id;
 }
 
 }  // namespace
@@ -64,6 +75,36 @@ void HarvesterWheelRotator::OnEntityUpdate(float elapseSeconds, float /*realElap
     if (engine::Transform* reel = car->HarvesterWheelRoot()) {
         reel->Rotate(engine::Vector3(car->HarvesterWheelRotateSpeed() * elapseSeconds, 0.0f, 0.0f),
                      engine::Space::Self);
+    }
+}
+
+void CarTrackRotate::OnComponentAttach() {
+    EntityComponentBase::OnComponentAttach();
+    trackMaterials.clear();
+    originTiling.clear();
+    for (engine::GameObject* track : OwnerEntityType()->TrackRenderers()) {
+        auto* renderer = track ? track->GetComponent<engine::Renderer>() : nullptr;
+        engine::Material* material = renderer ? renderer->material() : nullptr;
+        if (!material) {
+            continue;
+        }
+        const engine::Vector4 st = material->GetVector(BaseMapSt());
+        trackMaterials.push_back(material);
+        originTiling.emplace_back(st.x, st.y);
+    }
+}
+
+void CarTrackRotate::OnComponentDetach() {
+    EntityComponentBase::OnComponentDetach();
+    trackMaterials.clear();
+    originTiling.clear();
+}
+
+void CarTrackRotate::OnEntityUpdate(float elapseSeconds, float /*realElapseSeconds*/) {
+    offsetX += OwnerEntityType()->RotateSpeed() * elapseSeconds;
+    for (std::size_t i = 0; i < trackMaterials.size(); ++i) {
+        trackMaterials[i]->SetVector(BaseMapSt(), engine::Vector4(originTiling[i].x, originTiling[i].y, offsetX, 0.0f));
+        trackMaterials[i]->SetMainTextureOffset(engine::Vector2(offsetX, 0.0f));
     }
 }
 
