@@ -8,7 +8,7 @@ packages=(
   libbullet-dev
   libsdl2-dev libgl-dev
   nlohmann-json3-dev libfmt-dev
-  libstb-dev fonts-dejavu-core
+  libstb-dev fonts-dejavu-core fonts-quicksand
   libtbb-dev libssl-dev
   xvfb
   gnuplot-nox

@@ -46,7 +46,7 @@ void RegisterUiTypes() {
     TypeRegistry::Register<Image>("Image")
         .Base<Graphic>()
         .Property("sprite", &Image::sprite, &Image::SetSprite)
-        .Property("type", &Image::type, &Image::SetType)
+        .Property("imageType", &Image::type, &Image::SetType)
         .Property("border", &Image::border, &Image::SetBorder)
         .Property("borderScale", &Image::borderScale, &Image::SetBorderScale)
         .Property("fillMethod", &Image::fillMethod, &Image::SetFillMethod)

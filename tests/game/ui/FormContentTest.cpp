@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/Prefab.h"
+#include "engine/assets/Texture2D.h"
+#include "engine/core/GlobalState.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/GameTypeRegistration.h"
+#include "game/ui/forms/BlackForm.h"
+#include "game/ui/forms/CommonForm.h"
+#include "game/ui/forms/LoadingForm.h"
+
+namespace game {
+namespace {
+
+class FormContentTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::ResetGlobalState();
+        RegisterGameTypes();
+    }
+    void TearDown() override { engine::ResetGlobalState(); }
+
+    template <class Form>
+    Form* Instantiate(const char* name) {
+        auto* prefab =
+            engine::AssetDatabase::Load<engine::Prefab>(std::string("Assets/Game/UI/Form/") + name + ".prefab");
+        engine::GameObject* root = engine::Instantiate(*prefab);
+        return root->GetComponent<Form>();
+    }
+};
+
+// The shipped templates load, wire their fields and draw with their sprites and font.
+TEST_F(FormContentTest, CommonFormsLoadWiredAndDrawable) {
+    auto* common = Instantiate<CommonForm>("CommonForm");
+    ASSERT_NE(common, nullptr);
+    ASSERT_NE(common->CoinCountText(), nullptr);
+    EXPECT_NE(common->CoinCountText()->font(), nullptr);
+    auto* canvas = common->GetComponent<engine::Canvas>();
+    ASSERT_NE(canvas, nullptr);
+    canvas->SetRenderMode(engine::RenderMode::ScreenSpaceOverlay);
+    engine::DrawList2D list;
+    canvas->BuildDrawList2D(540, 960, list);
+    int textured = 0;
+    for (const auto& batch : list.batches) {
+        textured += batch.texture ? 1 : 0;
+    }
+    EXPECT_GE(textured, 3) << "panel, coin and digits";
+
+    auto* black = Instantiate<BlackForm>("BlackForm");
+    ASSERT_NE(black, nullptr);
+    EXPECT_NE(black->BlackImage(), nullptr);
+    auto* loading = Instantiate<LoadingForm>("LoadingForm");
+    ASSERT_NE(loading, nullptr);
+    EXPECT_NE(loading->ProgressText(), nullptr);
+}
+
+}  // namespace
+}  // namespace game

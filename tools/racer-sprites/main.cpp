@@ -1,0 +1,479 @@
+// racer-sprites: draws the UI sprite set (coin, buttons, panels, a badge per vehicle type) and writes
+// it as PNGs, so the pictures can be remade and changed instead of edited by hand.
+//
+//     racer-sprites OUTDIR [SHEET.png]   (the game's set lives in content/Assets/Game/UI/Sprites)
+//
+// SHEET.png, when given, is every sprite side by side over a sky colour, for a look at the set.
+//
+// Everything is built from shapes with anti-aliased edges (4 x 4 samples per pixel) on a float
+// canvas; soft shadows are blurred masks. Colours follow the game's palette: one warm accent for
+// actions, a deep navy for dark panels, each vehicle's own colour on its badge.
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBIW_STATIC
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#include <stb_image_write.h>
+#pragma GCC diagnostic pop
+
+namespace {
+
+struct Rgba {
+    float r = 0, g = 0, b = 0, a = 0;
+};
+
+Rgba Hex(unsigned rgb, float a = 1.0f) {
+    return {((rgb >> 16) & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f, (rgb & 0xFF) / 255.0f, a};
+}
+
+Rgba Mix(const Rgba& a, const Rgba& b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+// Coverage masks: 0..1 per pixel, y down, pixel centres at +0.5.
+struct Mask {
+    int w = 0, h = 0;
+    std::vector<float> v;
+    Mask(int width, int height) : w(width), h(height), v(static_cast<std::size_t>(width * height), 0.0f) {}
+    float& at(int x, int y) { return v[static_cast<std::size_t>(y * w + x)]; }
+    float get(int x, int y) const {
+        if (x < 0 || y < 0 || x >= w || y >= h) return 0.0f;
+        return v[static_cast<std::size_t>(y * w + x)];
+    }
+};
+
+using Inside = std::function<bool(float x, float y)>;
+
+// Adds (or with `cut`, removes) the shape's coverage.
+void Paint(Mask& m, const Inside& inside, bool cut = false) {
+    for (int y = 0; y < m.h; ++y) {
+        for (int x = 0; x < m.w; ++x) {
+            int hits = 0;
+            for (int sy = 0; sy < 4; ++sy) {
+                for (int sx = 0; sx < 4; ++sx) {
+                    hits += inside(x + (sx + 0.5f) / 4.0f, y + (sy + 0.5f) / 4.0f) ? 1 : 0;
+                }
+            }
+            const float c = hits / 16.0f;
+            float& p = m.at(x, y);
+            p = cut ? std::min(p, 1.0f - c) : std::max(p, c);
+        }
+    }
+}
+
+Inside Circle(float cx, float cy, float r) {
+    return [=](float x, float y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r; };
+}
+
+Inside RoundRect(float x0, float y0, float x1, float y1, float r) {
+    return [=](float x, float y) {
+        const float qx = std::max({x0 + r - x, 0.0f, x - (x1 - r)});
+        const float qy = std::max({y0 + r - y, 0.0f, y - (y1 - r)});
+        return x >= x0 && x <= x1 && y >= y0 && y <= y1 && qx * qx + qy * qy <= r * r;
+    };
+}
+
+// Even-odd polygon.
+Inside Polygon(std::vector<std::array<float, 2>> points) {
+    return [points = std::move(points)](float x, float y) {
+        bool in = false;
+        for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
+            const auto& a = points[i];
+            const auto& b = points[j];
+            if ((a[1] > y) != (b[1] > y) && x < (b[0] - a[0]) * (y - a[1]) / (b[1] - a[1]) + a[0]) {
+                in = !in;
+            }
+        }
+        return in;
+    };
+}
+
+// A thick line with round ends.
+Inside Segment(float ax, float ay, float bx, float by, float halfWidth) {
+    return [=](float x, float y) {
+        const float dx = bx - ax, dy = by - ay;
+        const float t = std::clamp(((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+        const float px = ax + dx * t - x, py = ay + dy * t - y;
+        return px * px + py * py <= halfWidth * halfWidth;
+    };
+}
+
+Mask Blur(const Mask& m, int radius) {
+    Mask a(m.w, m.h), b(m.w, m.h);
+    const float n = 2.0f * radius + 1.0f;
+    for (int y = 0; y < m.h; ++y) {
+        for (int x = 0; x < m.w; ++x) {
+            float s = 0;
+            for (int k = -radius; k <= radius; ++k) s += m.get(x + k, y);
+            a.at(x, y) = s / n;
+        }
+    }
+    for (int y = 0; y < m.h; ++y) {
+        for (int x = 0; x < m.w; ++x) {
+            float s = 0;
+            for (int k = -radius; k <= radius; ++k) s += a.get(x, y + k);
+            b.at(x, y) = s / n;
+        }
+    }
+    return b;
+}
+
+struct Image {
+    int w, h;
+    std::vector<Rgba> px;
+    Image(int width, int height) : w(width), h(height), px(static_cast<std::size_t>(width * height)) {}
+
+    // Source-over of `color(x, y)` through the mask.
+    void Composite(const Mask& m, const std::function<Rgba(int x, int y)>& color, int dx = 0, int dy = 0) {
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const float c = m.get(x - dx, y - dy);
+                if (c <= 0.0f) continue;
+                Rgba s = color(x, y);
+                s.a *= c;
+                Rgba& d = px[static_cast<std::size_t>(y * w + x)];
+                const float a = s.a + d.a * (1.0f - s.a);
+                if (a <= 0.0f) continue;
+                d.r = (s.r * s.a + d.r * d.a * (1.0f - s.a)) / a;
+                d.g = (s.g * s.a + d.g * d.a * (1.0f - s.a)) / a;
+                d.b = (s.b * s.a + d.b * d.a * (1.0f - s.a)) / a;
+                d.a = a;
+            }
+        }
+    }
+    void Composite(const Mask& m, const Rgba& color, int dx = 0, int dy = 0) {
+        Composite(
+            m, [&](int, int) { return color; }, dx, dy);
+    }
+
+    bool Write(const std::filesystem::path& file) const {
+        std::vector<unsigned char> bytes(static_cast<std::size_t>(w * h * 4));
+        for (std::size_t i = 0; i < px.size(); ++i) {
+            const Rgba& p = px[i];
+            bytes[i * 4 + 0] = static_cast<unsigned char>(std::lround(std::clamp(p.r, 0.0f, 1.0f) * 255));
+            bytes[i * 4 + 1] = static_cast<unsigned char>(std::lround(std::clamp(p.g, 0.0f, 1.0f) * 255));
+            bytes[i * 4 + 2] = static_cast<unsigned char>(std::lround(std::clamp(p.b, 0.0f, 1.0f) * 255));
+            bytes[i * 4 + 3] = static_cast<unsigned char>(std::lround(std::clamp(p.a, 0.0f, 1.0f) * 255));
+        }
+        return stbi_write_png(file.string().c_str(), w, h, 4, bytes.data(), w * 4) != 0;
+    }
+};
+
+// A vertical gradient from `top` to `bottom` over rows y0..y1.
+std::function<Rgba(int, int)> Vertical(Rgba top, Rgba bottom, float y0, float y1) {
+    return [=](int, int y) { return Mix(top, bottom, std::clamp((y + 0.5f - y0) / (y1 - y0), 0.0f, 1.0f)); };
+}
+
+// A rounded panel with a soft shadow, made to be sliced: `inset` pixels of margin hold the shadow.
+Image Panel(int size, float inset, float radius, Rgba top, Rgba bottom, float shadowAlpha, bool bevel) {
+    Image img(size, size);
+    Mask body(size, size);
+    Paint(body, RoundRect(inset, inset, size - inset, size - inset, radius));
+    img.Composite(Blur(body, 7), Hex(0x0B1530, shadowAlpha), 0, 5);
+    if (bevel) {
+        // A darker lip along the bottom: the button stands up from the screen.
+        Rgba lip = Mix(bottom, Hex(0x000000), 0.35f);
+        img.Composite(body, lip, 0, 0);
+        Mask face(size, size);
+        Paint(face, RoundRect(inset, inset, size - inset, size - inset - 9, radius));
+        img.Composite(face, Vertical(top, bottom, inset, size - inset - 9));
+        Mask shine(size, size);
+        Paint(shine, RoundRect(inset + 10, inset + 6, size - inset - 10, inset + 22, 8));
+        img.Composite(shine, Hex(0xFFFFFF, 0.22f));
+    } else {
+        img.Composite(body, Vertical(top, bottom, inset, size - inset));
+    }
+    return img;
+}
+
+Image Coin(int size) {
+    Image img(size, size);
+    const float c = size / 2.0f;
+    Mask disc(size, size);
+    Paint(disc, Circle(c, c, c - 6));
+    img.Composite(Blur(disc, 4), Hex(0x5A3A00, 0.45f), 0, 3);
+    img.Composite(disc, Vertical(Hex(0xFFD54A), Hex(0xE59A0B), 6, size - 6));
+    Mask face(size, size);
+    Paint(face, Circle(c, c, c - 17));
+    img.Composite(face, Vertical(Hex(0xFFB62E), Hex(0xFFE17A), 17, size - 17));
+    // A five-pointed star embossed in the middle.
+    std::vector<std::array<float, 2>> star;
+    for (int i = 0; i < 10; ++i) {
+        const float r = (i % 2 == 0) ? c * 0.48f : c * 0.21f;
+        const float angle = -1.5707963f + i * 0.62831853f;
+        star.push_back({c + r * std::cos(angle), c + 2 + r * std::sin(angle)});
+    }
+    Mask starMask(size, size);
+    Paint(starMask, Polygon(star));
+    img.Composite(starMask, Hex(0xB36B00, 0.85f), 0, 2);
+    img.Composite(starMask, Hex(0xFFF3B0));
+    Mask shine(size, size);
+    Paint(shine, [&](float x, float y) { return Circle(c, c, c - 10)(x, y) && !Circle(c + 10, c + 12, c - 10)(x, y); });
+    img.Composite(shine, Hex(0xFFFFFF, 0.35f));
+    return img;
+}
+
+// Side views facing right, drawn in a 256 box; cuts show the badge colour through the shape.
+struct Silhouette {
+    std::vector<Inside> add;
+    std::vector<Inside> cut;
+    std::vector<Inside> over;  // drawn after the cuts: hubs, blades, spokes inside cut-outs
+};
+
+Silhouette SportsCar() {
+    Silhouette s;
+    s.add.push_back(Polygon({{34, 150},
+                             {44, 128},
+                             {104, 116},
+                             {134, 92},
+                             {178, 92},
+                             {204, 118},
+                             {226, 124},
+                             {230, 150},
+                             {220, 162},
+                             {40, 162}}));
+    s.add.push_back(Circle(76, 162, 24));
+    s.add.push_back(Circle(188, 162, 24));
+    s.cut.push_back(Polygon({{118, 118}, {138, 100}, {160, 100}, {160, 118}}));
+    s.cut.push_back(Polygon({{168, 100}, {178, 100}, {194, 118}, {168, 118}}));
+    s.cut.push_back(Circle(76, 162, 9));
+    s.cut.push_back(Circle(188, 162, 9));
+    return s;
+}
+
+Silhouette Train() {
+    Silhouette s;
+    s.add.push_back(RoundRect(36, 96, 112, 170, 8));     // cab
+    s.add.push_back(RoundRect(30, 86, 118, 100, 5));     // cab roof
+    s.add.push_back(RoundRect(104, 116, 214, 170, 22));  // boiler
+    s.add.push_back(RoundRect(176, 84, 198, 120, 4));    // chimney
+    s.add.push_back(RoundRect(170, 78, 204, 90, 4));
+    s.add.push_back(Polygon({{206, 150}, {234, 182}, {206, 182}}));  // cowcatcher
+    for (float x : {70.0f, 130.0f, 180.0f}) s.add.push_back(Circle(x, 180, 19));
+    s.cut.push_back(RoundRect(52, 108, 96, 136, 5));  // cab window
+    for (float x : {70.0f, 130.0f, 180.0f}) s.cut.push_back(Circle(x, 180, 7));
+    return s;
+}
+
+Silhouette SnowBike() {
+    Silhouette s;
+    s.add.push_back(Polygon({{150, 176}, {212, 176}, {232, 166}, {236, 176}, {214, 188}, {150, 188}}));  // ski
+    s.add.push_back(Segment(184, 176, 170, 132, 7));                                                     // fork
+    s.add.push_back(Polygon({{64, 138}, {96, 118}, {170, 118}, {190, 132}, {176, 150}, {70, 156}}));     // body
+    s.add.push_back(RoundRect(80, 104, 138, 122, 9));                                                    // seat
+    s.add.push_back(Segment(168, 118, 180, 92, 6));                                                      // bar post
+    s.add.push_back(Segment(170, 92, 194, 88, 6));                                                       // bar
+    s.add.push_back(RoundRect(36, 150, 132, 188, 19));                                                   // track
+    for (float x : {56.0f, 84.0f, 112.0f}) s.cut.push_back(Circle(x, 169, 8));
+    return s;
+}
+
+Silhouette BigFeetCar() {
+    Silhouette s;
+    s.add.push_back(Polygon({{50, 128},
+                             {62, 104},
+                             {112, 100},
+                             {128, 74},
+                             {176, 74},
+                             {190, 102},
+                             {222, 110},
+                             {226, 132},
+                             {214, 142},
+                             {52, 142}}));
+    s.add.push_back(RoundRect(84, 138, 180, 152, 4));  // raised chassis
+    s.add.push_back(Circle(76, 172, 42));
+    s.add.push_back(Circle(190, 172, 42));
+    s.cut.push_back(Polygon({{134, 82}, {170, 82}, {180, 102}, {130, 102}}));
+    for (float x : {76.0f, 190.0f}) {
+        s.cut.push_back(Circle(x, 172, 22));
+        for (int k = 0; k < 8; ++k) {  // tread notches
+            const float a = k * 0.785398f;
+            s.cut.push_back(Circle(x + std::cos(a) * 44, 172 + std::sin(a) * 44, 6));
+        }
+    }
+    s.over.push_back(Circle(76, 172, 10));
+    s.over.push_back(Circle(190, 172, 10));
+    return s;
+}
+
+Silhouette Hovercraft() {
+    Silhouette s;
+    s.add.push_back(RoundRect(34, 150, 222, 190, 20));  // skirt
+    s.add.push_back(Polygon({{40, 152}, {56, 122}, {120, 116}, {150, 92}, {198, 96}, {216, 130}, {218, 152}}));
+    s.add.push_back(Circle(66, 98, 36));  // fan duct
+    s.cut.push_back(Circle(66, 98, 27));
+    s.over.push_back(Segment(66, 76, 66, 120, 5));  // fan blades
+    s.over.push_back(Segment(46, 98, 86, 98, 5));
+    s.over.push_back(Circle(66, 98, 8));
+    s.cut.push_back(Polygon({{156, 102}, {192, 104}, {202, 126}, {150, 124}}));
+    s.cut.push_back(RoundRect(52, 166, 204, 172, 3));  // skirt seam
+    return s;
+}
+
+Silhouette Tank() {
+    Silhouette s;
+    s.add.push_back(RoundRect(30, 146, 226, 192, 23));                         // tracks
+    s.add.push_back(Polygon({{40, 148}, {58, 124}, {204, 124}, {222, 148}}));  // hull
+    s.add.push_back(Polygon({{86, 124}, {100, 96}, {160, 94}, {176, 124}}));   // turret
+    s.add.push_back(RoundRect(150, 100, 240, 112, 5));                         // barrel
+    for (float x : {56.0f, 92.0f, 128.0f, 164.0f, 200.0f}) s.cut.push_back(Circle(x, 169, 10));
+    return s;
+}
+
+Silhouette Harvester() {
+    Silhouette s;
+    s.add.push_back(RoundRect(60, 104, 176, 168, 10));  // body
+    s.add.push_back(RoundRect(94, 64, 150, 108, 8));    // cab
+    s.add.push_back(RoundRect(40, 118, 70, 132, 4));    // unloading spout
+    s.add.push_back(Segment(176, 140, 204, 140, 6));    // reel arm
+    s.add.push_back(Circle(206, 140, 36));              // reel
+    s.cut.push_back(Circle(206, 140, 28));
+    for (int k = 0; k < 4; ++k) {
+        const float a = k * 0.785398f;
+        s.over.push_back(
+            Segment(206 - std::cos(a) * 30, 140 - std::sin(a) * 30, 206 + std::cos(a) * 30, 140 + std::sin(a) * 30, 4));
+    }
+    s.add.push_back(Circle(96, 176, 30));   // big drive wheel
+    s.add.push_back(Circle(160, 184, 20));  // small steering wheel
+    s.cut.push_back(RoundRect(104, 74, 140, 96, 4));
+    s.cut.push_back(Circle(96, 176, 12));
+    s.cut.push_back(Circle(160, 184, 8));
+    return s;
+}
+
+Silhouette MudCar() {
+    Silhouette s;
+    s.add.push_back(Polygon({{46, 140}, {62, 122}, {200, 122}, {222, 136}, {216, 150}, {52, 150}}));  // tub
+    // Roll cage: tubes over the seats.
+    s.add.push_back(Segment(80, 124, 102, 78, 6));
+    s.add.push_back(Segment(102, 78, 160, 78, 6));
+    s.add.push_back(Segment(160, 78, 184, 124, 6));
+    s.add.push_back(Segment(130, 78, 130, 124, 5));
+    s.add.push_back(Circle(72, 166, 32));
+    s.add.push_back(Circle(192, 166, 32));
+    for (float x : {72.0f, 192.0f}) {
+        s.cut.push_back(Circle(x, 166, 15));
+        for (int k = 0; k < 10; ++k) {
+            const float a = k * 0.628318f;
+            s.cut.push_back(Circle(x + std::cos(a) * 34, 166 + std::sin(a) * 34, 5));
+        }
+    }
+    s.over.push_back(Circle(72, 166, 7));
+    s.over.push_back(Circle(192, 166, 7));
+    return s;
+}
+
+// A round badge in the vehicle's colour with the white silhouette and a soft shadow under it.
+Image Badge(const Silhouette& shape, Rgba light, Rgba dark) {
+    constexpr int size = 256;
+    Image img(size, size);
+    Mask disc(size, size);
+    Paint(disc, Circle(128, 128, 118));
+    img.Composite(Blur(disc, 6), Hex(0x0B1530, 0.45f), 0, 5);
+    Mask rim(size, size);
+    Paint(rim, Circle(128, 128, 118));
+    img.Composite(rim, Hex(0xFFFFFF));
+    Mask face(size, size);
+    Paint(face, Circle(128, 128, 106));
+    img.Composite(face, Vertical(light, dark, 22, 234));
+    // The silhouette, scaled into the disc.
+    Mask car(size, size);
+    auto fit = [](const Inside& in) {
+        return [in](float x, float y) { return in((x - 128) / 0.86f + 132, (y - 138) / 0.86f + 136); };
+    };
+    for (const Inside& in : shape.add) Paint(car, fit(in));
+    for (const Inside& in : shape.cut) Paint(car, fit(in), true);
+    for (const Inside& in : shape.over) Paint(car, fit(in));
+    for (std::size_t i = 0; i < car.v.size(); ++i) car.v[i] *= face.v[i] > 0.5f ? 1.0f : face.v[i];
+    img.Composite(Blur(car, 3), Hex(0x000000, 0.35f), 0, 4);
+    img.Composite(car, Hex(0xFFFFFF));
+    return img;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: racer-sprites OUTDIR [SHEET.png]\n");
+        return 2;
+    }
+    const std::filesystem::path out = argv[1];
+    std::error_code ec;
+    std::filesystem::create_directories(out, ec);
+    struct Named {
+        const char* name;
+        Image image;
+    };
+    std::vector<Named> sprites;
+    sprites.push_back({"Coin", Coin(128)});
+    // Sliced sprites: 160 px with the corners inside a 60 px border (see the templates).
+    sprites.push_back({"Panel", Panel(160, 14, 40, Hex(0xFFFFFF), Hex(0xEEF2FA), 0.35f, false)});
+    sprites.push_back({"PanelDark", Panel(160, 14, 40, Hex(0x1E2A55, 0.86f), Hex(0x141C3C, 0.86f), 0.30f, false)});
+    sprites.push_back({"ButtonAccent", Panel(160, 14, 40, Hex(0xFFB23E), Hex(0xFF7A1A), 0.40f, true)});
+    sprites.push_back({"ButtonBlue", Panel(160, 14, 40, Hex(0x5BC0FF), Hex(0x2F7BF0), 0.40f, true)});
+    struct Vehicle {
+        const char* type;
+        Silhouette (*shape)();
+        unsigned light;
+        unsigned dark;
+    };
+    // Each vehicle's own colour (a white snow bike shows on ice blue).
+    const Vehicle vehicles[] = {
+        {"SportsCar", SportsCar, 0xFF5A4E, 0xD3212D},   {"Train", Train, 0x4F8DFF, 0x1F4FC8},
+        {"SnowBike", SnowBike, 0x8FD8FF, 0x3A9BE0},     {"BigFeetCar", BigFeetCar, 0xFFD23F, 0xF0A400},
+        {"Hovercraft", Hovercraft, 0xFFA24A, 0xF06A10}, {"Tank", Tank, 0x7CC35A, 0x3F8A2C},
+        {"Harvester", Harvester, 0xFFC94A, 0xE0462F},   {"MudCar", MudCar, 0xB9865A, 0x7A4E2C},
+    };
+    std::vector<std::string> names;
+    names.reserve(std::size(vehicles));  // the sprites keep pointers to these names
+    for (const Vehicle& v : vehicles) {
+        names.push_back(std::string("Badge") + v.type);
+        sprites.push_back({names.back().c_str(), Badge(v.shape(), Hex(v.light), Hex(v.dark))});
+    }
+    for (const Named& sprite : sprites) {
+        const auto file = out / (std::string(sprite.name) + ".png");
+        if (!sprite.image.Write(file)) {
+            std::fprintf(stderr, "racer-sprites: cannot write %s\n", file.string().c_str());
+            return 1;
+        }
+        std::printf("%s\n", file.string().c_str());
+    }
+    if (argc == 3) {
+        Image sheet(8 * 266 + 10, 560);
+        Mask all(sheet.w, sheet.h);
+        std::fill(all.v.begin(), all.v.end(), 1.0f);
+        sheet.Composite(all, Vertical(Hex(0x8CC8F0), Hex(0x4F8FD0), 0, static_cast<float>(sheet.h)));
+        int x = 10, y = 10;
+        for (const Named& sprite : sprites) {
+            if (x + sprite.image.w > sheet.w) {
+                x = 10;
+                y += 266;
+            }
+            Mask m(sheet.w, sheet.h);
+            for (int j = 0; j < sprite.image.h && y + j < sheet.h; ++j) {
+                for (int i = 0; i < sprite.image.w; ++i) {
+                    m.at(x + i, y + j) = 1.0f;
+                }
+            }
+            sheet.Composite(m, [&](int px, int py) {
+                return sprite.image.px[static_cast<std::size_t>((py - y) * sprite.image.w + (px - x))];
+            });
+            x += sprite.image.w + 10;
+        }
+        if (!sheet.Write(argv[2])) {
+            std::fprintf(stderr, "racer-sprites: cannot write %s\n", argv[2]);
+            return 1;
+        }
+    }
+    return 0;
+}
