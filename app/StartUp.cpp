@@ -12,6 +12,7 @@
 #include "framework/events/EventComponent.h"
 #include "framework/resource/ResourceComponent.h"
 #include "framework/scene/SceneComponent.h"
+#include "framework/ui/UIComponent.h"
 #include "game/camera/GameMainCamera.h"
 #include "game/core/CoroutineSystem.h"
 #include "game/core/Framework.h"
@@ -33,6 +34,11 @@
 #include "game/services/analytics/ReportEventSystem.h"
 #include "game/services/quality/QualitySystem.h"
 #include "game/services/quality/UICameraRenderFeature.h"
+#include "game/ui/GameUIForm.h"
+#include "game/ui/UISystem.h"
+#include "game/ui/UIUtility.h"
+#include "game/ui/UiDepth.h"
+#include "game/ui/forms/BlackForm.h"
 
 namespace app {
 
@@ -77,6 +83,7 @@ void CreateStartScene(bool editorResourceMode) {
     managers->AddComponent<framework::ResourceComponent>()->SetEditorResourceMode(editorResourceMode);
     managers->AddComponent<framework::SceneComponent>();
     managers->AddComponent<game::CustomEntityComponent>();
+    managers->AddComponent<framework::UIComponent>()->SetUIFormHelper(std::make_unique<game::CustomUIFormHelper>());
     engine::GameObject::Create("Framework")->AddComponent<game::Framework>();
     engine::GameObject::Create("SystemEntry")->AddComponent<game::SystemEntry>();
     engine::GameObject::Create("GameProcedure")->AddComponent<game::GameProcedure>();
@@ -126,6 +133,17 @@ void AddEntityGroups() {
     }
 }
 
+// One form group per depth, named by the depth.
+void AddUIGroups() {
+    framework::UIComponent* forms = game::Framework::UiComponent();
+    if (!forms) {
+        return;
+    }
+    for (int depth = 1; depth <= game::UiDepth::MaxDepthValue; ++depth) {
+        forms->AddUIGroup(std::to_string(depth), depth);
+    }
+}
+
 }  // namespace
 
 engine::Task<void> StartUpAsync() {
@@ -133,6 +151,7 @@ engine::Task<void> StartUpAsync() {
     game::SystemBase::Create<game::GameDataSystem>();
     co_await GameVariantLoadAsync();
     AddEntityGroups();
+    AddUIGroups();
     co_await game::SettingUtility::LoadSettingsAsync();
     co_await game::table::LoadTablesAsync();
     if (auto* data = game::GameDataSystem::Get()) {
@@ -140,11 +159,14 @@ engine::Task<void> StartUpAsync() {
     }
     game::SystemBase::Create<game::SceneSystem>();
     game::SystemBase::Create<game::EntitySystem>();
+    game::SystemBase::Create<game::UISystem>();
     game::SystemBase::Create<game::CoroutineSystem>();
     game::SystemBase::Create<game::MirelConsoleSystem>();
     game::SystemBase::Create<game::QualitySystem>();
     game::SystemBase::Create<game::ParticleEffectSystem>();
     game::SystemBase::Create<game::ReportEventSystem>();
+    co_await game::UIUtility::LoadGrayMaterialAsync();
+    co_await game::UIUtility::OpenFormAsync(game::BlackForm::UniqueId());
 }
 
 }  // namespace app
