@@ -45,6 +45,8 @@
 #include "game/level/SkyBoxSystem.h"
 #include "game/race/LevelCarSystem.h"
 #include "game/services/analytics/ReportEventSystem.h"
+#include "game/ui/UIUtility.h"
+#include "game/ui/forms/CommonForm.h"
 
 namespace app::race {
 
@@ -96,7 +98,7 @@ private:
 namespace {
 
 // The level setting of `level` (not the save's level: a race names its level) and its scene, then
-// the level build order without the forms.
+// the level build order, with the coin counter as its only form.
 engine::Task<void> LoadLevelAsync(int level) {
     auto* settings = SystemBase::Create<game::LevelContentSettingSystem>();
     const game::LevelContentSetting* setting =
@@ -112,6 +114,7 @@ engine::Task<void> LoadLevelAsync(int level) {
     game::GameUtility::AddCarReadyComponents(player->CurrentActiveCar(), true);
     game::GameUtility::AddCarReadyComponents(opponent->CurrentActiveCar(), false);
     co_await SystemBase::Create<game::LevelCameraSystem>()->LoadAsync();
+    co_await game::UIUtility::OpenFormAsync(game::CommonForm::UniqueId());
     if (game::GameDataSystem* data = game::GameDataSystem::Get()) {
         data->IncreaseLoadLevelTimes();
     }
@@ -188,6 +191,7 @@ void HeadlessRace::UnloadLevel() {
     if (!game::SystemEntry::Instance()) {
         return;
     }
+    game::UIUtility::CloseForm(game::CommonForm::UniqueId());
     for (int id : {game::LevelCameraSystem::UniqueId(), game::AiCarChangeSystem::UniqueId(),
                    game::PlayerCarChangeSystem::UniqueId(), game::LevelCarSystem::UniqueId(),
                    game::RoadSystem::UniqueId(), game::LevelTimerSystem::UniqueId(), game::SkyBoxSystem::UniqueId()}) {

@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -104,6 +105,7 @@ void Canvas::OnEnable() {
         return;
     }
     registered_ = true;
+    EventSystem::EnsurePlatformInput();
     Enabled().push_back(this);
     Draw2DSources::Add(this);
     UpdateLayout();

@@ -4,7 +4,9 @@
 #include <map>
 
 #include "engine/core/GlobalState.h"
+#include "engine/core/MainLoop.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneRuntime.h"
 #include "engine/ui/Canvas.h"
@@ -115,7 +117,37 @@ void UpdateHover(PointerState& state, GameObject* hit) {
     }
 }
 
+// After the asset loads of the frame, before any behaviour's update.
+constexpr int kInputHookOrder = -900;
+
+void DispatchPlatformPointers() {
+    // A copy: a handler may inject pointers of its own (the autopilot's taps), which wait a frame.
+    const std::vector<PointerInput> pointers = Input::pointerEvents();
+    for (const PointerInput& p : pointers) {
+        switch (p.phase) {
+            case PointerPhase::Down:
+                EventSystem::PointerDown(p.pointerId, p.position);
+                break;
+            case PointerPhase::Move:
+                EventSystem::PointerMove(p.pointerId, p.position);
+                break;
+            case PointerPhase::Up:
+            case PointerPhase::Cancel:
+                EventSystem::PointerUp(p.pointerId, p.position);
+                break;
+        }
+    }
+}
+
 }  // namespace
+
+void EventSystem::EnsurePlatformInput() {
+    static bool installed = false;
+    if (!installed) {
+        installed = true;
+        MainLoop::AddHook(LoopStage::Update, kInputHookOrder, [] { DispatchPlatformPointers(); });
+    }
+}
 
 bool ExecuteEvents::Execute(GameObject* target, EventTriggerType type, PointerEventData& data) {
     if (!target || !SceneRuntime::IsAlive(target)) {

@@ -85,6 +85,9 @@ public:
     // Deselect to the old, Select to the new.
     static void SetSelectedGameObject(GameObject* selected);
     static bool isPointerDown(int pointerId);
+    // From then on the platform's pointer reports of each frame (Input) are delivered at the start
+    // of the update stage. Canvases call it when they are enabled.
+    static void EnsurePlatformInput();
     static void Reset();
 };
 
