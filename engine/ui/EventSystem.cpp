@@ -212,15 +212,26 @@ GameObject* EventSystem::Raycast(const Vector2& screenPosition) {
     return hits.empty() ? nullptr : hits.front();
 }
 
-void EventSystem::PointerDown(int pointerId, const Vector2& screenPosition) {
-    PointerState& state = S().pointers[pointerId];
-    GameObject* hit = Raycast(screenPosition);
+namespace {
+
+// Moves the pointer's data to a new position and finds what lies under it.
+GameObject* MoveTo(PointerState& state, int pointerId, const Vector2& screenPosition) {
+    GameObject* hit = EventSystem::Raycast(screenPosition);
     PointerEventData& data = state.Fresh();
     data.pointerId = pointerId;
     data.delta = screenPosition - data.position;
     data.position = screenPosition;
-    data.pressPosition = screenPosition;
     data.pointerCurrentRaycast = hit;
+    return hit;
+}
+
+}  // namespace
+
+void EventSystem::PointerDown(int pointerId, const Vector2& screenPosition) {
+    PointerState& state = S().pointers[pointerId];
+    GameObject* hit = MoveTo(state, pointerId, screenPosition);
+    PointerEventData& data = state.data;
+    data.pressPosition = screenPosition;
     data.pressed = true;
     data.dragging = false;
     data.eligibleForClick = true;
@@ -247,12 +258,8 @@ void EventSystem::PointerDown(int pointerId, const Vector2& screenPosition) {
 
 void EventSystem::PointerMove(int pointerId, const Vector2& screenPosition) {
     PointerState& state = S().pointers[pointerId];
-    GameObject* hit = Raycast(screenPosition);
-    PointerEventData& data = state.Fresh();
-    data.pointerId = pointerId;
-    data.delta = screenPosition - data.position;
-    data.position = screenPosition;
-    data.pointerCurrentRaycast = hit;
+    GameObject* hit = MoveTo(state, pointerId, screenPosition);
+    PointerEventData& data = state.data;
     UpdateHover(state, hit);
     if (!data.pressed) {
         return;
@@ -282,11 +289,8 @@ void EventSystem::PointerUp(int pointerId, const Vector2& screenPosition) {
         return;
     }
     PointerState& state = found->second;
-    GameObject* hit = Raycast(screenPosition);
-    PointerEventData& data = state.Fresh();
-    data.delta = screenPosition - data.position;
-    data.position = screenPosition;
-    data.pointerCurrentRaycast = hit;
+    GameObject* hit = MoveTo(state, pointerId, screenPosition);
+    PointerEventData& data = state.data;
 
     GameObject* press = state.press.Get();
     if (press) {

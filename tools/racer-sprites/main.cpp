@@ -230,6 +230,17 @@ struct Silhouette {
     std::vector<Inside> over;  // drawn after the cuts: hubs, blades, spokes inside cut-outs
 };
 
+// A big off-road wheel: tyre with notches in its tread, an open rim and a hub.
+void KnobbyWheel(Silhouette& s, float x, float y, float radius, float rim, int notches, float notch, float hub) {
+    s.add.push_back(Circle(x, y, radius));
+    s.cut.push_back(Circle(x, y, rim));
+    for (int k = 0; k < notches; ++k) {
+        const float a = k * 6.2831853f / notches;
+        s.cut.push_back(Circle(x + std::cos(a) * (radius + 2), y + std::sin(a) * (radius + 2), notch));
+    }
+    s.over.push_back(Circle(x, y, hub));
+}
+
 Silhouette SportsCar() {
     Silhouette s;
     s.add.push_back(Polygon({{34, 150},
@@ -291,18 +302,9 @@ Silhouette BigFeetCar() {
                              {214, 142},
                              {52, 142}}));
     s.add.push_back(RoundRect(84, 138, 180, 152, 4));  // raised chassis
-    s.add.push_back(Circle(76, 172, 42));
-    s.add.push_back(Circle(190, 172, 42));
     s.cut.push_back(Polygon({{134, 82}, {170, 82}, {180, 102}, {130, 102}}));
-    for (float x : {76.0f, 190.0f}) {
-        s.cut.push_back(Circle(x, 172, 22));
-        for (int k = 0; k < 8; ++k) {  // tread notches
-            const float a = k * 0.785398f;
-            s.cut.push_back(Circle(x + std::cos(a) * 44, 172 + std::sin(a) * 44, 6));
-        }
-    }
-    s.over.push_back(Circle(76, 172, 10));
-    s.over.push_back(Circle(190, 172, 10));
+    KnobbyWheel(s, 76, 172, 42, 22, 8, 6, 10);
+    KnobbyWheel(s, 190, 172, 42, 22, 8, 6, 10);
     return s;
 }
 
@@ -359,17 +361,8 @@ Silhouette MudCar() {
     s.add.push_back(Segment(102, 78, 160, 78, 6));
     s.add.push_back(Segment(160, 78, 184, 124, 6));
     s.add.push_back(Segment(130, 78, 130, 124, 5));
-    s.add.push_back(Circle(72, 166, 32));
-    s.add.push_back(Circle(192, 166, 32));
-    for (float x : {72.0f, 192.0f}) {
-        s.cut.push_back(Circle(x, 166, 15));
-        for (int k = 0; k < 10; ++k) {
-            const float a = k * 0.628318f;
-            s.cut.push_back(Circle(x + std::cos(a) * 34, 166 + std::sin(a) * 34, 5));
-        }
-    }
-    s.over.push_back(Circle(72, 166, 7));
-    s.over.push_back(Circle(192, 166, 7));
+    KnobbyWheel(s, 72, 166, 32, 15, 10, 5, 7);
+    KnobbyWheel(s, 192, 166, 32, 15, 10, 5, 7);
     return s;
 }
 
