@@ -100,7 +100,8 @@ void ScrollRect::OnUIEvent(EventTriggerType type, PointerEventData& data) {
             break;
         case EventTriggerType::BeginDrag:
             dragging_ = true;
-            pointerStart_ = data.position;
+            // From where the finger went down, so the content stays under it past the drag threshold.
+            pointerStart_ = data.pressPosition;
             contentStart_ = content_->anchoredPosition();
             previousPosition_ = contentStart_;
             break;
@@ -132,7 +133,7 @@ void ScrollRect::OnUIEvent(EventTriggerType type, PointerEventData& data) {
             if (vertical_ && !horizontal_ && std::fabs(delta.x) > std::fabs(delta.y)) {
                 delta.y = delta.x;
             }
-            Vector2 position = content_->anchoredPosition() - delta * scrollSensitivity_;
+            Vector2 position = content_->anchoredPosition() + delta * scrollSensitivity_;
             if (movementType_ == MovementType::Clamped) {
                 position += CalculateOffset(position - content_->anchoredPosition());
             }
