@@ -60,6 +60,18 @@ INSTANTIATE_TEST_SUITE_P(DesignedLevels, EveryLevelTest, ::testing::Range(1, kDe
                              return "Level" + std::to_string(info.param);
                          });
 
+TEST(HeadlessRaceTest, WrongPlayIsHeldAtTheFirstWallOrObstacleAndLoses) {
+    // Level 5 brings the big-foot obstacle road, level 11 the wall road.
+    for (const int level : {5, 11}) {
+        const RaceResult wrong = Race(level, Autoplay::Wrong);
+        SCOPED_TRACE(wrong.ToJsonLine());
+        ExpectRan(wrong);
+        EXPECT_FALSE(wrong.win);
+        EXPECT_EQ(wrong.winner, "Npc");
+        EXPECT_LT(wrong.playerFinalSpeed, 1.0f) << "the player's car stands at the obstacle";
+    }
+}
+
 TEST(HeadlessRaceTest, TheSameSeedGivesTheSameRace) {
     struct Case {
         int level;
