@@ -31,6 +31,7 @@
 #include "game/entity/EntitySystem.h"
 #include "game/flow/GameProcedure.h"
 #include "game/level/ParticleEffectSystem.h"
+#include "game/level/RaceLayerCollisions.h"
 #include "game/services/analytics/ReportEventSystem.h"
 #include "game/services/quality/QualitySystem.h"
 #include "game/services/quality/UICameraRenderFeature.h"
@@ -88,6 +89,7 @@ void CreateStartScene(bool editorResourceMode) {
     engine::GameObject::Create("SystemEntry")->AddComponent<game::SystemEntry>();
     engine::GameObject::Create("GameProcedure")->AddComponent<game::GameProcedure>();
     CreateUICamera();
+    game::ConfigureRaceLayerCollisions();
 }
 
 namespace {

@@ -1,0 +1,19 @@
+#include "game/level/RaceLayerCollisions.h"
+
+#include "engine/physics/Physics.h"
+#include "game/core/GameLayer.h"
+
+namespace game {
+
+void ConfigureRaceLayerCollisions() {
+    constexpr int kLayers = 32;
+    for (const int volume : {GameLayer::RoadVolume, GameLayer::Water, GameLayer::Crop, GameLayer::StopVolume,
+                             GameLayer::FinishLine, GameLayer::FinishRoadBanner, GameLayer::Wall}) {
+        for (int layer = 0; layer < kLayers; ++layer) {
+            engine::Physics::IgnoreLayerCollision(volume, layer);
+        }
+    }
+    engine::Physics::IgnoreLayerCollision(GameLayer::Car, GameLayer::Wall, false);
+}
+
+}  // namespace game
