@@ -1,6 +1,9 @@
 // Whole headless races on the shipped content: how many simulated seconds one wall second runs
-// (goal: at least 100) and how many allocations each race frame makes (goal: 0). A counting global
-// allocator counts operator new; Bullet's own allocator is counted apart. Loading is not measured.
+// (goal: at least 500 on a level with a crop field, walls and water), the physics world step, how
+// many allocations each race frame makes (goal: 0), and the whole racer process's CPU time of one
+// race unpinned and pinned to one core (goal: unpinned CPU at most 1.3x pinned, and unpinned wall
+// time no more than pinned). A counting global allocator counts operator new; Bullet's own
+// allocator is counted apart. Loading is not measured.
 //
 // RACER_ALLOC_TRACE=1 also prints the call stacks of the allocations made in steady race frames (no
 // vehicle change in the last seconds), most frequent first (addresses; resolve them with addr2line -f -C -e
@@ -9,6 +12,9 @@
 #include <LinearMath/btAlignedAllocator.h>
 #include <benchmark/benchmark.h>
 #include <execinfo.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,10 +23,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "app/race/HeadlessRace.h"
+#include "engine/core/MainLoop.h"
 #include "game/car/CarEntity.h"
 #include "game/car/change/AiCarChangeSystem.h"
 #include "game/car/change/PlayerCarChangeSystem.h"
@@ -181,6 +190,8 @@ void RaceBench(benchmark::State& state, Autoplay autoplay) {
     long quietFrames = 0;
     long quietAllocations = 0;
     long changes = 0;
+    double physicsSeconds = 0.0;
+    long physicsSteps = 0;
     for (auto _ : state) {
         HeadlessRace race(options);
         if (!race.Load()) {
@@ -188,6 +199,14 @@ void RaceBench(benchmark::State& state, Autoplay autoplay) {
             return;
         }
         race.Start();
+        // Around the world step (order 0 of the physics stage, installed with the scene).
+        Clock::time_point stepStart;
+        const auto before = engine::MainLoop::AddHook(engine::LoopStage::PhysicsStep, -1000,
+                                                      [&stepStart] { stepStart = Clock::now(); });
+        const auto after = engine::MainLoop::AddHook(engine::LoopStage::PhysicsStep, 0, [&] {
+            physicsSeconds += std::chrono::duration<double>(Clock::now() - stepStart).count();
+            ++physicsSteps;
+        });
         allocations = 0;
         bulletAllocations = 0;
         counting = true;
@@ -223,6 +242,8 @@ void RaceBench(benchmark::State& state, Autoplay autoplay) {
         }
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         counting = false;
+        engine::MainLoop::RemoveHook(before);
+        engine::MainLoop::RemoveHook(after);
         state.SetIterationTime(seconds);
         wall += seconds;
         simulated += race.Result().frames * options.frameSeconds;
@@ -232,6 +253,7 @@ void RaceBench(benchmark::State& state, Autoplay autoplay) {
         changes += race.Result().changes;
     }
     state.counters["simSecondsPerWallSecond"] = simulated / wall;
+    state.counters["physicsStepMs"] = physicsSteps ? physicsSeconds * 1000.0 / static_cast<double>(physicsSteps) : 0.0;
     state.counters["framesPerRace"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
     state.counters["allocsPerFrame"] = static_cast<double>(counted) / static_cast<double>(frames);
     state.counters["allocsPerSteadyFrame"] =
@@ -253,8 +275,82 @@ void IdleRace(benchmark::State& state) {
     RaceBench(state, Autoplay::Idle);
 }
 
-BENCHMARK(PerfectRace)->Arg(1)->Arg(15)->Arg(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+// Level 14 has crop fields, walls and water.
+BENCHMARK(PerfectRace)->Arg(1)->Arg(14)->Arg(15)->Arg(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(IdleRace)->Arg(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// One `racer --headless --race N --autoplay perfect` process, start-up and loading included, as a
+// player's phone would pay for it: its CPU time (user + system, every thread) and wall time.
+struct ProcessCost {
+    double cpuSeconds = 0.0;
+    double wallSeconds = 0.0;
+    bool ok = false;
+};
+
+ProcessCost RunRacer(const std::vector<std::string>& prefix, int level) {
+    const std::string racer = (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "racer").string();
+    std::vector<std::string> args = prefix;
+    for (const std::string& a : {racer, std::string("--headless"), std::string("--race"), std::to_string(level),
+                                 std::string("--autoplay"), std::string("perfect")}) {
+        args.push_back(a);
+    }
+    std::vector<char*> argv;
+    for (std::string& a : args) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    const auto start = Clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int devNull = ::open("/dev/null", 1);
+        if (devNull >= 0) {
+            dup2(devNull, STDOUT_FILENO);
+        }
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    ProcessCost cost;
+    int status = 0;
+    rusage usage{};
+    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid) {
+        return cost;
+    }
+    cost.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    cost.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                      static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+    cost.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return cost;
+}
+
+void RaceProcess(benchmark::State& state, const std::vector<std::string>& prefix) {
+    const int level = static_cast<int>(state.range(0));
+    double cpu = 0.0;
+    double wall = 0.0;
+    for (auto _ : state) {
+        const ProcessCost cost = RunRacer(prefix, level);
+        if (!cost.ok) {
+            state.SkipWithError("racer did not run (is taskset installed and core 3 online?)");
+            return;
+        }
+        state.SetIterationTime(cost.wallSeconds);
+        cpu += cost.cpuSeconds;
+        wall += cost.wallSeconds;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["cpuSeconds"] = cpu / n;
+    state.counters["wallSeconds"] = wall / n;
+    state.counters["cpuPerWall"] = cpu / wall;
+}
+
+void RaceProcessUnpinned(benchmark::State& state) {
+    RaceProcess(state, {});
+}
+void RaceProcessPinned(benchmark::State& state) {
+    RaceProcess(state, {"taskset", "-c", "3"});
+}
+
+BENCHMARK(RaceProcessUnpinned)->Arg(14)->Arg(30)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(RaceProcessPinned)->Arg(14)->Arg(30)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
