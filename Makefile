@@ -18,6 +18,7 @@ play: build
 	@scripts/play.sh $(BUILD)
 
 test: build
+	@scripts/include_cycles.py
 	@cmake --build $(BUILD) -j $(JOBS) --target header_check
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 

@@ -108,9 +108,10 @@ engine::Task<void> LoadLevelAsync(int level) {
     co_await SystemBase::Create<game::LevelSceneLoadSystem>()->LoadSceneAsync();
 
     co_await SystemBase::Create<game::LevelRoadSystem>()->LoadInitialContentAsync();
-    co_await SystemBase::Create<game::LevelCarSystem>()->LoadAsync();
-    auto* player = SystemBase::Create<game::PlayerCarChangeSystem>();
-    auto* opponent = SystemBase::Create<game::AiCarChangeSystem>();
+    auto* cars = SystemBase::Create<game::LevelCarSystem>();
+    co_await cars->LoadAsync();
+    auto* player = SystemBase::Create<game::PlayerCarChangeSystem>(cars->Race());
+    auto* opponent = SystemBase::Create<game::AiCarChangeSystem>(cars->Race());
     game::GameUtility::AddCarReadyComponents(player->CurrentActiveCar(), true);
     game::GameUtility::AddCarReadyComponents(opponent->CurrentActiveCar(), false);
     co_await SystemBase::Create<game::LevelCameraSystem>()->LoadAsync();

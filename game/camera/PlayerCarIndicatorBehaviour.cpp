@@ -4,7 +4,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tweens.h"
 #include "game/car/CarEntity.h"
-#include "game/car/engine/CarRaceLinks.h"
+#include "game/car/RaceContext.h"
 #include "game/core/Exceptions.h"
 #include "game/data/settings/GameSetting.h"
 #include "game/data/settings/SettingUtility.h"
@@ -48,7 +48,7 @@ void PlayerCarIndicatorBehaviour::OnEntityUpdate(float elapseSeconds, float /*re
     rotateAngle += IndicatorProperty().RotateSpeed() * elapseSeconds;
     marker->SetRotation(engine::Quaternion::AngleAxis(rotateAngle, engine::Vector3::up()));
 
-    CarEntity* car = CarRaceLinks::PlayerCurrentCar();
+    CarEntity* car = race ? race->playerCar : nullptr;
     if (!car) {
         return;  // no player car yet: the marker spins where it is
     }

@@ -16,6 +16,8 @@ namespace game {
 
 struct CarCommonSetting;
 struct CarSetting;
+struct RaceContext;
+class RoadEntity;
 class WheelController;
 
 // A car of one side in one vehicle type: an entity whose behaviour is made entirely of the
@@ -50,6 +52,13 @@ public:
     int GroundedWheelCount() const { return groundedWheelCount; }
     // Follows the car's position but never its rotation.
     engine::Transform* CameraLookAtPoint() const { return cameraLookAtPoint; }
+    // The race the car was loaded for (see RaceContext); nullptr for a car outside a race.
+    RaceContext* Race() const { return race; }
+    void SetRace(RaceContext* context) { race = context; }
+    // The road segment under the car, kept by its road detector while one is attached; nullptr
+    // otherwise.
+    RoadEntity* CurrentRoad() const { return currentRoad; }
+    void SetCurrentRoad(RoadEntity* road) { currentRoad = road; }
 
     // Decided by the concrete class; any class outside the vehicle table raises
     // GameLogicException "<full class name>没有转换到对应的CarType类型".
@@ -84,6 +93,8 @@ private:
     engine::ParticleSystem* mudRoadFx = nullptr;
     int groundedWheelCount = 0;
     engine::Transform* cameraLookAtPoint = nullptr;
+    RaceContext* race = nullptr;
+    RoadEntity* currentRoad = nullptr;
 };
 
 }  // namespace game

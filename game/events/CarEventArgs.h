@@ -6,46 +6,38 @@
 namespace game {
 
 class CarEntity;
+class RoadEntity;
 
 // Events about cars and their vehicle types. Clear() resets nothing: a pooled instance keeps its
 // last payload until Create overwrites it.
 
-// The payload of both new-terrain events: the best vehicle type of the road just reached.
+// The payload of both new-terrain events: the road just reached (not owned; may be null where only
+// the type matters) and its best vehicle type.
 template <class Self>
 class RoadBestCarTypeEventArgsOf : public GameEventArgsOf<Self> {
 public:
-    static Self* Create(CarType roadBestCarType) {
+    static Self* Create(CarType roadBestCarType, game::RoadEntity* road = nullptr) {
         Self* e = GameEventArgsOf<Self>::Acquire();
         e->roadBestCarType = roadBestCarType;
+        e->road = road;
         return e;
     }
     CarType RoadBestCarType() const { return roadBestCarType; }
+    game::RoadEntity* Road() const { return road; }
     void Clear() override {}
 
 private:
     CarType roadBestCarType = CarType::SportsCar;
+    game::RoadEntity* road = nullptr;
 };
 
 // Bus: the player's car reached a road whose best type differs from the previous road's.
 class OnCarReachNewTypeRoadEventArgs final : public RoadBestCarTypeEventArgsOf<OnCarReachNewTypeRoadEventArgs> {};
 
-// Inner: any car reached such a road.
+// Inner: any car reached such a road; the engine takes its speed set from the road, the effects
+// follow its best type.
 class OnCarReachNewTypeRoadInnerEventArgs final
     : public RoadBestCarTypeEventArgsOf<OnCarReachNewTypeRoadInnerEventArgs> {};
-
-// Inner: the new road's best type is the car's own type.
-class OnCarStateChangeFastInnerEventArgs final : public GameEventArgsOf<OnCarStateChangeFastInnerEventArgs> {
-public:
-    static OnCarStateChangeFastInnerEventArgs* Create() { return Acquire(); }
-    void Clear() override {}
-};
-
-// Inner: the new road's best type is not the car's type.
-class OnCarStateChangeSlowInnerEventArgs final : public GameEventArgsOf<OnCarStateChangeSlowInnerEventArgs> {
-public:
-    static OnCarStateChangeSlowInnerEventArgs* Create() { return Acquire(); }
-    void Clear() override {}
-};
 
 // Bus: a car crossed the finish line. The car is not owned.
 class OnCarReachFinishLineEventArgs final : public GameEventArgsOf<OnCarReachFinishLineEventArgs> {

@@ -5,7 +5,7 @@
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Behaviour.h"
-#include "game/car/engine/RigidbodiesHandle.h"
+#include "game/level/RigidbodiesHandle.h"
 #include "game/core/Ranges.h"
 #include "game/level/RoadEntity.h"
 

@@ -4,7 +4,7 @@
 
 #include "engine/math/Vector3.h"
 #include "engine/scene/Behaviour.h"
-#include "game/car/engine/RigidbodiesHandle.h"
+#include "game/level/RigidbodiesHandle.h"
 #include "game/level/RoadEntity.h"
 
 namespace engine {

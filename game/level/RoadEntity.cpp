@@ -10,6 +10,13 @@ void RoadElement::RegisterType() {
     engine::TypeRegistry::Register<RoadElement>("RoadElement");
 }
 
+const CarSpeedProperty* RoadEntity::SpeedSetFor(CarType carType) const {
+    if (!carSetting) {
+        return nullptr;
+    }
+    return carType == bestCarType ? &carSetting->FastProperty() : &carSetting->SlowProperty();
+}
+
 void RoadEntity::OnDeployed() {
     for (RoadElement* element : allRoadElements) {
         if (element) {

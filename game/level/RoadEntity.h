@@ -14,6 +14,7 @@ class Transform;
 namespace game {
 
 struct CarSetting;
+struct CarSpeedProperty;
 class RoadEntity;
 
 // Base of everything on a road segment that follows the segment's life (finish banner, walls,
@@ -51,6 +52,9 @@ public:
     const std::vector<RoadElement*>& AllRoadElements() const { return allRoadElements; }
     CarType BestCarType() const { return bestCarType; }
     const game::CarSetting* CarSetting() const { return carSetting; }
+    // The speed set of a car of `carType` on this road: the fast set for the road's best type, the
+    // slow set for any other; nullptr without a setting. The one rule for every car on every road.
+    const CarSpeedProperty* SpeedSetFor(CarType carType) const;
 
     // The segment is in its final place: every element's OnRoadDeployed, in order. An element's
     // exception stops the walk and goes to the caller.

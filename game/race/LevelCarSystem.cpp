@@ -17,14 +17,15 @@
 namespace game {
 namespace {
 
-// Shows one car and deactivates it at once: it waits for a change system to place it.
-engine::Task<CarEntity*> ShowInactiveCar(std::string loadCar) {
+// Shows one car of `race` and deactivates it at once: it waits for a change system to place it.
+engine::Task<CarEntity*> ShowInactiveCar(std::string loadCar, RaceContext* race) {
     const std::string path = "Car/" + loadCar;
     CarEntity* car = co_await EntityUtility::ShowEntityAsync<CarEntity>(path, EntityGroupName::Car);
     if (!car) {
         throw GameLogicException("实体" + path + "不是CarEntity");
     }
     car->gameObject()->SetActive(false);
+    car->SetRace(race);
     co_return car;
 }
 
@@ -36,6 +37,8 @@ void HideIfShown(GameEntityLogic* entity) {
 }
 
 }  // namespace
+
+LevelCarSystem::LevelCarSystem() : race(std::make_shared<RaceContext>()) {}
 
 engine::Task<void> LevelCarSystem::LoadAsync() {
     LevelRoadSystem* road = LevelRoadSystem::Get();
@@ -49,8 +52,8 @@ engine::Task<void> LevelCarSystem::LoadAsync() {
             if (row.CarType() != CarTypeName(type)) {
                 continue;
             }
-            loadedPlayerCars[type] = co_await ShowInactiveCar(row.PlayerLoadCar());
-            loadedAiCars[type] = co_await ShowInactiveCar(row.NpcLoadCar());
+            race->playerCars[type] = co_await ShowInactiveCar(row.PlayerLoadCar(), race.get());
+            race->opponentCars[type] = co_await ShowInactiveCar(row.NpcLoadCar(), race.get());
         }
     }
     const GameSetting* setting = SettingUtility::GameSetting();
@@ -60,21 +63,22 @@ engine::Task<void> LevelCarSystem::LoadAsync() {
     if (!carIndicator) {
         throw GameLogicException("实体CarIndicator/" + indicator + "不是CarIndicatorEntity");
     }
-    carIndicator->AddComponent<PlayerCarIndicatorBehaviour>();
+    carIndicator->AddComponent<PlayerCarIndicatorBehaviour>(race);
 }
 
 void LevelCarSystem::OnDisable() {
     SystemOf::OnDisable();
     HideIfShown(carIndicator);
     carIndicator = nullptr;
-    for (auto& [type, car] : loadedPlayerCars) {
-        HideIfShown(car);
+    for (RaceContext::CarMap* cars : {&race->playerCars, &race->opponentCars}) {
+        for (auto& [type, car] : *cars) {
+            if (car) {
+                car->SetRace(nullptr);
+            }
+            HideIfShown(car);
+        }
+        cars->clear();
     }
-    loadedPlayerCars.clear();
-    for (auto& [type, car] : loadedAiCars) {
-        HideIfShown(car);
-    }
-    loadedAiCars.clear();
 }
 
 }  // namespace game

@@ -6,7 +6,6 @@
 #include "game/car/CarAssembly.h"
 #include "game/car/CarEntity.h"
 #include "game/car/SmartNpc.h"
-#include "game/car/change/CarChangeLinks.h"
 #include "game/car/change/PlayerCarChangeSystem.h"
 #include "game/car/detectors/CarRoadDetector.h"
 #include "game/core/ArgumentExceptions.h"
@@ -15,7 +14,6 @@
 #include "game/level/LevelContentSettingSystem.h"
 #include "game/level/RoadEntity.h"
 #include "game/level/UnlockRules.h"
-#include "game/race/LevelCarSystem.h"
 
 namespace game {
 
@@ -34,9 +32,11 @@ const RoadEntity* CurrentRoadOf(const CarEntity* car) {
 
 }  // namespace
 
+AiCarChangeSystem::AiCarChangeSystem(std::shared_ptr<RaceContext> race)
+    : SystemOf(std::move(race), &RaceContext::opponentCar) {}
+
 const CarChangeSystem::LoadedCars& AiCarChangeSystem::GetLoadedCars() const {
-    const LevelCarSystem* cars = LevelCarSystem::Get();
-    return cars ? cars->LoadedAiCars() : NoCars();
+    return race->opponentCars;
 }
 
 CarType AiCarChangeSystem::GetFirstCarType() const {
@@ -59,12 +59,12 @@ void AiCarChangeSystem::NpcChangeBestCar(CarEntity* /*carEntity*/) {
 
 void AiCarChangeSystem::OnEnable() {
     CarChangeSystem::OnEnable();
-    InstallCarChangeLinks();
     SmartNpc::RequestChangeToRoadBestType() = &RequestFromSmartNpc;
 }
 
 void AiCarChangeSystem::OnDisable() {
     SystemOf::OnDisable();
+    race->opponentCar = nullptr;
     if (SmartNpc::RequestChangeToRoadBestType() == &RequestFromSmartNpc) {
         SmartNpc::RequestChangeToRoadBestType() = nullptr;
     }

@@ -11,6 +11,9 @@ namespace game {
 // changes only after it has driven the level's stupid-opponent distance into each segment.
 class AiCarChangeSystem final : public SystemOf<AiCarChangeSystem, CarChangeSystem> {
 public:
+    // The level's race (LevelCarSystem::Race()); without one the side has no cars.
+    explicit AiCarChangeSystem(std::shared_ptr<RaceContext> race);
+
     AiBehaviourType CurrentBehaviourType() const { return currentBehaviourType; }
 
     const LoadedCars& GetLoadedCars() const override;

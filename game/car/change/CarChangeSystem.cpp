@@ -151,11 +151,6 @@ Routine CarChangeSystem::RightChangeFx(int systemId) {
     }
 }
 
-const CarChangeSystem::LoadedCars& CarChangeSystem::NoCars() {
-    static const LoadedCars none;
-    return none;
-}
-
 const LevelContentSetting& CarChangeSystem::CurrentLevelSetting() {
     const LevelContentSettingSystem* system = LevelContentSettingSystem::Get();
     const LevelContentSetting* setting = system ? system->LevelContentSetting() : nullptr;

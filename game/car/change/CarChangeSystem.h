@@ -1,8 +1,10 @@
 #pragma once
 
 #include <map>
+#include <memory>
 
 #include "engine/math/Vector3.h"
+#include "game/car/RaceContext.h"
 #include "game/core/CarType.h"
 #include "game/core/Routine.h"
 #include "game/core/SystemBase.h"
@@ -14,12 +16,12 @@ class LevelContentSetting;
 class CarEntity;
 class StartRoadEntity;
 
-// One side's vehicle changing: owns the side's active car and swaps it for the side's pre-loaded car
-// of another type at the same place and velocity. Enabling places the side's first car at its spawn
-// point, stripped of its components and asleep.
+// One side's vehicle changing: keeps the side's active car in the race context and swaps it for the
+// side's pre-loaded car of another type at the same place and velocity. Enabling places the side's
+// first car at its spawn point, stripped of its components and asleep.
 class CarChangeSystem : public SystemBase {
 public:
-    using LoadedCars = std::map<CarType, CarEntity*>;
+    using LoadedCars = RaceContext::CarMap;
 
     // The side's active car; nullptr before it is placed.
     CarEntity* CurrentActiveCar() const { return currentActiveCar; }
@@ -32,6 +34,7 @@ public:
     virtual void ChangeCarToType(CarType targetType);
     // The side's cars by type.
     virtual const LoadedCars& GetLoadedCars() const = 0;
+    const RaceContext& Race() const { return *race; }
     virtual CarType GetFirstCarType() const = 0;
     virtual engine::Vector3 GetFirstCarSpawnPosition() const = 0;
     // The components a changed-in car gets: ready and race set of the side.
@@ -49,10 +52,10 @@ public:
     static constexpr float RightChangeFxDuration = 1.5f;
 
 protected:
-    CarChangeSystem() = default;
-
-    // An empty car map, for a side whose level cars are not loaded.
-    static const LoadedCars& NoCars();
+    // `activeCar` is the side's slot in `race`, which the system keeps alive.
+    CarChangeSystem(std::shared_ptr<RaceContext> race, CarEntity* RaceContext::*activeCar)
+        : race(race ? std::move(race) : std::make_shared<RaceContext>()),
+          currentActiveCar(this->race.get()->*activeCar) {}
     // The current level's setting; GameLogicException when none is loaded.
     static const LevelContentSetting& CurrentLevelSetting();
 
@@ -60,7 +63,8 @@ protected:
     // identity rotation. The spawn point is read first, so a failure leaves the car untouched.
     void OnEnable() override;
 
-    CarEntity* currentActiveCar = nullptr;
+    const std::shared_ptr<RaceContext> race;
+    CarEntity*& currentActiveCar;  // the side's slot in the race context
 
 private:
     // The side's car of `type`; GameLogicException when the side has none.

@@ -6,9 +6,8 @@
 #include "framework/events/EventComponent.h"
 #include "game/car/CarAssembly.h"
 #include "game/car/CarEntity.h"
-#include "game/car/change/CarChangeLinks.h"
-#include "game/car/change/CarChangeViewLinks.h"
 #include "game/car/detectors/CarRoadDetector.h"
+#include "game/car/engine/CarEngine.h"
 #include "game/core/Exceptions.h"
 #include "game/core/Framework.h"
 #include "game/data/settings/GameSetting.h"
@@ -18,7 +17,6 @@
 #include "game/level/LevelContentSettingSystem.h"
 #include "game/level/LevelRoadSystem.h"
 #include "game/level/RoadEntity.h"
-#include "game/race/LevelCarSystem.h"
 
 namespace game {
 
@@ -41,14 +39,18 @@ int RoadEntryCount() {
 
 }  // namespace
 
+PlayerCarChangeSystem::PlayerCarChangeSystem(std::shared_ptr<RaceContext> race)
+    : SystemOf(std::move(race), &RaceContext::playerCar) {}
+
 void PlayerCarChangeSystem::ChangeCarToType(CarType targetType) {
     CarChangeSystem::ChangeCarToType(targetType);
-    CarChangeViewLinks::UpdateRaceCameraTarget();
+    if (race->raceCamera) {
+        race->raceCamera->UpdateRaceCameraTarget();
+    }
 }
 
 const CarChangeSystem::LoadedCars& PlayerCarChangeSystem::GetLoadedCars() const {
-    const LevelCarSystem* cars = LevelCarSystem::Get();
-    return cars ? cars->LoadedPlayerCars() : NoCars();
+    return race->playerCars;
 }
 
 CarType PlayerCarChangeSystem::GetFirstCarType() const {
@@ -65,7 +67,8 @@ void PlayerCarChangeSystem::AddChangedCarComponents(CarEntity* car) {
 
 void PlayerCarChangeSystem::OnEnable() {
     CarChangeSystem::OnEnable();
-    InstallCarChangeLinks();
+    race->playerChangeCarTime = 0.0f;
+    PushSpeedUpRate();
     subscribedBus = Framework::EventComponent();
     if (subscribedBus) {
         subscribedBus->Subscribe(OnPlayerClickChangeCarEventArgs::UniqueId(), this,
@@ -85,10 +88,12 @@ void PlayerCarChangeSystem::OnDisable() {
                                    &PlayerCarChangeSystem::OnCarReachNewTypeRoad);
     }
     subscribedBus = nullptr;
+    race->playerSpeedUpRate.reset();
+    race->playerCar = nullptr;
 }
 
 void PlayerCarChangeSystem::OnUpdate(float elapseSeconds, float /*realElapseSeconds*/) {
-    playerChangeCarTime += elapseSeconds;
+    race->playerChangeCarTime += elapseSeconds;
 }
 
 void PlayerCarChangeSystem::OnPlayerClickChangeCar(void* /*sender*/, OnPlayerClickChangeCarEventArgs& e) {
@@ -96,7 +101,15 @@ void PlayerCarChangeSystem::OnPlayerClickChangeCar(void* /*sender*/, OnPlayerCli
 }
 
 void PlayerCarChangeSystem::OnCarReachNewTypeRoad(void* /*sender*/, OnCarReachNewTypeRoadEventArgs& /*e*/) {
-    playerChangeCarTime = 0.0f;
+    race->playerChangeCarTime = 0.0f;
+}
+
+void PlayerCarChangeSystem::PushSpeedUpRate() {
+    race->playerSpeedUpRate = perfect.totalRate;
+    if (auto* carEngine =
+            currentActiveCar ? currentActiveCar->GetComponent<CarEngine>(CarEngine::UniqueId()) : nullptr) {
+        carEngine->SetSpeedUpRate(perfect.totalRate);
+    }
 }
 
 void PlayerCarChangeSystem::HandleChangeRequest(CarType requestedType) {
@@ -115,16 +128,17 @@ void PlayerCarChangeSystem::JudgeChangeRequest(CarType requestedType) {
     situation.secondRoadExitZ = SecondRoadExitZ();
     situation.roadBestCarType = road ? road->BestCarType() : CarType::None;
     situation.requestedType = requestedType;
-    situation.playerChangeCarTime = playerChangeCarTime;
+    situation.playerChangeCarTime = race->playerChangeCarTime;
     situation.perfectChangeCarTime = setting ? setting->PerfectChangeCarTime() : 0.0f;
 
-    IPerfectChangeCarHint* form = CarChangeViewLinks::OpenPerfectChangeCarHint();
+    IPerfectChangeCarHint* form = race->perfectChangeCarHint;
     const float rateStep = setting ? setting->PerfectChangeCarMaxSpeedUpRate() : 0.0f;
     const PlayerChangeJudgement judgement = JudgePlayerChange(situation);
     if (judgement == PlayerChangeJudgement::Perfect) {
         ++perfectChangeCount;
     }
     const PerfectChangeHint hint = ApplyPlayerChange(perfect, judgement, rateStep, form != nullptr, RoadEntryCount());
+    PushSpeedUpRate();
     switch (hint.kind) {
         case PerfectChangeHint::Kind::Position:
             form->SetChangeCarHintImagePosition(hint.isPerfect, hint.index);

@@ -2,11 +2,11 @@
 
 #include "framework/events/EventComponent.h"
 #include "game/car/CarEntity.h"
+#include "game/car/RaceContext.h"
 #include "game/car/detectors/CarRoadDetector.h"
 #include "game/car/engine/BodyVolumeOverlap.h"
 #include "game/car/engine/CarEngine.h"
 #include "game/car/engine/CarEngineAfterFinishLine.h"
-#include "game/car/engine/CarRaceLinks.h"
 #include "game/car/water/CarFloatingOnWaterForce.h"
 #include "game/core/Framework.h"
 #include "game/core/GameLayer.h"
@@ -48,19 +48,22 @@ void CarFinishLineDetector::OnEntityUpdate(float /*elapseSeconds*/, float /*real
     if (framework::EventComponent* bus = Framework::EventComponent()) {
         bus->Fire(this, OnCarReachFinishLineEventArgs::Create(car));
     }
+    const RaceContext* race = car->Race();
     if (car->IsPlayer()) {
         PlayerStop(*car);
         // The opponent drives on at its present speed set and changes vehicle no more.
-        if (CarEntity* opponent = CarRaceLinks::OpponentCurrentCar()) {
+        if (CarEntity* opponent = race ? race->opponentCar : nullptr) {
             opponent->RemoveComponent(CarRoadDetector::UniqueId());
         }
     } else {
         OpponentStop(*car);
-        CarEntity* player = CarRaceLinks::PlayerCurrentCar();
+        CarEntity* player = race ? race->playerCar : nullptr;
         if (player && !IsCarReachFinishLine(*player) && player->ContainComponent(CarFinishLineDetector::UniqueId())) {
             PlayerStop(*player);
         }
-        CarRaceLinks::ResetRaceCameraNoise();
+        if (race && race->raceCamera) {
+            race->raceCamera->ResetRaceCameraNoise();
+        }
     }
     RemoveSelf();
 }

@@ -5,7 +5,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "framework/events/EventComponent.h"
 #include "game/car/CarEntity.h"
-#include "game/car/engine/CarRaceLinks.h"
+#include "game/car/RaceContext.h"
 #include "game/core/Exceptions.h"
 #include "game/core/Framework.h"
 #include "game/core/GameLayer.h"
@@ -35,34 +35,44 @@ RoadEntity* CarRoadDetector::DetectCurrentRoad() const {
     return link->OwnerRoad();
 }
 
+RoadEntity* CarRoadDetector::CurrentRoad() const {
+    const CarEntity* car = OwnerEntityType();
+    return car ? car->CurrentRoad() : nullptr;
+}
+
 void CarRoadDetector::ValidateCurrentRoad(RoadEntity* detectedRoad) {
-    if (!detectedRoad || detectedRoad == currentRoad) {
+    CarEntity* car = OwnerEntityType();
+    RoadEntity* previous = car->CurrentRoad();
+    if (!detectedRoad || detectedRoad == previous) {
         return;
     }
-    const CarType oldType = currentRoad ? currentRoad->BestCarType() : CarType::None;
-    currentRoad = detectedRoad;
+    const CarType oldType = previous ? previous->BestCarType() : CarType::None;
+    car->SetCurrentRoad(detectedRoad);
     const CarType newType = detectedRoad->BestCarType();
     if (oldType == newType) {
         return;
     }
-    CarEntity* car = OwnerEntityType();
     if (car->IsPlayer()) {
         if (framework::EventComponent* bus = Framework::EventComponent()) {
-            bus->Fire(this, OnCarReachNewTypeRoadEventArgs::Create(newType));
+            bus->Fire(this, OnCarReachNewTypeRoadEventArgs::Create(newType, detectedRoad));
         }
-        CarRaceLinks::PlayerCarMoveInNewRoad(newType);
+        if (const RaceContext* race = car->Race(); race && race->noviceGuide) {
+            race->noviceGuide->PlayerCarMoveInNewRoad(newType);
+        }
     }
-    FireInnerEvent(this, OnCarReachNewTypeRoadInnerEventArgs::Create(newType));
-    if (newType == car->CarType()) {
-        FireInnerEvent(this, OnCarStateChangeFastInnerEventArgs::Create());
-    } else {
-        FireInnerEvent(this, OnCarStateChangeSlowInnerEventArgs::Create());
-    }
+    FireInnerEvent(this, OnCarReachNewTypeRoadInnerEventArgs::Create(newType, detectedRoad));
 }
 
 void CarRoadDetector::OnComponentAttach() {
     SpecificEntityComponentBase::OnComponentAttach();
-    currentRoad = DetectCurrentRoad();
+    OwnerEntityType()->SetCurrentRoad(DetectCurrentRoad());
+}
+
+void CarRoadDetector::OnComponentDetach() {
+    SpecificEntityComponentBase::OnComponentDetach();
+    if (CarEntity* car = OwnerEntityType()) {
+        car->SetCurrentRoad(nullptr);
+    }
 }
 
 void CarRoadDetector::OnEntityFixedUpdate(float /*elapseSeconds*/, float /*realElapseSeconds*/) {

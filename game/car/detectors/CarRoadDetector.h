@@ -7,9 +7,9 @@ namespace game {
 class CarEntity;
 class RoadEntity;
 
-// Knows which road segment the car is over. When the car reaches a segment whose best type differs
-// from the previous one's it tells the race (bus event and novice guide, player's car only) and the
-// car's own components (inner events: the new type, then fast or slow).
+// Knows which road segment the car is over (kept as the car's CurrentRoad while attached). When the
+// car reaches a segment whose best type differs from the previous one's it tells the race (bus event
+// and novice guide, player's car only) and the car's own components (an inner event with the road).
 class CarRoadDetector final : public EntityComponentOf<CarRoadDetector, SpecificEntityComponentBase<CarEntity>> {
 public:
     static constexpr float kRayHeight = 100.0f;   // m above the body the ray starts
@@ -19,7 +19,7 @@ public:
     bool NeedFixedUpdate() const override { return true; }
 
     // Nothing while the car has not been over a road volume.
-    RoadEntity* CurrentRoad() const { return currentRoad; }
+    RoadEntity* CurrentRoad() const;
 
     // The segment whose road volume is under the car; nullptr when none. A road volume without a
     // RoadColliderLink, or a link without an owner road, raises GameLogicException.
@@ -30,10 +30,8 @@ public:
 
     // A new detector starts from the road under it without raising anything.
     void OnComponentAttach() override;
+    void OnComponentDetach() override;
     void OnEntityFixedUpdate(float elapseSeconds, float realElapseSeconds) override;
-
-private:
-    RoadEntity* currentRoad = nullptr;
 };
 
 }  // namespace game

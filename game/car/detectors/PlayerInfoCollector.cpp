@@ -8,8 +8,8 @@
 #include "engine/scene/Transform.h"
 #include "framework/events/EventComponent.h"
 #include "game/car/CarEntity.h"
+#include "game/car/RaceContext.h"
 #include "game/car/detectors/CarRoadDetector.h"
-#include "game/car/engine/CarRaceLinks.h"
 #include "game/core/Framework.h"
 #include "game/data/save/GameDataSystem.h"
 #include "game/events/CarEventArgs.h"
@@ -81,15 +81,16 @@ void PlayerInfoCollector::OnPlayerClickChangeCar(void* /*sender*/, OnPlayerClick
     }
 }
 
-void PlayerInfoCollector::Report(const PlayerChangeCarInfo& info) {
+void PlayerInfoCollector::Report(const PlayerChangeCarInfo& info) const {
     ReportEventSystem* report = ReportEventSystem::Get();
     const GameDataSystem* data = GameDataSystem::Get();
     if (!report || !data) {
         return;
     }
+    const RaceContext* race = OwnerEntityType()->Race();
     report->ReportPlayerChangeCar(data->CurrentLevel(), data->LoadLevelTimes(), info.playerChangeCarType,
-                                  info.rightChange, info.playerChangeCarDistance, CarRaceLinks::PlayerChangeCarTime(),
-                                  info.playerChangeRightCar);
+                                  info.rightChange, info.playerChangeCarDistance,
+                                  race ? race->playerChangeCarTime : 0.0f, info.playerChangeRightCar);
 }
 
 }  // namespace game

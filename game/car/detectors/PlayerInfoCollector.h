@@ -39,7 +39,7 @@ public:
 private:
     void OnPlayerClickChangeCar(void* sender, OnPlayerClickChangeCarEventArgs& e);
     // Sends the record; nothing without the analytics or the save data.
-    static void Report(const PlayerChangeCarInfo& info);
+    void Report(const PlayerChangeCarInfo& info) const;
 
     framework::EventComponent* subscribedBus = nullptr;
 };

@@ -6,7 +6,6 @@
 #include "engine/render/TrailRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "game/car/BigFeetCarEntity.h"
-#include "game/car/detectors/CarRoadDetector.h"
 #include "game/car/effects/CarEffectInterfaces.h"
 #include "game/events/CarEventArgs.h"
 #include "game/level/RoadEntity.h"
@@ -92,10 +91,9 @@ void CarRoadFxEffectUpdater::OnComponentAttach() {
     SpecificEntityComponentBase::OnComponentAttach();
     SubscribeInnerEvent(OnCarReachNewTypeRoadInnerEventArgs::UniqueId(), this,
                         &CarRoadFxEffectUpdater::OnCarReachNewTypeRoad);
-    if (const auto* detector = GetEntityComponent<CarRoadDetector>(CarRoadDetector::UniqueId())) {
-        if (const RoadEntity* road = detector->CurrentRoad()) {
-            ApplyRoadEffects(road->BestCarType());
-        }
+    // The car's road is known while a road detector is attached.
+    if (const RoadEntity* road = OwnerEntityType()->CurrentRoad()) {
+        ApplyRoadEffects(road->BestCarType());
     }
 }
 

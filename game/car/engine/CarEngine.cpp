@@ -2,11 +2,9 @@
 
 #include "engine/physics/Rigidbody.h"
 #include "game/car/CarEntity.h"
-#include "game/car/detectors/CarRoadDetector.h"
-#include "game/car/engine/CarRaceLinks.h"
+#include "game/car/RaceContext.h"
 #include "game/car/engine/EngineDrive.h"
 #include "game/car/wheels/CarGroundSurfaceDetector.h"
-#include "game/data/settings/CarSetting.h"
 #include "game/events/CarEventArgs.h"
 #include "game/level/RoadEntity.h"
 
@@ -20,26 +18,23 @@ std::optional<float> CarEngine::TargetSpeed() const {
     if (!car->IsPlayer()) {
         return speedProperty->BaseSpeed();
     }
-    const std::optional<float> rate = CarRaceLinks::PlayerPerfectChangeCarSpeedUpTotalRate();
-    if (!rate) {
+    if (!speedUpRate) {
         return std::nullopt;
     }
-    return speedProperty->BaseSpeed() * (1.0f + *rate);
+    return speedProperty->BaseSpeed() * (1.0f + *speedUpRate);
 }
 
 void CarEngine::OnComponentAttach() {
     SpecificEntityComponentBase::OnComponentAttach();
-    SubscribeInnerEvent(OnCarStateChangeSlowInnerEventArgs::UniqueId(), this, &CarEngine::OnCarStateChangeSlow);
-    SubscribeInnerEvent(OnCarStateChangeFastInnerEventArgs::UniqueId(), this, &CarEngine::OnCarStateChangeFast);
-    const auto* detector = GetEntityComponent<CarRoadDetector>(CarRoadDetector::UniqueId());
-    const RoadEntity* road = detector ? detector->CurrentRoad() : nullptr;
-    speedProperty = road ? RoadSpeedSet(road->BestCarType() == OwnerEntityType()->CarType()) : nullptr;
+    SubscribeInnerEvent(OnCarReachNewTypeRoadInnerEventArgs::UniqueId(), this, &CarEngine::OnCarReachNewTypeRoad);
+    UseSpeedSetOf(OwnerEntityType()->CurrentRoad());
+    const RaceContext* race = OwnerEntityType()->Race();
+    speedUpRate = race ? race->playerSpeedUpRate : std::nullopt;
 }
 
 void CarEngine::OnComponentDetach() {
     SpecificEntityComponentBase::OnComponentDetach();
-    UnSubscribeInnerEvent(OnCarStateChangeSlowInnerEventArgs::UniqueId(), this, &CarEngine::OnCarStateChangeSlow);
-    UnSubscribeInnerEvent(OnCarStateChangeFastInnerEventArgs::UniqueId(), this, &CarEngine::OnCarStateChangeFast);
+    UnSubscribeInnerEvent(OnCarReachNewTypeRoadInnerEventArgs::UniqueId(), this, &CarEngine::OnCarReachNewTypeRoad);
 }
 
 void CarEngine::OnEntityFixedUpdate(float /*elapseSeconds*/, float /*realElapseSeconds*/) {
@@ -54,22 +49,12 @@ void CarEngine::OnEntityFixedUpdate(float /*elapseSeconds*/, float /*realElapseS
     body->AddForce(drive.Force(), engine::ForceMode::Force);
 }
 
-void CarEngine::OnCarStateChangeSlow(void* /*sender*/, OnCarStateChangeSlowInnerEventArgs& /*e*/) {
-    speedProperty = RoadSpeedSet(false);
+void CarEngine::OnCarReachNewTypeRoad(void* /*sender*/, OnCarReachNewTypeRoadInnerEventArgs& e) {
+    UseSpeedSetOf(e.Road());
 }
 
-void CarEngine::OnCarStateChangeFast(void* /*sender*/, OnCarStateChangeFastInnerEventArgs& /*e*/) {
-    speedProperty = RoadSpeedSet(true);
-}
-
-const CarSpeedProperty* CarEngine::RoadSpeedSet(bool fast) const {
-    const auto* detector = GetEntityComponent<CarRoadDetector>(CarRoadDetector::UniqueId());
-    const RoadEntity* road = detector ? detector->CurrentRoad() : nullptr;
-    const CarSetting* setting = road ? road->CarSetting() : nullptr;
-    if (!setting) {
-        return nullptr;
-    }
-    return fast ? &setting->FastProperty() : &setting->SlowProperty();
+void CarEngine::UseSpeedSetOf(const RoadEntity* road) {
+    speedProperty = road ? road->SpeedSetFor(OwnerEntityType()->CarType()) : nullptr;
 }
 
 }  // namespace game

@@ -8,13 +8,13 @@ namespace game {
 
 class CarEntity;
 struct CarSpeedProperty;
-class OnCarStateChangeFastInnerEventArgs;
-class OnCarStateChangeSlowInnerEventArgs;
+class OnCarReachNewTypeRoadInnerEventArgs;
+class RoadEntity;
 
 // Pushes the car along the ground towards the target speed of its active speed set, or holds it
-// back from above it. The set is the current road's fast set when the car is of the road's best
-// type, else its slow set; the road detector's fast and slow inner events switch it. The player's
-// target is raised by the perfect-change bonus of the player's change system.
+// back from above it. The set is the road's (RoadEntity::SpeedSetFor): taken from the road detector's
+// current road on attach and from the road of each new-type-road inner event. The player's target is
+// raised by the perfect-change bonus, which the player's change system pushes in.
 class CarEngine final : public EntityComponentOf<CarEngine, SpecificEntityComponentBase<CarEntity>> {
 public:
     bool NeedFixedUpdate() const override { return true; }
@@ -25,20 +25,23 @@ public:
     void Pause() { isPause = true; }
     void Resume() { isPause = false; }
     // m/s: BaseSpeed for the opponent, BaseSpeed x (1 + bonus) for the player; nothing without a
-    // set, or for the player without a change system (the engine then only brakes).
+    // set, or for the player without a bonus (no change system: the engine then only brakes).
     std::optional<float> TargetSpeed() const;
+    // The player's bonus; read from the car's race on attach, then pushed by the change system.
+    std::optional<float> SpeedUpRate() const { return speedUpRate; }
+    void SetSpeedUpRate(std::optional<float> rate) { speedUpRate = rate; }
 
     void OnComponentAttach() override;
     void OnComponentDetach() override;
     void OnEntityFixedUpdate(float elapseSeconds, float realElapseSeconds) override;
 
 private:
-    void OnCarStateChangeSlow(void* sender, OnCarStateChangeSlowInnerEventArgs& e);
-    void OnCarStateChangeFast(void* sender, OnCarStateChangeFastInnerEventArgs& e);
-    // The current road's fast or slow set; nullptr without a road or its setting.
-    const CarSpeedProperty* RoadSpeedSet(bool fast) const;
+    void OnCarReachNewTypeRoad(void* sender, OnCarReachNewTypeRoadInnerEventArgs& e);
+    // This car's set on `road`; nullptr without a road.
+    void UseSpeedSetOf(const RoadEntity* road);
 
     const CarSpeedProperty* speedProperty = nullptr;
+    std::optional<float> speedUpRate;
     bool isPause = false;
 };
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Prefab.h"
@@ -11,8 +12,8 @@
 #include "game/camera/CarIndicatorEntity.h"
 #include "game/camera/PlayerCarIndicatorBehaviour.h"
 #include "game/car/CarEntity.h"
+#include "game/car/RaceContext.h"
 #include "game/car/SportsCarEntity.h"
-#include "game/car/engine/CarRaceLinks.h"
 #include "game/core/Exceptions.h"
 #include "game/data/settings/GameSetting.h"
 #include "game/data/settings/SettingUtility.h"
@@ -26,11 +27,6 @@ namespace {
 constexpr const char* kCar = R"({"name": "Car", "components": [{"type": "SportsCarEntity",
     "floatingIndicatorPoint": {"path": "Anchor"}}], "children": [{"name": "Anchor", "localPosition": [0.7, 2, 1]}]})";
 constexpr const char* kBareCar = R"({"name": "BareCar", "components": [{"type": "SportsCarEntity"}]})";
-
-CarEntity*& PlayerCar() {
-    static CarEntity* car = nullptr;
-    return car;
-}
 
 class PlayerCarIndicatorTest : public LevelFixture {
 protected:
@@ -46,15 +42,13 @@ protected:
                      R"({"name": "Marker", "components": [{"type": "CarIndicatorEntity"}]})");
         WriteContent("Assets/Game/Car/Car.prefab", kCar);
         WriteContent("Assets/Game/Car/BareCar.prefab", kBareCar);
-        PlayerCar() = nullptr;
-        CarRaceLinks::Current().playerCurrentCar = [] { return PlayerCar(); };
 
         engine::Task<CarIndicatorEntity*> show =
             EntityUtility::ShowEntityAsync<CarIndicatorEntity>("CarIndicator/Marker", EntityGroupName::CarIndicator);
         ASSERT_TRUE(StepUntil([&] { return show.IsCompleted(); }));
         marker = show.GetResult();
         ASSERT_NE(marker, nullptr);
-        behaviour = marker->AddComponent<PlayerCarIndicatorBehaviour>();
+        behaviour = marker->AddComponent<PlayerCarIndicatorBehaviour>(race);
     }
 
     static CarEntity* MakeCar(const char* path, const engine::Vector3& position) {
@@ -64,7 +58,10 @@ protected:
         return car;
     }
 
+    CarEntity*& PlayerCar() { return race->playerCar; }
+
     GameSetting gameSetting;
+    std::shared_ptr<RaceContext> race = std::make_shared<RaceContext>();
     CarIndicatorEntity* marker = nullptr;
     PlayerCarIndicatorBehaviour* behaviour = nullptr;
 };

@@ -44,12 +44,12 @@ T* StandIn(int& storage) {
 
 TEST_F(GameEventsTest, EveryEventTypeHasItsOwnIdAndReportsIt) {
     const auto ids =
-        IdsOf<OnCarReachNewTypeRoadEventArgs, OnCarReachNewTypeRoadInnerEventArgs, OnCarStateChangeFastInnerEventArgs,
-              OnCarStateChangeSlowInnerEventArgs, OnCarReachFinishLineEventArgs, OnPlayerClickChangeCarEventArgs,
-              OnPlayerTouchDownEventArgs, OnCoinCountChangedEventArgs, OnGameFocusChangedEventArgs,
-              OnFormOpenedEventArgs, OnQualityLevelChangedEventArgs, OnFormClosedEventArgs, OnRoadUnloadEventArgs,
-              OnLevelRaceStartedEventArgs, OnUnlockCarFirstGuideEventArgs, OnPlayerCarStateChangeFastInnerEventArgs,
-              OnPlayerCarStateChangeSlowInnerEventArgs, OnNpcCarChangeBestTypeInnerEventArgs>();
+        IdsOf<OnCarReachNewTypeRoadEventArgs, OnCarReachNewTypeRoadInnerEventArgs, OnCarReachFinishLineEventArgs,
+              OnPlayerClickChangeCarEventArgs, OnPlayerTouchDownEventArgs, OnCoinCountChangedEventArgs,
+              OnGameFocusChangedEventArgs, OnFormOpenedEventArgs, OnQualityLevelChangedEventArgs, OnFormClosedEventArgs,
+              OnRoadUnloadEventArgs, OnLevelRaceStartedEventArgs, OnUnlockCarFirstGuideEventArgs,
+              OnPlayerCarStateChangeFastInnerEventArgs, OnPlayerCarStateChangeSlowInnerEventArgs,
+              OnNpcCarChangeBestTypeInnerEventArgs>();
     std::set<int> distinct;
     for (const auto& [unique, reported] : ids) {
         EXPECT_EQ(unique, reported);
@@ -72,8 +72,9 @@ TEST_F(GameEventsTest, CreateTakesTheInstanceTheChannelReturned) {
 
 // The state a pooled instance keeps once it has gone back to the pool.
 TEST_F(GameEventsTest, ClearResetsOnlyWhatEachTypeDrops) {
-    int storage[3] = {};
+    int storage[4] = {};
     CarEntity* car = StandIn<CarEntity>(storage[0]);
+    RoadEntity* roadEntity = StandIn<RoadEntity>(storage[3]);
     GameUIFormLogic* form = StandIn<GameUIFormLogic>(storage[1]);
     const QualityConfig* config = StandIn<QualityConfig>(storage[2]);
     engine::PointerEventData touch;
@@ -84,7 +85,7 @@ TEST_F(GameEventsTest, ClearResetsOnlyWhatEachTypeDrops) {
     auto* touchDown = OnPlayerTouchDownEventArgs::Create(touch, {540.0f, 960.0f});
     auto* quality = OnQualityLevelChangedEventArgs::Create(2, config);
     auto* road = OnCarReachNewTypeRoadEventArgs::Create(CarType::Tank);
-    auto* innerRoad = OnCarReachNewTypeRoadInnerEventArgs::Create(CarType::Train);
+    auto* innerRoad = OnCarReachNewTypeRoadInnerEventArgs::Create(CarType::Train, roadEntity);
     auto* finish = OnCarReachFinishLineEventArgs::Create(car);
     auto* click = OnPlayerClickChangeCarEventArgs::Create(CarType::Hovercraft);
     auto* coins = OnCoinCountChangedEventArgs::Create(120);
@@ -106,6 +107,8 @@ TEST_F(GameEventsTest, ClearResetsOnlyWhatEachTypeDrops) {
     // The others reset nothing: the last payload stays until Create overwrites it.
     EXPECT_EQ(road->RoadBestCarType(), CarType::Tank);
     EXPECT_EQ(innerRoad->RoadBestCarType(), CarType::Train);
+    EXPECT_EQ(innerRoad->Road(), roadEntity);
+    EXPECT_EQ(road->Road(), nullptr);
     EXPECT_EQ(finish->CarEntity(), car);
     EXPECT_EQ(click->CarType(), CarType::Hovercraft);
     EXPECT_EQ(coins->Count(), 120);

@@ -102,8 +102,8 @@ protected:
         Await(road->LoadInitialContentAsync());
         cars = SystemBase::Create<LevelCarSystem>();
         Await(cars->LoadAsync());
-        player = SystemBase::Create<PlayerCarChangeSystem>();
-        npc = SystemBase::Create<AiCarChangeSystem>();
+        player = SystemBase::Create<PlayerCarChangeSystem>(cars->Race());
+        npc = SystemBase::Create<AiCarChangeSystem>(cars->Race());
         if (ready) {
             GameUtility::AddCarReadyComponents(player->CurrentActiveCar(), true);
             GameUtility::AddCarReadyComponents(npc->CurrentActiveCar(), false);
@@ -125,6 +125,7 @@ protected:
         ASSERT_TRUE(task.IsCompletedSuccessfully());
     }
 
+    RaceContext& Race() const { return *cars->Race(); }
     RoadEntity* RoadAt(int index) const { return road->AllRoadEntities()[static_cast<std::size_t>(index)]; }
     StartRoadEntity* Start() const { return road->StartRoad(); }
 

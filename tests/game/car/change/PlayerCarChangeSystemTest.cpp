@@ -7,7 +7,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/car/PlayerCar.h"
-#include "game/car/change/CarChangeViewLinks.h"
+#include "game/car/RaceContext.h"
 #include "game/car/detectors/PlayerInfoCollector.h"
 #include "game/car/engine/CarEngine.h"
 #include "game/car/engine/CarFixedAtStart.h"
@@ -41,7 +41,12 @@ public:
     std::vector<std::string> calls;
 };
 
-int cameraUpdates = 0;
+// Counts what the race camera is asked to do.
+struct CountingCamera final : IRaceCamera {
+    void UpdateRaceCameraTarget() override { ++targetUpdates; }
+    void ResetRaceCameraNoise() override {}
+    int targetUpdates = 0;
+};
 
 class PlayerCarChangeSystemTest : public ChangeFixture {};
 
@@ -81,16 +86,17 @@ TEST_F(PlayerCarChangeSystemTest, AFirstRoadEntryThatIsNoStartSegmentRaisesTheEr
     SystemBase::Create<LevelContentSettingSystem>()->SetLevelContentSetting(&level);
     road = SystemBase::Create<LevelRoadSystem>();
     Await(road->LoadInitialContentAsync());
-    Await(SystemBase::Create<LevelCarSystem>()->LoadAsync());
+    auto* levelCars = SystemBase::Create<LevelCarSystem>();
+    Await(levelCars->LoadAsync());
     const std::string expected = "第一个道路模块" + RoadAt(0)->Name() + "不是StartRoadEntity";
     try {
-        SystemBase::Create<PlayerCarChangeSystem>();
+        SystemBase::Create<PlayerCarChangeSystem>(levelCars->Race());
         ADD_FAILURE() << "no error for the player";
     } catch (const GameLogicException& e) {
         EXPECT_EQ(e.what(), expected);
     }
     try {
-        SystemBase::Create<AiCarChangeSystem>();
+        SystemBase::Create<AiCarChangeSystem>(levelCars->Race());
         ADD_FAILURE() << "no error for the opponent";
     } catch (const GameLogicException& e) {
         EXPECT_EQ(e.what(), expected);
@@ -102,8 +108,9 @@ TEST_F(PlayerCarChangeSystemTest, AFirstRoadEntryThatIsNoStartSegmentRaisesTheEr
 }
 
 TEST_F(PlayerCarChangeSystemTest, TheSwapKeepsPlaceAndVelocityLiftsToTheStartHeightAndAssemblesTheNewCar) {
-    CarChangeViewLinks::Current().updateRaceCameraTarget = [] { ++cameraUpdates; };
+    CountingCamera camera;
     BuildLevel({Roads::Start, Roads::Highway, Roads::Rails, Roads::Finish});
+    Race().raceCamera = &camera;
     StartRace();
     Step(90, kFrame);
     const float startHeight = Start()->PlayerInitTransform()->position().y;
@@ -126,7 +133,7 @@ TEST_F(PlayerCarChangeSystemTest, TheSwapKeepsPlaceAndVelocityLiftsToTheStartHei
         const Vector3 at(old->Rigidbody()->position().x, startHeight + c.height, old->Rigidbody()->position().z);
         old->Rigidbody()->SetPosition(at);
         old->Rigidbody()->SetVelocity(c.velocity);
-        const int updatesBefore = cameraUpdates;
+        const int updatesBefore = camera.targetUpdates;
 
         player->ChangeCarToType(c.to);
 
@@ -145,7 +152,7 @@ TEST_F(PlayerCarChangeSystemTest, TheSwapKeepsPlaceAndVelocityLiftsToTheStartHei
             EXPECT_TRUE(now->ContainComponent(id)) << id;
         }
         EXPECT_FALSE(now->ContainComponent(CarFixedAtStart::UniqueId()));
-        EXPECT_EQ(cameraUpdates, updatesBefore + 1);
+        EXPECT_EQ(camera.targetUpdates, updatesBefore + 1);
     }
 }
 
@@ -175,11 +182,9 @@ struct TapStep {
 
 TEST_F(PlayerCarChangeSystemTest, PerfectWrongAndTooLateChangesSetTheBonusAndTheHint) {
     RecordingHint::Open().calls.clear();
-    CarChangeViewLinks::Current().openPerfectChangeCarHint = []() -> IPerfectChangeCarHint* {
-        return &RecordingHint::Open();
-    };
     BuildLevel({Roads::Start, Roads::Highway, Roads::Rails, Roads::Highway, Roads::Rails, Roads::Rails, Roads::Highway,
                 Roads::Finish});
+    Race().perfectChangeCarHint = &RecordingHint::Open();
     StartRace();
     const TapStep steps[] = {
         {"right type inside the window, but before the second segment's end", -1, 0, CarType::SportsCar, 0, 0, "hide"},

@@ -5,6 +5,7 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "framework/events/EventComponent.h"
+#include "game/car/RaceContext.h"
 #include "game/car/detectors/CarFinishLineDetector.h"
 #include "game/car/detectors/CarRoadDetector.h"
 #include "game/car/engine/CarEngine.h"
@@ -17,22 +18,22 @@
 namespace game::motiontest {
 namespace {
 
-CarEntity* playerCar = nullptr;
-CarEntity* opponentCar = nullptr;
-int cameraResets = 0;
+// The race camera as the finish line sees it.
+struct CountingCamera final : IRaceCamera {
+    void UpdateRaceCameraTarget() override {}
+    void ResetRaceCameraNoise() override { ++resets; }
+    int resets = 0;
+};
 
 class CarFinishLineDetectorTest : public MotionFixture {
 protected:
     void SetUp() override {
         MotionFixture::SetUp();
-        cameraResets = 0;
         setting.carFinishSpeedLimit = 50;
         setting.carFinishStopTime = 5;  // the run-outs outlast the tests
         SettingUtility::SetGameSetting(&setting);
-        CarRaceLinks::Current().playerCurrentCar = [] { return playerCar; };
-        CarRaceLinks::Current().opponentCurrentCar = [] { return opponentCar; };
-        CarRaceLinks::Current().resetRaceCameraNoise = [] { ++cameraResets; };
-        CarRaceLinks::Current().playerPerfectChangeCarSpeedUpTotalRate = [] { return std::optional<float>(0.0f); };
+        race.raceCamera = &camera;
+        race.playerSpeedUpRate = 0.0f;
         eventBus->Subscribe(OnCarReachFinishLineEventArgs::UniqueId(), this, &CarFinishLineDetectorTest::OnFinish);
         CreateRoad({CarType::SportsCar, CarType::SportsCar});
         engine::GameObject* line = engine::GameObject::Create("FinishVolume");
@@ -41,23 +42,28 @@ protected:
         auto* box = line->AddComponent<engine::BoxCollider>();
         box->SetSize(Vector3(20, 4, 10));
         box->SetIsTrigger(true);
-        playerCar = RacingCar(-4, true);
-        opponentCar = RacingCar(4, false);
+        playerCar = race.playerCar = RacingCar(-4, true);
+        opponentCar = race.opponentCar = RacingCar(4, false);
     }
     void TearDown() override {
         eventBus->Unsubscribe(OnCarReachFinishLineEventArgs::UniqueId(), this, &CarFinishLineDetectorTest::OnFinish);
-        playerCar = opponentCar = nullptr;
         MotionFixture::TearDown();
     }
 
     CarEntity* RacingCar(float x, bool player) {
         CarEntity* car = CreateCar({.position = {x, 1, 100}, .player = player});
+        car->SetRace(&race);
         car->AddComponent<CarRoadDetector>();
         car->AddComponent<CarEngine>();
         Attach<CarFinishLineDetector>(car);
         return car;
     }
     void OnFinish(void*, OnCarReachFinishLineEventArgs& e) { finished.push_back(e.CarEntity()); }
+
+    CountingCamera camera;
+    RaceContext race;
+    CarEntity* playerCar = nullptr;
+    CarEntity* opponentCar = nullptr;
 
     static void MoveTo(CarEntity* car, float z) {
         const Vector3 p = car->Rigidbody()->position();
@@ -98,7 +104,7 @@ TEST_F(CarFinishLineDetectorTest, ThePlayerFirstStopsOnlyThePlayerAndFreezesTheO
     EXPECT_EQ(finished, std::vector<CarEntity*>{playerCar});
     Expect(On(playerCar), {false, true, false, true}, "player");
     Expect(On(opponentCar), {true, false, true, false}, "opponent drives on, no longer changes");
-    EXPECT_EQ(cameraResets, 0);
+    EXPECT_EQ(camera.resets, 0);
 }
 
 TEST_F(CarFinishLineDetectorTest, TheOpponentFirstStopsBothCars) {
@@ -107,7 +113,7 @@ TEST_F(CarFinishLineDetectorTest, TheOpponentFirstStopsBothCars) {
     EXPECT_EQ(finished, std::vector<CarEntity*>{opponentCar});
     Expect(On(opponentCar), {false, false, false, true}, "opponent");
     Expect(On(playerCar), {false, true, true, true}, "player, still watching the line");
-    EXPECT_EQ(cameraResets, 1);
+    EXPECT_EQ(camera.resets, 1);
 
     // The player's own detector still announces its arrival, and the run-out is not doubled.
     MoveTo(playerCar, 180);

@@ -6,6 +6,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/physics/BoxCollider.h"
 #include "framework/events/EventComponent.h"
+#include "game/car/RaceContext.h"
 #include "game/car/detectors/CarRoadDetector.h"
 #include "game/car/wheels/CarGroundSurfaceDetector.h"
 #include "game/core/Exceptions.h"
@@ -24,6 +25,13 @@ std::string Queued() {
     return ", bus queued " + std::to_string(bus->EventCount());
 }
 
+// The novice guide as the player's road detector sees it.
+struct LoggingGuide final : INoviceGuide {
+    void PlayerCarMoveInNewRoad(CarType roadBestCarType) override {
+        guideLog.push_back("guide " + std::string(CarTypeName(roadBestCarType)) + Queued());
+    }
+};
+
 // Writes down the inner events of its car (and, for the player's, how many bus events were queued).
 class InnerEventProbe final : public EntityComponentOf<InnerEventProbe, SpecificEntityComponentBase<CarEntity>> {
 public:
@@ -32,16 +40,16 @@ public:
     void OnComponentAttach() override {
         SpecificEntityComponentBase::OnComponentAttach();
         SubscribeInnerEvent(OnCarReachNewTypeRoadInnerEventArgs::UniqueId(), this, &InnerEventProbe::OnNewType);
-        SubscribeInnerEvent(OnCarStateChangeFastInnerEventArgs::UniqueId(), this, &InnerEventProbe::OnFast);
-        SubscribeInnerEvent(OnCarStateChangeSlowInnerEventArgs::UniqueId(), this, &InnerEventProbe::OnSlow);
     }
 
 private:
+    // The event carries the road the car is now over, whose speed set the engine takes.
     void OnNewType(void*, OnCarReachNewTypeRoadInnerEventArgs& e) {
-        log->push_back("inner " + std::string(CarTypeName(e.RoadBestCarType())) + (withBus ? Queued() : ""));
+        const bool itsRoad =
+            e.Road() && e.Road() == OwnerEntityType()->CurrentRoad() && e.Road()->BestCarType() == e.RoadBestCarType();
+        log->push_back("inner " + std::string(CarTypeName(e.RoadBestCarType())) + (itsRoad ? "" : " (other road)") +
+                       (withBus ? Queued() : ""));
     }
-    void OnFast(void*, OnCarStateChangeFastInnerEventArgs&) { log->push_back("fast"); }
-    void OnSlow(void*, OnCarStateChangeSlowInnerEventArgs&) { log->push_back("slow"); }
 
     Log* log;
     bool withBus;
@@ -53,9 +61,7 @@ protected:
         MotionFixture::SetUp();
         guideLog.clear();
         bus = eventBus;
-        CarRaceLinks::Current().playerCarMoveInNewRoad = [](CarType type) {
-            guideLog.push_back("guide " + std::string(CarTypeName(type)) + Queued());
-        };
+        race.noviceGuide = &guide;
         eventBus->Subscribe(OnCarReachNewTypeRoadEventArgs::UniqueId(), this, &CarRoadDetectorTest::OnBusNewType);
     }
     void TearDown() override {
@@ -71,6 +77,7 @@ protected:
     // The car with a road detector and an inner-event probe.
     CarEntity* Car(const Vector3& position, bool player, Log* log, const char* type = "SportsCarEntity") {
         CarEntity* car = CreateCar({.type = type, .position = position, .player = player});
+        car->SetRace(&race);
         auto* detector = car->AddComponent<CarRoadDetector>();
         if (player) {
             playerDetector = detector;
@@ -84,6 +91,8 @@ protected:
         car->Rigidbody()->SetPosition(Vector3(p.x, p.y, z));
     }
 
+    LoggingGuide guide;
+    RaceContext race;
     Log busLog;
     CarRoadDetector* playerDetector = nullptr;
 };
@@ -112,15 +121,15 @@ TEST_F(CarRoadDetectorTest, ANewBestTypeRaisesTheBusEventForThePlayerThenTheInne
         {"same type, other speed settings: nothing", 150, {}, {}, {}},
         {"onto the rails",
          250,
-         {"guide Train, bus queued 1", "inner Train, bus queued 1", "slow"},
-         {"inner Train", "slow"},
+         {"guide Train, bus queued 1", "inner Train, bus queued 1"},
+         {"inner Train"},
          {"Train from the player"}},
         {"rails to rails: nothing", 350, {}, {}, {}},
         {"a gap in the road volumes keeps the road: nothing", 600, {}, {}, {}},
         {"back onto the highway",
          450,
-         {"guide SportsCar, bus queued 1", "inner SportsCar, bus queued 1", "fast"},
-         {"inner SportsCar", "fast"},
+         {"guide SportsCar, bus queued 1", "inner SportsCar, bus queued 1"},
+         {"inner SportsCar"},
          {"SportsCar from the player"}},
     };
     for (const CrossingCase& c : cases) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/events/EventComponent.h"
+#include "game/car/RaceContext.h"
 #include "game/car/detectors/CarRoadDetector.h"
 #include "game/car/detectors/PlayerInfoCollector.h"
 #include "game/data/save/GameDataSystem.h"
@@ -104,7 +105,9 @@ TEST_F(PlayerInfoCollectorTest, EachTapOnTheBusBecomesOneAnalyticsEvent) {
     SettingUtility::SetReportSetting(&reportSetting);
     const GameDataSystem* data = SystemBase::Create<GameDataSystem>();
     SystemBase::Create<ReportEventSystem>(std::make_unique<RecordingAttribution>(), std::make_unique<SilentSocial>());
-    CarRaceLinks::Current().playerChangeCarTime = [] { return 0.75f; };
+    RaceContext race;
+    race.playerChangeCarTime = 0.75f;
+    car->SetRace(&race);
     MoveTo(180);
 
     eventBus->Fire(nullptr, OnPlayerClickChangeCarEventArgs::Create(CarType::SnowBike));

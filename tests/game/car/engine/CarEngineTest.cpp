@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "game/car/RaceContext.h"
 #include "game/car/detectors/CarRoadDetector.h"
 #include "game/car/engine/CarAngularLimit.h"
 #include "game/car/engine/CarEngine.h"
@@ -22,22 +23,18 @@ constexpr float kFast = 30.0f;  // the test road's fast base speed
 constexpr float kSlow = 12.0f;
 constexpr float kFullPush = 30000.0f / kMass * 0.02f;  // m/s one full-force step adds or removes
 
-std::optional<float> bonusRate;
-
 class CarEngineTest : public MotionFixture {
 protected:
-    void SetUp() override {
-        MotionFixture::SetUp();
-        bonusRate.reset();
-        CarRaceLinks::Current().playerPerfectChangeCarSpeedUpTotalRate = [] { return bonusRate; };
-    }
-
-    // A car on the road with the detectors and the engine; no gravity, so only the engine moves it.
+    // A car of the test's race on the road with the detectors and the engine; no gravity, so only
+    // the engine moves it.
     CarEngine* Engine(CarEntity* car) {
+        car->SetRace(&race);
         car->AddComponent<CarRoadDetector>();
         car->AddComponent<CarGroundSurfaceDetector>();
         return Attach<CarEngine>(car);
     }
+
+    RaceContext race;
 };
 
 TEST_F(CarEngineTest, TheRoadsBestTypeGetsTheFastSetEveryOtherTypeTheSlowSet) {
@@ -69,19 +66,23 @@ TEST_F(CarEngineTest, WithoutARoadTheEngineHasNoSetAndDoesNothing) {
     EXPECT_NEAR(car->Speed(), 5.0f, 1e-3f);
 }
 
-TEST_F(CarEngineTest, FastAndSlowInnerEventsSwitchTheSetOfTheCurrentRoad) {
+TEST_F(CarEngineTest, TheNewRoadEventSwitchesToTheSetOfTheRoadItCarries) {
     const CarSetting* setting = FindCarSetting("Road");
-    CreateRoad({CarType::Train});
+    const CarSetting& rails = AddCarSetting("Rails", SpeedSet(40, 30000), SpeedSet(10, 30000));
+    const std::vector<RoadEntity*> road = CreateRoad({CarType::Train});
+    RoadEntity* sportsRoad =
+        CreateSegment({.bestCarType = CarType::SportsCar, .startZ = 100, .length = 100, .carSetting = "Rails"});
     CarEntity* car = CreateCar({.position = {0, 1, 50}});
     CarEngine* engine = Engine(car);
     EXPECT_EQ(engine->SpeedProperty(), &setting->SlowProperty());
-    car->FireComponentInnerEvent(nullptr, OnCarStateChangeFastInnerEventArgs::Create());
-    EXPECT_EQ(engine->SpeedProperty(), &setting->FastProperty());
-    car->FireComponentInnerEvent(nullptr, OnCarStateChangeSlowInnerEventArgs::Create());
+    // The event's road decides, whatever road the detector is over.
+    car->FireComponentInnerEvent(nullptr, OnCarReachNewTypeRoadInnerEventArgs::Create(CarType::SportsCar, sportsRoad));
+    EXPECT_EQ(engine->SpeedProperty(), &rails.FastProperty());
+    car->FireComponentInnerEvent(nullptr, OnCarReachNewTypeRoadInnerEventArgs::Create(CarType::Train, road[0]));
     EXPECT_EQ(engine->SpeedProperty(), &setting->SlowProperty());
     // Detached, it no longer listens.
     car->RemoveComponent(CarEngine::UniqueId());
-    car->FireComponentInnerEvent(nullptr, OnCarStateChangeFastInnerEventArgs::Create());
+    car->FireComponentInnerEvent(nullptr, OnCarReachNewTypeRoadInnerEventArgs::Create(CarType::SportsCar, sportsRoad));
     EXPECT_EQ(engine->SpeedProperty(), &setting->SlowProperty());
 }
 
@@ -104,7 +105,7 @@ TEST_F(CarEngineTest, CrossingOntoANewTerrainSwitchesTheSet) {
 struct StepCase {
     const char* name;
     bool player;
-    std::optional<float> bonus;  // the player's change system; none: no system
+    std::optional<float> bonus;  // the race's player bonus; none: no player change system
     float speed;
     float expectedChange;
 };
@@ -122,7 +123,7 @@ TEST_F(CarEngineTest, PushesBelowTheTargetAndBrakesExactlyAtIt) {
     };
     float x = -8.5f;  // side by side on the 20 m road, never touching
     for (const StepCase& c : cases) {
-        bonusRate = c.bonus;
+        race.playerSpeedUpRate = c.bonus;
         CarEntity* car = CreateCar({.position = {x += 2.5f, 1, 20}, .player = c.player});
         Engine(car);
         car->SetSpeed(c.speed);
@@ -131,6 +132,19 @@ TEST_F(CarEngineTest, PushesBelowTheTargetAndBrakesExactlyAtIt) {
         car->RemoveAllComponents();
         car->SetSpeed(0);
     }
+}
+
+TEST_F(CarEngineTest, ABonusPushedIntoTheEngineRaisesItsTargetAtOnce) {
+    CreateRoad({CarType::SportsCar});
+    race.playerSpeedUpRate = 0.0f;
+    CarEntity* car = CreateCar({.position = {0, 1, 20}, .player = true});
+    CarEngine* engine = Engine(car);
+    EXPECT_FLOAT_EQ(*engine->TargetSpeed(), kFast);
+    engine->SetSpeedUpRate(0.2f);  // what the player's change system does after a perfect change
+    EXPECT_FLOAT_EQ(*engine->TargetSpeed(), kFast * 1.2f);
+    car->SetSpeed(kFast);
+    Frames(1);
+    EXPECT_GT(car->Speed(), kFast);
 }
 
 TEST_F(CarEngineTest, APausedEngineDoesNothingUntilResumed) {

@@ -24,7 +24,6 @@
 #include "game/car/CarEntity.h"
 #include "game/car/CarRegistration.h"
 #include "game/car/PlayerCar.h"
-#include "game/car/engine/CarRaceLinks.h"
 #include "game/car/wheels/WheelSuspensionSetting.h"
 #include "game/core/GameLayer.h"
 #include "game/data/settings/CarSetting.h"

@@ -1,4 +1,4 @@
-#include "game/car/engine/RigidbodiesHandle.h"
+#include "game/level/RigidbodiesHandle.h"
 
 #include <cstddef>
 

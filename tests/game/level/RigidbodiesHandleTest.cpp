@@ -7,7 +7,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "game/car/engine/RigidbodiesHandle.h"
+#include "game/level/RigidbodiesHandle.h"
 
 namespace game {
 namespace {
