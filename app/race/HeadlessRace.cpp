@@ -114,7 +114,7 @@ engine::Task<void> LoadLevelAsync(int level) {
     auto* opponent = SystemBase::Create<game::AiCarChangeSystem>(cars->Race());
     game::GameUtility::AddCarReadyComponents(player->CurrentActiveCar(), true);
     game::GameUtility::AddCarReadyComponents(opponent->CurrentActiveCar(), false);
-    co_await SystemBase::Create<game::LevelCameraSystem>()->LoadAsync();
+    co_await SystemBase::Create<game::LevelCameraSystem>(cars->Race())->LoadAsync();
     co_await game::UIUtility::OpenFormAsync(game::CommonForm::UniqueId());
     if (game::GameDataSystem* data = game::GameDataSystem::Get()) {
         data->IncreaseLoadLevelTimes();

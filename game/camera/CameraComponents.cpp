@@ -6,7 +6,6 @@
 #include "engine/vcam/VirtualCamera.h"
 #include "framework/events/EventComponent.h"
 #include "game/car/CarEntity.h"
-#include "game/car/engine/CarRaceLinks.h"
 #include "game/core/Framework.h"
 #include "game/events/CarEventArgs.h"
 
@@ -27,7 +26,7 @@ void CameraSwitcher::SwitchToVirtualCameraConfig(VirtualCameraConfig* config, bo
     if (!config || config == currentActiveVCConfig) {
         return;
     }
-    CarEntity* car = CarRaceLinks::PlayerCurrentCar();
+    CarEntity* car = OwnerEntityType()->PlayerCar();
     engine::Transform* target = car ? car->CameraLookAtPoint() : nullptr;
     for (engine::VirtualCamera* camera : allVirtualCameras) {
         if (!camera) {
@@ -55,7 +54,7 @@ void CameraSwitcher::UpdateTarget() {
     if (!currentActiveVCConfig || !currentActiveVCConfig->VirtualCamera()) {
         return;
     }
-    CarEntity* car = CarRaceLinks::PlayerCurrentCar();
+    CarEntity* car = OwnerEntityType()->PlayerCar();
     engine::Transform* root = car ? car->transform() : nullptr;
     currentActiveVCConfig->VirtualCamera()->SetLookAt(root);
     currentActiveVCConfig->VirtualCamera()->SetFollow(root);
@@ -129,7 +128,7 @@ void FinishLineCamera::SlowDown() {
     CameraEntity* rig = OwnerEntityType();
     engine::VirtualCamera* camera = rig->FinishLineCamera().VirtualCamera();
     engine::SmoothPath* path = rig->FinishTavrinTrackedDolly();
-    CarEntity* car = CarRaceLinks::PlayerCurrentCar();
+    CarEntity* car = OwnerEntityType()->PlayerCar();
     if (!camera || !path || !car) {
         return;
     }

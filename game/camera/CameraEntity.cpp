@@ -7,9 +7,14 @@
 #include "engine/vcam/SmoothPath.h"
 #include "engine/vcam/VirtualCamera.h"
 #include "game/camera/CameraComponents.h"
+#include "game/car/RaceContext.h"
 #include "game/core/Exceptions.h"
 
 namespace game {
+
+CarEntity* CameraEntity::PlayerCar() const {
+    return race ? race->playerCar : nullptr;
+}
 
 void CameraEntity::SwitchToVirtualCameraConfig(VirtualCameraConfig* config, bool isFollow, bool isLookAt) {
     auto* switcher = GetComponent<CameraSwitcher>(CameraSwitcher::UniqueId());

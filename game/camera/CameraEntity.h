@@ -15,6 +15,9 @@ struct NoiseProfile;
 
 namespace game {
 
+class CarEntity;
+struct RaceContext;
+
 // One shot of the race camera rig: its virtual camera and how the brain blends into it.
 struct VirtualCameraConfig {
     engine::VirtualCamera* virtualCamera = nullptr;
@@ -57,6 +60,13 @@ public:
     engine::SmoothPath* FinishTavrinTrackedDolly() const { return finishTavrinTrackedDolly; }
     float FinishTavrinTrackedDollyTime() const { return finishTavrinTrackedDollyTime; }
 
+    // The race whose player's car the shots follow (given by LevelCameraSystem); nullptr outside a
+    // race, where the shots have no car.
+    const RaceContext* Race() const { return race; }
+    void SetRace(const RaceContext* context) { race = context; }
+    // The player's current car of the race; nullptr when none.
+    CarEntity* PlayerCar() const;
+
     // Forwards to the rig's CameraSwitcher; raises GameLogicException
     // "相机" + name + "不包含组件CameraSwitcher" without one.
     void SwitchToVirtualCameraConfig(VirtualCameraConfig* config, bool isFollow, bool isLookAt);
@@ -68,6 +78,9 @@ public:
     void OnHide(bool isShutdown, const std::any& userData) override;
 
     static void RegisterType();
+
+private:
+    const RaceContext* race = nullptr;
 };
 
 }  // namespace game

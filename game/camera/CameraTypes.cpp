@@ -2,7 +2,7 @@
 
 #include "game/camera/CameraEntity.h"
 #include "game/camera/CarIndicatorEntity.h"
-#include "game/camera/GameMainCamera.h"
+#include "game/services/quality/GameMainCamera.h"
 
 namespace game {
 

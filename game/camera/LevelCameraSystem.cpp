@@ -3,46 +3,39 @@
 #include "engine/vcam/VirtualCamera.h"
 #include "game/camera/CameraComponents.h"
 #include "game/camera/CameraEntity.h"
-#include "game/car/change/CarChangeViewLinks.h"
-#include "game/car/engine/CarRaceLinks.h"
-#include "game/entity/EntityUtility.h"
 #include "game/core/Exceptions.h"
 #include "game/entity/EntityGroupName.h"
+#include "game/entity/EntityUtility.h"
 
 namespace game {
-namespace {
 
-CameraEntity* Rig() {
-    const LevelCameraSystem* system = LevelCameraSystem::Get();
-    return system ? system->GetCameraEntity() : nullptr;
-}
+LevelCameraSystem::LevelCameraSystem(std::shared_ptr<RaceContext> race)
+    : race(race ? std::move(race) : std::make_shared<RaceContext>()) {}
 
-void UpdateRaceCameraTarget() {
-    if (CameraEntity* rig = Rig()) {
-        if (auto* switcher = rig->GetComponent<CameraSwitcher>(CameraSwitcher::UniqueId())) {
+void LevelCameraSystem::UpdateRaceCameraTarget() {
+    if (cameraEntity) {
+        if (auto* switcher = cameraEntity->GetComponent<CameraSwitcher>(CameraSwitcher::UniqueId())) {
             switcher->UpdateTarget();
         }
     }
 }
 
-void ResetRaceCameraNoise() {
-    if (CameraEntity* rig = Rig()) {
-        rig->ResetNoise();
+void LevelCameraSystem::ResetRaceCameraNoise() {
+    if (cameraEntity) {
+        cameraEntity->ResetNoise();
     }
 }
 
-}  // namespace
-
 void LevelCameraSystem::OnEnable() {
     SystemOf::OnEnable();
-    CarChangeViewLinks::Current().updateRaceCameraTarget = &UpdateRaceCameraTarget;
-    CarRaceLinks::Current().resetRaceCameraNoise = &ResetRaceCameraNoise;
+    race->raceCamera = this;
 }
 
 void LevelCameraSystem::OnDisable() {
     SystemOf::OnDisable();
-    CarChangeViewLinks::Current().updateRaceCameraTarget = CarChangeViewLinks::Defaults().updateRaceCameraTarget;
-    CarRaceLinks::Current().resetRaceCameraNoise = CarRaceLinks::Defaults().resetRaceCameraNoise;
+    if (race->raceCamera == this) {
+        race->raceCamera = nullptr;
+    }
     if (cameraEntity && cameraEntity->Available()) {
         EntityUtility::HideEntity(cameraEntity);
     }
@@ -55,6 +48,7 @@ engine::Task<void> LevelCameraSystem::LoadAsync() {
     if (!cameraEntity) {
         throw GameLogicException(std::string("实体") + CameraEntityAssetPath + "不是CameraEntity");
     }
+    cameraEntity->SetRace(race.get());
     cameraEntity->AddComponent<CameraSwitcher>();
     cameraEntity->AddComponent<CarChangeCameraShake>();
     if (engine::VirtualCamera* opening = cameraEntity->InitCamera().VirtualCamera()) {

@@ -8,12 +8,12 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderPipeline.h"
 #include "framework/events/EventComponent.h"
-#include "game/camera/GameMainCamera.h"
 #include "game/core/CommonUtility.h"
 #include "game/core/Framework.h"
-#include "game/data/settings/SettingUtility.h"
 #include "game/data/save/GameDataSystem.h"
+#include "game/data/settings/SettingUtility.h"
 #include "game/events/GameStateEventArgs.h"
+#include "game/services/quality/GameMainCamera.h"
 
 namespace game {
 

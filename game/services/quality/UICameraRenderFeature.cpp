@@ -4,8 +4,8 @@
 
 #include "engine/render/CommandBuffer.h"
 #include "engine/render/RenderTexture.h"
-#include "game/camera/GameMainCamera.h"
 #include "game/core/GameRendererIndex.h"
+#include "game/services/quality/GameMainCamera.h"
 
 namespace game {
 

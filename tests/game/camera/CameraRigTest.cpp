@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/EngineTypes.h"
 #include "engine/assets/Prefab.h"
@@ -18,15 +20,14 @@
 #include "game/camera/CameraComponents.h"
 #include "game/camera/CameraEntity.h"
 #include "game/camera/CameraTypes.h"
-#include "game/camera/GameMainCamera.h"
 #include "game/camera/LevelCameraSystem.h"
 #include "game/car/CarEntity.h"
+#include "game/car/RaceContext.h"
 #include "game/car/SportsCarEntity.h"
-#include "game/car/change/CarChangeViewLinks.h"
-#include "game/car/engine/CarRaceLinks.h"
 #include "game/core/Exceptions.h"
 #include "game/core/GameRendererIndex.h"
 #include "game/events/CarEventArgs.h"
+#include "game/services/quality/GameMainCamera.h"
 #include "game/services/quality/UICameraRenderFeature.h"
 #include "tests/game/level/LevelTestSupport.h"
 
@@ -54,11 +55,6 @@ std::string RigJson(const std::string& waypoints) {
            waypoints + R"(}]}]})";
 }
 
-CarEntity*& PlayerCar() {
-    static CarEntity* car = nullptr;
-    return car;
-}
-
 class CameraRigTest : public LevelFixture {
 protected:
     void SetUp() override {
@@ -74,13 +70,11 @@ protected:
                      R"({"type": "NoiseProfile", "rotationZ": [{"frequency": 3, "amplitude": 0.3}]})");
         WriteContent("Assets/Game/Car.prefab", R"({"name": "Car", "components": [{"type": "SportsCarEntity",
             "cameraLookAtPoint": {"path": "Look"}}], "children": [{"name": "Look", "localPosition": [0, 1, 0]}]})");
-        PlayerCar() = nullptr;
-        CarRaceLinks::Current().playerCurrentCar = [] { return PlayerCar(); };
     }
 
     CameraEntity* LoadRig(const std::string& waypoints = "[[0, 2, -6], [3, 2, 0], [0, 2, 6]]") {
         WriteContent("Assets/Game/Entity/Camera/GameCamera.prefab", RigJson(waypoints));
-        auto* system = SystemBase::Create<LevelCameraSystem>();
+        auto* system = SystemBase::Create<LevelCameraSystem>(race);
         engine::Task<void> load = system->LoadAsync();
         EXPECT_TRUE(StepUntil([&] { return load.IsCompleted(); }));
         load.GetResult();
@@ -93,6 +87,10 @@ protected:
         car->transform()->SetPosition(position);
         return car;
     }
+
+    CarEntity*& PlayerCar() { return race->playerCar; }
+
+    std::shared_ptr<RaceContext> race = std::make_shared<RaceContext>();
 
     static engine::VirtualCamera* Shot(VirtualCameraConfig& config) { return config.VirtualCamera(); }
     static CameraSwitcher* Switcher(CameraEntity* rig) {
@@ -130,7 +128,8 @@ TEST_F(CameraRigTest, SwitchingTargetsTheLookAtPointAndSwitchingToTheCurrentShot
     EXPECT_EQ(rig->TavrinBrain()->defaultBlend.style, engine::BlendStyle::Cut);
 
     // A vehicle change retargets the live shot at the new car's root.
-    CarChangeViewLinks::UpdateRaceCameraTarget();
+    ASSERT_NE(race->raceCamera, nullptr);  // the camera system is the race's camera
+    race->raceCamera->UpdateRaceCameraTarget();
     EXPECT_EQ(follow->follow(), other->transform());
     EXPECT_EQ(follow->lookAt(), other->transform());
 }

@@ -1,4 +1,4 @@
-#include "game/camera/GameMainCamera.h"
+#include "game/services/quality/GameMainCamera.h"
 
 #include <cstdlib>
 
