@@ -23,36 +23,28 @@ void FinishRoadBanner::OnRoadInit(RoadEntity* ownerRoad) {
     }
 }
 
-void FinishRoadBanner::OnRoadShow() {
+void FinishRoadBanner::SetWhole(bool whole) {
     for (engine::Rigidbody* piece : rigidbodies) {
         if (piece) {
-            piece->SetIsKinematic(true);
+            piece->SetIsKinematic(whole);
         }
     }
     for (engine::Collider* collider : meshColliders) {
         if (collider) {
-            collider->SetEnabled(false);
+            collider->SetEnabled(!whole);
         }
     }
     if (volumeTriggerCollider) {
-        volumeTriggerCollider->SetEnabled(true);
+        volumeTriggerCollider->SetEnabled(whole);
     }
 }
 
+void FinishRoadBanner::OnRoadShow() {
+    SetWhole(true);
+}
+
 void FinishRoadBanner::Break(const engine::Vector3& /*collidePoint*/) {
-    for (engine::Rigidbody* piece : rigidbodies) {
-        if (piece) {
-            piece->SetIsKinematic(false);
-        }
-    }
-    for (engine::Collider* collider : meshColliders) {
-        if (collider) {
-            collider->SetEnabled(true);
-        }
-    }
-    if (volumeTriggerCollider) {
-        volumeTriggerCollider->SetEnabled(false);
-    }
+    SetWhole(false);
 }
 
 void FinishRoadBanner::OnRoadHide() {

@@ -43,6 +43,9 @@ public:
     static void RegisterType();
 
 private:
+    // Whole: pieces held, their own colliders off, the volume on; broken: the other way round.
+    void SetWhole(bool whole);
+
     std::vector<engine::Rigidbody*> rigidbodies;
     std::vector<engine::Collider*> meshColliders;  // the pieces' own shapes, of any kind
     engine::BoxCollider* volumeTriggerCollider = nullptr;

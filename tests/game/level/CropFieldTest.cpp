@@ -21,28 +21,14 @@ class CropFieldTest : public MotionFixture {
 protected:
     CropsRoadElement* CreateField(int count) {
         shelf.AddAsset<engine::MaterialAsset>("Assets/Game/Material/Wheat.mat");
-        Json crops = Json::array();
-        Json refs = Json::array();
-        for (int i = 0; i < count; ++i) {
-            const std::string name = "Crop" + std::to_string(i);
-            refs.push_back({{"path", name}});
-            crops.push_back(
-                {{"name", name},
-                 {"localPosition", {i % 10, 0, i / 10}},
-                 {"components", Json::array({{{"type", "MeshFilter"}},
-                                             {{"type", "MeshRenderer"}},
-                                             {{"type", "CropsBehaviour"}, {"meshRenderer", {{"path", name}}}}})}});
-        }
-        auto* field =
-            Build({{"name", "Field"},
-                   {"components", Json::array({{{"type", "CropsRoadElement"},
-                                                {"crops", refs},
-                                                {"instancedDrawMesh", "TestWheat"},
-                                                {"instancedDrawMaterial", "Assets/Game/Material/Wheat.mat"}}})},
-                   {"children", crops}})
-                ->GetComponent<CropsRoadElement>();
-        field->OnRoadInit(nullptr);
-        return field;
+        return CreateCropField<CropsRoadElement>(
+            count, [](int i) { return engine::Vector3(static_cast<float>(i % 10), 0, static_cast<float>(i / 10)); },
+            [](const std::string& name) {
+                return Json::array({{{"type", "MeshFilter"}},
+                                    {{"type", "MeshRenderer"}},
+                                    {{"type", "CropsBehaviour"}, {"meshRenderer", {{"path", name}}}}});
+            },
+            0, {{"instancedDrawMesh", "TestWheat"}, {"instancedDrawMaterial", "Assets/Game/Material/Wheat.mat"}});
     }
 };
 

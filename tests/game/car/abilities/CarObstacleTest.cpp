@@ -71,31 +71,22 @@ protected:
         return Build(json);
     }
 
-    // One crop per metre along z from z0, in the lane at x.
+    // One crop per metre along z from z0, in the lane at x, on the crop layer.
     std::vector<CropsBehaviour*> CreateCropRow(float x, float z0, int count) {
-        Json crops = Json::array();
-        Json refs = Json::array();
-        for (int i = 0; i < count; ++i) {
-            const std::string name = "Crop" + std::to_string(i);
-            refs.push_back({{"path", name}});
-            crops.push_back(
-                {{"name", name},
-                 {"layer", GameLayer::Crop},
-                 {"localPosition", {x, 0, z0 + static_cast<float>(i)}},
-                 {"components",
-                  Json::array(
-                      {{{"type", "BoxCollider"}, {"isTrigger", true}, {"center", {0, 0.5f, 0}}, {"size", {1, 1, 0.9f}}},
-                       {{"type", "Animator"}},
-                       {{"type", "CropsBehaviour"},
-                        {"collider", {{"path", name}}},
-                        {"animator", {{"path", name}}}}})}});
-        }
-        const Json json = {{"name", "Field"},
-                           {"components", Json::array({{{"type", "CropsRoadElement"}, {"crops", refs}}})},
-                           {"children", crops}};
-        auto* field = Build(json)->GetComponent<CropsRoadElement>();
-        field->OnRoadInit(nullptr);
-        return field->Crops();
+        return CreateCropField<CropsRoadElement>(
+                   count, [x, z0](int i) { return Vector3(x, 0, z0 + static_cast<float>(i)); },
+                   [](const std::string& name) {
+                       return Json::array({{{"type", "BoxCollider"},
+                                            {"isTrigger", true},
+                                            {"center", {0, 0.5f, 0}},
+                                            {"size", {1, 1, 0.9f}}},
+                                           {{"type", "Animator"}},
+                                           {{"type", "CropsBehaviour"},
+                                            {"collider", {{"path", name}}},
+                                            {"animator", {{"path", name}}}}});
+                   },
+                   GameLayer::Crop)
+            ->Crops();
     }
 
     static std::vector<CropsStatus> States(const std::vector<CropsBehaviour*>& crops) {

@@ -265,6 +265,32 @@ protected:
 
     static void Frames(int frames) { Step(frames, kFrame); }
 
+    // A crop field of `count` plants named Crop0.., plant i at position(i) with the components
+    // components(name) lists, on `layer`; `field` holds the CropsRoadElement's fields besides its
+    // crops. Initialised (OnRoadInit) and returned. (Field is the element class, which this world
+    // does not include.)
+    template <class Field>
+    Field* CreateCropField(int count, const std::function<Vector3(int)>& position,
+                           const std::function<Json(const std::string&)>& components, int layer = 0,
+                           Json field = Json::object()) {
+        Json crops = Json::array();
+        field["type"] = "CropsRoadElement";
+        field["crops"] = Json::array();
+        for (int i = 0; i < count; ++i) {
+            const std::string name = "Crop" + std::to_string(i);
+            const Vector3 p = position(i);
+            field["crops"].push_back({{"path", name}});
+            crops.push_back({{"name", name},
+                             {"layer", layer},
+                             {"localPosition", {p.x, p.y, p.z}},
+                             {"components", components(name)}});
+        }
+        auto* element = Build({{"name", "Field"}, {"components", Json::array({field})}, {"children", crops}})
+                            ->template GetComponent<Field>();
+        element->OnRoadInit(nullptr);
+        return element;
+    }
+
     AssetShelf shelf;
     EntityTicker* ticker = nullptr;
     int segments = 0;
