@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <any>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/Prefab.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/GameObject.h"
+#include "game/core/GameLayer.h"
+#include "game/level/BrickWallRoadElement.h"
+#include "game/level/CropsBehaviour.h"
+#include "game/level/CropsRoadElement.h"
+#include "game/level/DeformableObject.h"
+#include "game/level/FinishRoadBanner.h"
+#include "game/level/RoadEntity.h"
+#include "tests/game/car/CarTestSupport.h"
+
+namespace game {
+namespace {
+
+using ObstacleContentTest = testing::CarFixture;
+
+RoadEntity* ShowSegment(int id) {
+    const auto* prefab =
+        engine::AssetDatabase::Load<engine::Prefab>("Assets/Game/Entity/Road/" + std::to_string(id) + ".prefab");
+    EXPECT_NE(prefab, nullptr) << id;
+    auto* road = engine::Instantiate(*prefab)->GetComponent<RoadEntity>();
+    road->OnInit(std::any());
+    road->OnShow(std::any());
+    return road;
+}
+
+// The trigger colliders on `layer` below the segment, by the lane (x < 0 the player's) they stand in.
+std::set<bool> LanesWithVolumes(const RoadEntity& road, int layer) {
+    std::vector<engine::BoxCollider*> boxes;
+    road.gameObject()->GetComponentsInChildren(boxes, true);
+    std::set<bool> lanes;
+    for (const engine::BoxCollider* box : boxes) {
+        if (box->gameObject()->layer() == layer && box->isTrigger()) {
+            lanes.insert(box->transform()->position().x < 0);
+        }
+    }
+    return lanes;
+}
+
+TEST_F(ObstacleContentTest, EachTerrainCarriesWhatMakesItItself) {
+    for (const int id : {401, 402, 403}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(LanesWithVolumes(*ShowSegment(id), GameLayer::StopVolume).size(), 2u) << "both lanes are blocked";
+    }
+    for (const int id : {501, 502, 503}) {
+        SCOPED_TRACE(id);
+        RoadEntity* road = ShowSegment(id);
+        std::vector<engine::BoxCollider*> boxes;
+        road->gameObject()->GetComponentsInChildren(boxes, true);
+        const float z = road->transform()->position().z;
+        for (const float x : {-4.0f, 4.0f}) {
+            // Deep enough over both lanes that a car's body is under the surface.
+            const bool covered = std::any_of(boxes.begin(), boxes.end(), [&](const engine::BoxCollider* box) {
+                return box->gameObject()->layer() == GameLayer::Water && box->bounds().Contains({x, 1.2f, z}) &&
+                       box->bounds().Contains({x, 0.0f, road->Entrance()->position().z + 0.5f}) &&
+                       box->bounds().Contains({x, 0.0f, road->Exit()->position().z - 0.5f});
+            });
+            EXPECT_TRUE(covered) << "lane x = " << x;
+        }
+    }
+    for (const int id : {601, 602, 603}) {
+        SCOPED_TRACE(id);
+        RoadEntity* road = ShowSegment(id);
+        int walls = 0;
+        std::set<bool> lanes;
+        for (RoadElement* element : road->AllRoadElements()) {
+            auto* wall = dynamic_cast<BrickWallRoadElement*>(element);
+            if (!wall) {
+                continue;
+            }
+            ++walls;
+            ASSERT_NE(wall->VolumeTriggerCollider(), nullptr);
+            EXPECT_EQ(wall->VolumeTriggerCollider()->gameObject()->layer(), GameLayer::Wall);
+            const auto* link = wall->VolumeTriggerCollider()->GetComponent<BrickWallColliderLink>();
+            ASSERT_NE(link, nullptr);
+            EXPECT_EQ(link->Owner(), wall);
+            EXPECT_FALSE(wall->Rigidbodies().empty());
+            for (const engine::Rigidbody* brick : wall->Rigidbodies()) {
+                EXPECT_TRUE(brick->isKinematic());
+            }
+            lanes.insert(wall->transform()->position().x < 0);
+        }
+        EXPECT_GE(walls, 2);
+        EXPECT_EQ(lanes.size(), 2u);
+    }
+    for (const int id : {701, 702, 703}) {
+        SCOPED_TRACE(id);
+        RoadEntity* road = ShowSegment(id);
+        ASSERT_EQ(road->AllRoadElements().size(), 1u);
+        auto* field = dynamic_cast<CropsRoadElement*>(road->AllRoadElements().front());
+        ASSERT_NE(field, nullptr);
+        EXPECT_GT(field->Crops().size(), 20u);
+        EXPECT_TRUE(field->UseInstancedDraw());
+        for (const CropsBehaviour* crop : field->Crops()) {
+            ASSERT_NE(crop->Collider(), nullptr);
+            EXPECT_EQ(crop->gameObject()->layer(), GameLayer::Crop);
+            EXPECT_EQ(crop->CurrentStatus(), CropsStatus::Normal);
+        }
+        EXPECT_EQ(LanesWithVolumes(*road, GameLayer::Crop).size(), 2u);
+    }
+    for (int id = 20; id <= 27; ++id) {
+        SCOPED_TRACE(id);
+        RoadEntity* road = ShowSegment(id);
+        FinishRoadBanner* banner = nullptr;
+        int deformables = 0;
+        for (RoadElement* element : road->AllRoadElements()) {
+            banner = banner ? banner : dynamic_cast<FinishRoadBanner*>(element);
+            deformables += dynamic_cast<DeformableObject*>(element) ? 1 : 0;
+        }
+        ASSERT_NE(banner, nullptr);
+        EXPECT_EQ(banner->VolumeTriggerCollider()->gameObject()->layer(), GameLayer::FinishRoadBanner);
+        EXPECT_EQ(banner->VolumeTriggerCollider()->GetComponent<FinishRoadBannerColliderLink>()->Owner(), banner);
+        EXPECT_NE(banner->FireworkFx(), nullptr);
+        EXPECT_GT(deformables, 0);
+    }
+}
+
+}  // namespace
+}  // namespace game
