@@ -10,6 +10,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/ui/UIUtility.h"
 #include "game/ui/widgets/BurstItemAnimator.h"
 #include "game/ui/widgets/InputWidgets.h"
@@ -188,6 +189,35 @@ TEST_F(WidgetsTest, PropagatingTriggerPassesWhatItDoesNotTakeToItsParent) {
     game::UIUtility::RemoveAllEventListener(slot->gameObject());
     engine::EventSystem::Click(Vector2(270, 480));
     EXPECT_EQ(slotClicks, 2);
+}
+
+TEST_F(WidgetsTest, GrayHandlerGraysImagesWithTheMaterialAndTextsByTheirLuminance) {
+    WriteContent("Assets/Game/Shader/UIGray.mat", R"({"shader": "Racer/UIGray"})");
+    auto load = game::UIUtility::LoadGrayMaterialAsync();
+    ASSERT_TRUE(StepUntil([&] { return load.IsCompleted(); }));
+    ASSERT_NE(game::UIUtility::GrayMaterial(), nullptr);
+
+    GameObject* object = GameObject::Create("Slot");
+    object->SetActive(false);  // the handler records the colours when it wakes
+    object->AddComponent<RectTransform>();
+    auto* image = object->AddComponent<engine::Image>();
+    auto* text = object->AddComponent<engine::Text>();
+    text->SetColor(engine::Color(1.0f, 0.5f, 0.0f, 0.8f));
+    auto* handler = object->AddComponent<game::UIGrayHandler>();
+    handler->Images().push_back(image);
+    handler->TMPTexts().push_back(text);
+    object->SetActive(true);
+
+    handler->SetGray(true);
+    EXPECT_EQ(image->material(), game::UIUtility::GrayMaterial());
+    const float gray = 0.299f + 0.587f * 0.5f;
+    EXPECT_FLOAT_EQ(text->color().r, gray);
+    EXPECT_FLOAT_EQ(text->color().b, gray);
+    EXPECT_FLOAT_EQ(text->color().a, 0.8f);
+    handler->SetGray(false);
+    EXPECT_EQ(image->material(), nullptr);
+    EXPECT_EQ(text->color(), engine::Color(1.0f, 0.5f, 0.0f, 0.8f));
+    game::UIUtility::SetGray(static_cast<engine::Graphic*>(nullptr), true);  // skipped
 }
 
 }  // namespace
