@@ -2,13 +2,13 @@
 
 #include "engine/assets/MaterialAsset.h"
 #include "engine/assets/TypeRegistry.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Transform.h"
+#include "game/core/CommonUtility.h"
 #include "game/level/CropsBehaviour.h"
 
 namespace game {
@@ -45,8 +45,8 @@ void CropsRoadElement::OnRoadUpdate(float /*elapseSeconds*/, float /*realElapseS
         const engine::Transform* pose = crop->MeshRenderer() ? crop->MeshRenderer()->transform() : crop->transform();
         drawInstanceMatrixArray[i] = pose->localToWorldMatrix();
     }
-    // Drawn only while a camera renders the world (the game's main camera, once it exists).
-    if (drawInstanceMatrixArray.empty() || engine::Camera::allCameras().empty()) {
+    // Drawn for the game's main camera; without one, not this frame.
+    if (drawInstanceMatrixArray.empty() || !CameraLocator::MainCamera()) {
         return;
     }
     const std::shared_ptr<engine::Mesh> mesh = engine::MeshLibrary::Find(instancedDrawMesh);

@@ -10,6 +10,7 @@
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
+#include "game/core/CommonUtility.h"
 #include "game/level/CropsBehaviour.h"
 #include "game/level/CropsRoadElement.h"
 #include "tests/game/car/engine/MotionTestWorld.h"
@@ -48,13 +49,16 @@ TEST_F(CropFieldTest, AFieldIsOneInstancedDrawPerFrameWithTheMatricesOfItsPlants
     const std::size_t before = engine::Graphics::pendingRequests().size();
     EXPECT_EQ(before, 0u);
 
-    engine::GameObject::Create("MainCamera")->AddComponent<engine::Camera>();
+    static engine::Camera* camera = nullptr;
+    camera = engine::GameObject::Create("MainCamera")->AddComponent<engine::Camera>();
+    CameraLocator::mainCamera = [] { return camera; };
     field->OnRoadUpdate(0.02f, 0.02f);
     ASSERT_EQ(engine::Graphics::pendingRequests().size(), 1u);
     const engine::InstancedDrawRequest& request = engine::Graphics::pendingRequests().front();
     EXPECT_EQ(request.matrices.size(), 12u);
     EXPECT_EQ(request.material, field->ActualInstancedDrawMaterial());
     engine::MeshLibrary::Reset();
+    CameraLocator::mainCamera = nullptr;
 }
 
 TEST_F(CropFieldTest, AFieldOfMoreThan1023PlantsKeepsThePlantsOwnRenderers) {
