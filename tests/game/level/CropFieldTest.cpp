@@ -20,6 +20,12 @@ namespace {
 
 class CropFieldTest : public MotionFixture {
 protected:
+    void TearDown() override {
+        CameraLocator::mainCamera = nullptr;
+        engine::MeshLibrary::Reset();
+        MotionFixture::TearDown();
+    }
+
     CropsRoadElement* CreateField(int count) {
         shelf.AddAsset<engine::MaterialAsset>("Assets/Game/Material/Wheat.mat");
         return CreateCropField<CropsRoadElement>(
@@ -57,8 +63,6 @@ TEST_F(CropFieldTest, AFieldIsOneInstancedDrawPerFrameWithTheMatricesOfItsPlants
     const engine::InstancedDrawRequest& request = engine::Graphics::pendingRequests().front();
     EXPECT_EQ(request.matrices.size(), 12u);
     EXPECT_EQ(request.material, field->ActualInstancedDrawMaterial());
-    engine::MeshLibrary::Reset();
-    CameraLocator::mainCamera = nullptr;
 }
 
 TEST_F(CropFieldTest, AFieldOfMoreThan1023PlantsKeepsThePlantsOwnRenderers) {
