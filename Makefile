@@ -33,5 +33,13 @@ balance: build
 sanitize:
 	@$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DRACER_SANITIZE=ON -DRACER_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug"
 
+# libFuzzer targets (clang, sources instrumented with address and undefined-behaviour sanitizers),
+# each run for FUZZ_SECONDS (default 60). Not part of `make test`, which runs the kept corpora once.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	@CXX=clang++ cmake -S . -B build-fuzz -DRACER_FUZZ=ON -DRACER_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build build-fuzz -j $(JOBS) --target fuzz_tables fuzz_save fuzz_content fuzz_text
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz.sh build-fuzz
+
 clean:
-	rm -rf $(BUILD) build-asan
+	rm -rf $(BUILD) build-asan build-fuzz

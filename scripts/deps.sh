@@ -12,6 +12,7 @@ packages=(
   libtbb-dev libssl-dev
   xvfb
   gnuplot-nox
+  clang libclang-rt-14-dev  # make fuzz: libFuzzer and the sanitizer runtimes
 )
 
 missing=()

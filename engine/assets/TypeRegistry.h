@@ -551,6 +551,8 @@ public:
                 if (range) {
                     detail::CheckRange(value, *range, context);
                 }
+            } else {
+                (void)range;
             }
         };
         field.write = [member](const void* owner, WriteContext& context) {
@@ -585,6 +587,8 @@ public:
                 if (range) {
                     detail::CheckRange(value, *range, context);
                 }
+            } else {
+                (void)range;
             }
             try {
                 std::invoke(setter, object, std::move(value));

@@ -20,6 +20,11 @@ engine::GlobalResetRegistrar resetLevelTable(engine::ResetOrder::Game, [] { Rows
 }  // namespace
 
 void LevelTable::Parse(std::span<const std::uint8_t> bytes) {
+    // The compiler's checks hold for the game's loader too: a file it would refuse is refused here,
+    // and the rows stay as they were.
+    TableRows<LevelTable> check;
+    check.Parse(bytes);
+    Validate(check.Values());
     Rows().Parse(bytes);
 }
 const std::vector<LevelTable::Value>& LevelTable::values() {

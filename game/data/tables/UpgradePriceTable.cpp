@@ -16,6 +16,11 @@ engine::GlobalResetRegistrar resetUpgradePriceTable(engine::ResetOrder::Game, []
 }  // namespace
 
 void UpgradePriceTable::Parse(std::span<const std::uint8_t> bytes) {
+    // The compiler's checks hold for the game's loader too: a file it would refuse is refused here,
+    // and the rows stay as they were.
+    TableRows<UpgradePriceTable> check;
+    check.Parse(bytes);
+    Validate(check.Values());
     Rows().Parse(bytes);
 }
 const std::vector<UpgradePriceTable::Value>& UpgradePriceTable::values() {

@@ -171,5 +171,28 @@ TEST_F(TableTest, FailedParseKeepsThePreviousRows) {
     EXPECT_FALSE(UpgradePriceTable::valueDic().contains(5));
 }
 
+// Regression (found by fuzzing): the game loaded a table the table compiler refuses, such as a
+// negative upgrade price, which would pay the player for an upgrade.
+TEST_F(TableTest, TheGameRefusesWhatTheCompilerRefuses) {
+    UpgradePriceTable::Parse(UpgradePriceTable::Encode({{1, 50}}));
+    try {
+        UpgradePriceTable::Parse(UpgradePriceTable::Encode({{1, 50}, {3, -70}}));
+        ADD_FAILURE() << "parsed";
+    } catch (const GameLogicException& e) {
+        EXPECT_EQ(std::string(e.what()), "UpgradePrice id 3 has a negative price -70");
+    }
+    EXPECT_EQ(UpgradePriceTable::values().size(), 1u);
+
+    LevelTable::Value level;
+    level.id = 1;
+    level.unlockCarType = "Rocket";
+    try {
+        LevelTable::Parse(LevelTable::Encode({level}));
+        ADD_FAILURE() << "parsed";
+    } catch (const GameLogicException& e) {
+        EXPECT_EQ(std::string(e.what()), "Level id 1 unlocks \"Rocket\", which is no vehicle type");
+    }
+}
+
 }  // namespace
 }  // namespace game::table
