@@ -1,9 +1,13 @@
 #pragma once
 
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <string_view>
 
 // The fuzz targets, each a plain function of one input: built into a libFuzzer program each by
@@ -29,6 +33,12 @@ inline constexpr NamedTarget kTargets[] = {
     {"content", &Content},
     {"text", &Text},
 };
+
+// A scratch folder of this process for the target `name` (parallel fuzzing jobs never share one).
+inline std::filesystem::path ScratchFolder(std::string_view name) {
+    return std::filesystem::temp_directory_path() /
+           ("racer-fuzz-" + std::string(name) + "-" + std::to_string(::getpid()));
+}
 
 [[noreturn]] inline void Fail(const char* what, const char* file, int line) {
     std::fprintf(stderr, "%s:%d: fuzz check failed: %s\n", file, line, what);

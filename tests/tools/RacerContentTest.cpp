@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "game/data/TempFolder.h"
+#include "support/NestedText.h"
 #include "tools/ToolProcess.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::ordered_json;
+using testing_support::Nested;
 
 const fs::path kShipped = fs::path(RACER_SOURCE_DIR) / "content";
 
@@ -55,18 +57,6 @@ ordered_json* ComponentOf(ordered_json& object, const std::string& type) {
         }
     }
     return nullptr;
-}
-
-std::string Nested(const std::string& open, const std::string& inner, const std::string& close, int depth) {
-    std::string text;
-    for (int i = 0; i < depth; ++i) {
-        text += open;
-    }
-    text += inner;
-    for (int i = 0; i < depth; ++i) {
-        text += close;
-    }
-    return text;
 }
 
 tools_test::ToolResult Check(const fs::path& root) {

@@ -13,6 +13,7 @@
 #include "engine/assets/Texture2D.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/Time.h"
+#include "support/NestedText.h"
 
 namespace engine::testing {
 namespace {
@@ -147,28 +148,18 @@ TEST_F(AssetDatabaseTest, MalformedContentIsLoggedWithTheReason) {
 // Regression: content nested deeply overflowed the stack with no message, and a wrong-kind value
 // was quoted whole in the error (60 KB at depth 30,000).
 TEST_F(AssetDatabaseTest, DeeplyNestedContentIsRefusedWithAShortMessageNamingTheAsset) {
-    const auto nested = [](const std::string& open, const std::string& inner, const std::string& close, int depth) {
-        std::string text;
-        for (int i = 0; i < depth; ++i) {
-            text += open;
-        }
-        text += inner;
-        for (int i = 0; i < depth; ++i) {
-            text += close;
-        }
-        return text;
-    };
+    using testing_support::Nested;
     struct Case {
         const char* path;
         std::string content;
         const char* reason;
     };
     const Case cases[] = {
-        {"Assets/DeepValue.asset", "{\"type\": \"TestInner\", \"n\": " + nested("[", "1", "]", 100000) + "}",
+        {"Assets/DeepValue.asset", "{\"type\": \"TestInner\", \"n\": " + Nested("[", "1", "]", 100000) + "}",
          "JSON nested deeper than 100 levels"},
-        {"Assets/DeepChildren.prefab", nested("{\"name\": \"a\", \"children\": [", "{\"name\": \"leaf\"}", "]}", 10000),
+        {"Assets/DeepChildren.prefab", Nested("{\"name\": \"a\", \"children\": [", "{\"name\": \"leaf\"}", "]}", 10000),
          "JSON nested deeper than 100 levels"},
-        {"Assets/WideValue.asset", "{\"type\": \"TestInner\", \"n\": " + nested("[", "1", "]", 90) + "}",
+        {"Assets/WideValue.asset", "{\"type\": \"TestInner\", \"n\": " + Nested("[", "1", "]", 90) + "}",
          "TestInner.n: expected an integer, got [[[["},
     };
     for (const Case& c : cases) {

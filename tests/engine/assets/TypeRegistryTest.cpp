@@ -107,6 +107,20 @@ struct ErrorCase {
     const char* message;  // part of the error text
 };
 
+// Each input is refused with its message.
+template <class T, std::size_t N>
+void ExpectRefusals(const ErrorCase (&cases)[N]) {
+    for (const ErrorCase& c : cases) {
+        SCOPED_TRACE(c.input);
+        try {
+            FromJson<T>(Json::parse(c.input));
+            ADD_FAILURE() << "no error";
+        } catch (const SerializationError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+}
+
 struct RangedSetting {
     float speed = 1.0f;
     int count = 1;
@@ -131,15 +145,7 @@ TEST_F(TypeRegistryTest, AFieldWithARangeRefusesValuesOutsideItNamingFieldAndRan
         {"{\"steps\": [0.5, 2]}", "RangedSetting.steps[1]: 2 is outside the allowed range [0, 1]"},
         {"{\"size\": [20, 0, 120]}", "RangedSetting.size: 0 is outside the allowed range [0.0001, 100000]"},
     };
-    for (const ErrorCase& c : cases) {
-        SCOPED_TRACE(c.input);
-        try {
-            FromJson<RangedSetting>(Json::parse(c.input));
-            ADD_FAILURE() << "no error";
-        } catch (const SerializationError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
-        }
-    }
+    ExpectRefusals<RangedSetting>(cases);
     const auto fine = FromJson<RangedSetting>(Json::parse(R"({"speed": 500, "count": 1, "steps": [0, 1]})"));
     EXPECT_EQ(fine.speed, 500.0f);
     EXPECT_EQ(TypeRegistry::Find<RangedSetting>()->FindField("count")->range->max, 10);
@@ -184,15 +190,7 @@ TEST_F(TypeRegistryTest, ContentThatDoesNotFitNamesWhereAndWhat) {
         {"{\"asset\": \"Assets/X.asset\"}", "cannot be loaded here"},
         {"[]", "expected a JSON object"},
     };
-    for (const ErrorCase& c : cases) {
-        SCOPED_TRACE(c.input);
-        try {
-            FromJson<TestAllKinds>(Json::parse(c.input));
-            ADD_FAILURE() << "no error";
-        } catch (const SerializationError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
-        }
-    }
+    ExpectRefusals<TestAllKinds>(cases);
 }
 
 TEST_F(TypeRegistryTest, RegisteringAgainReplacesButNamesStayUnique) {

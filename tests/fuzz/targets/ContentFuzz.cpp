@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -18,7 +16,7 @@ namespace {
 // A content root of this process, with the shipped content beside it so references resolve.
 const std::filesystem::path& Root() {
     static const std::filesystem::path root = [] {
-        auto path = std::filesystem::temp_directory_path() / ("racer-fuzz-content-" + std::to_string(::getpid()));
+        const std::filesystem::path path = ScratchFolder("content");
         std::filesystem::remove_all(path);
         std::filesystem::copy(std::filesystem::path(RACER_SOURCE_DIR) / "content", path,
                               std::filesystem::copy_options::recursive);
