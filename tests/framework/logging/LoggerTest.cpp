@@ -122,5 +122,19 @@ TEST_F(LoggerTest, UnopenableFileLeavesTheConsoleOnly) {
     EXPECT_EQ(console[1].second, "still shown");
 }
 
+// Regression: a log file that stopped taking lines (a full disk) failed in silence.
+TEST_F(LoggerTest, AFailedWriteToTheFileIsToldOnceAndTheConsoleKeepsEveryLine) {
+    ASSERT_TRUE(Logger::SetLogFile("/dev/full"));  // opens, and every write fails
+    Logger::Info("one");
+    Logger::Info("two");
+    Logger::Close();
+    int failures = 0;
+    for (const auto& [type, message] : console) {
+        failures += message.find("cannot write to log file /dev/full") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(console.size(), 3u);  // "one", the failure, "two"
+}
+
 }  // namespace
 }  // namespace framework
