@@ -5,8 +5,8 @@
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Behaviour.h"
-#include "game/level/RigidbodiesHandle.h"
 #include "game/core/Ranges.h"
+#include "game/level/RigidbodiesHandle.h"
 #include "game/level/RoadEntity.h"
 
 namespace engine {
