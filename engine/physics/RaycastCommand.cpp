@@ -9,8 +9,9 @@
 namespace engine {
 
 namespace {
-// About what one ray against a level's road costs; a wheel's fan stays on the calling thread.
-constexpr double kNanosecondsPerRay = 1000.0;
+// What one ray costs against a level's road (the physics benchmark measures about 100 ns, a race
+// with crops and walls about 150): a wheel's fan, or all wheels' together, stays on the calling thread.
+constexpr double kNanosecondsPerRay = 150.0;
 }  // namespace
 
 JobHandle RaycastCommand::ScheduleBatch(std::span<const RaycastCommand> commands, std::span<RaycastHit> results,
