@@ -30,11 +30,18 @@ T ParseNumber(const std::string& option, const std::string& text) {
 
 // Options that only mean something in one mode are refused in the other, rather than ignored.
 void CheckModes(const CommandLine& options, const std::set<std::string>& given) {
-    if (options.race && !options.headless) {
-        throw std::invalid_argument("option --race needs --headless");
+    for (const char* windowOnly : {"--window", "--screenshot", "--at"}) {
+        if (options.headless && given.contains(windowOnly)) {
+            throw std::invalid_argument(std::string("option ") + windowOnly + " does nothing with --headless");
+        }
     }
+    if (given.contains("--screenshot") != given.contains("--at")) {
+        throw std::invalid_argument(given.contains("--at") ? "option --at only works with --screenshot"
+                                                           : "option --screenshot needs --at");
+    }
+    // Without --headless the game is a windowed race: of --race, or of the saved level.
     for (const char* raceOnly : {"--autoplay", "--report"}) {
-        if (!options.race && given.contains(raceOnly)) {
+        if (options.headless && !options.race && given.contains(raceOnly)) {
             throw std::invalid_argument(std::string("option ") + raceOnly + " only works with --race");
         }
     }
@@ -59,7 +66,11 @@ std::string CommandLine::HelpText() {
            "  --editor            development mode: plain-text save file, editor resource mode\n"
            "  --log FILE          also write the log to FILE\n"
            "  --console ACTION    run a debug-console action after start-up, then quit\n"
-           "  --race LEVEL        with --headless: run one race of content level LEVEL and print its result\n"
+           "  --race LEVEL        race content level LEVEL: in a window (keys 1-8 change the vehicle), or with\n"
+           "                      --headless once through, printing its result (default: the saved level)\n"
+           "  --window WxH        the window's size (default 540x960)\n"
+           "  --screenshot FILE   with --at: write a PNG of the race frame at SECONDS, then exit\n"
+           "  --at SECONDS        race time of the screenshot\n"
            "  --autoplay MODE     how the autopilot plays the race: perfect, wrong or idle (default perfect)\n"
            "  --reaction SECONDS  how long the autopilot takes to change after entering a segment (default " +
            fmt::format("{}", race::RaceOptions{}.reactionSeconds) +
@@ -126,6 +137,27 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             options.reactionSeconds = seconds;
         } else if (arg == "--report") {
             options.reportFile = value();
+        } else if (arg == "--window") {
+            const std::string& text = value();
+            const std::size_t x = text.find('x');
+            if (x == std::string::npos) {
+                throw std::invalid_argument("option --window expects WIDTHxHEIGHT, got '" + text + "'");
+            }
+            options.windowWidth = ParseNumber<int>(arg, text.substr(0, x));
+            options.windowHeight = ParseNumber<int>(arg, text.substr(x + 1));
+            if (options.windowWidth < 64 || options.windowHeight < 64 || options.windowWidth > 8192 ||
+                options.windowHeight > 8192) {
+                throw std::invalid_argument("option --window expects a size from 64x64 to 8192x8192, got '" + text +
+                                            "'");
+            }
+        } else if (arg == "--screenshot") {
+            options.screenshotFile = value();
+        } else if (arg == "--at") {
+            const std::string& text = value();
+            options.screenshotAt = ParseNumber<double>(arg, text);
+            if (!std::isfinite(options.screenshotAt) || options.screenshotAt < 0.0 || options.screenshotAt > 3600.0) {
+                throw std::invalid_argument("option --at expects seconds from 0 to 3600, got '" + text + "'");
+            }
         } else {
             throw std::invalid_argument("unknown option '" + arg + "' (see racer --help)");
         }

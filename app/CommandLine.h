@@ -25,6 +25,11 @@ struct CommandLine {
     std::string reportFile;  // one JSON line per race appended here
     // s the autopilot takes to change after entering a segment; none: the race's default
     std::optional<float> reactionSeconds;
+    // The window (a display is needed): its size, and a picture of the race instead of play.
+    int windowWidth = 540;
+    int windowHeight = 960;
+    std::string screenshotFile;  // PNG written of the frame at screenshotAt seconds of race time
+    double screenshotAt = 0.0;
 
     static CommandLine Parse(const std::vector<std::string>& args);
     static std::string HelpText();

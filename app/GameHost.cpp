@@ -5,6 +5,7 @@
 
 #include "app/StartUp.h"
 #include "app/StartUpRunner.h"
+#include "app/WindowedRace.h"
 #include "app/race/HeadlessRace.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Application.h"
@@ -52,6 +53,9 @@ int RunGame(const CommandLine& options) {
     if (const std::string problem = StartUpProblem(options.logFile); !problem.empty()) {
         std::fprintf(stderr, "racer: %s\n", problem.c_str());
         return 1;
+    }
+    if (!options.headless && (CanOpenWindow() || !options.screenshotFile.empty())) {
+        return RunWindowedRace(options);
     }
     if (options.race) {
         return RunRace(options);

@@ -31,6 +31,7 @@
 #include "game/flow/GameProcedure.h"
 #include "game/level/ParticleEffectSystem.h"
 #include "game/level/RaceLayerCollisions.h"
+#include "game/look/LookSystem.h"
 #include "game/services/analytics/ReportEventSystem.h"
 #include "game/services/quality/GameMainCamera.h"
 #include "game/services/quality/QualitySystem.h"
@@ -167,6 +168,7 @@ engine::Task<void> StartUpAsync() {
     game::SystemBase::Create<game::QualitySystem>();
     game::SystemBase::Create<game::ParticleEffectSystem>();
     game::SystemBase::Create<game::ReportEventSystem>();
+    game::SystemBase::Create<game::LookSystem>();
     co_await game::UIUtility::LoadGrayMaterialAsync();
     co_await game::UIUtility::OpenFormAsync(game::BlackForm::UniqueId());
 }

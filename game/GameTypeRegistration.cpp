@@ -6,6 +6,7 @@
 #include "game/data/DataTypes.h"
 #include "game/entity/EntityTypes.h"
 #include "game/level/LevelTypes.h"
+#include "game/look/LookTypes.h"
 #include "game/ui/UiTypes.h"
 
 namespace game {
@@ -17,6 +18,7 @@ void RegisterGameTypes() {
     RegisterCarTypes();
     RegisterLevelTypes();
     RegisterCameraTypes();
+    RegisterLookTypes();
     RegisterUiTypes();
 }
 

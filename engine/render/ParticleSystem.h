@@ -42,13 +42,14 @@ public:
         float startLifetime = 5.0f;  // seconds each particle lives
         int maxParticles = 1000;
         float startLifetimeRandomness = 0.0f;  // 0..1: lifetimes between (1 - r) and 1 times startLifetime
-        float startSpeed = 5.0f;               // metres per second along the shape's direction
-        float startSpeedRandomness = 0.0f;     // 0..1, as for the lifetime
-        float startSize = 1.0f;                // metres
-        float startSizeRandomness = 0.0f;      // 0..1, as for the lifetime
-        Color startColor = Color::white();
+        float startSpeed = 2.0f;               // metres per second along the shape's direction
+        float startSpeedRandomness = 0.4f;     // 0..1, as for the lifetime
+        float startSize = 0.45f;               // metres
+        float startSizeRandomness = 0.3f;      // 0..1, as for the lifetime
+        Color startColor{1.0f, 1.0f, 1.0f, 0.7f};
         float gravityModifier = 0.0f;  // times the world's gravity (9.81 m/s² down)
-        ParticleSystemSimulationSpace simulationSpace = ParticleSystemSimulationSpace::Local;
+        // World: what a moving emitter left behind stays where it was (smoke, sprays).
+        ParticleSystemSimulationSpace simulationSpace = ParticleSystemSimulationSpace::World;
     };
     struct Burst {
         float time = 0.0f;  // seconds into the cycle
@@ -64,20 +65,21 @@ public:
         bool enabled = true;
         ParticleSystemShapeType shapeType = ParticleSystemShapeType::Cone;
         float angle = 25.0f;  // cone half-angle, degrees
-        float radius = 0.5f;  // sphere, hemisphere and cone base radius, metres
+        float radius = 0.2f;  // sphere, hemisphere and cone base radius, metres
         Vector3 boxSize{1.0f, 1.0f, 1.0f};
         Vector3 position{0.0f, 0.0f, 0.0f};
     };
-    // Start and end of the particle's life; the colour multiplies the start colour.
+    // Start and end of the particle's life; the colour multiplies the start colour. On by default:
+    // small soft puffs that fade out read better than particles that vanish.
     struct ColorOverLifetimeModule {
-        bool enabled = false;
+        bool enabled = true;
         Color startColor = Color::white();
         Color endColor{1.0f, 1.0f, 1.0f, 0.0f};
     };
     struct SizeOverLifetimeModule {
-        bool enabled = false;
+        bool enabled = true;
         float startSize = 1.0f;  // multiplier at birth
-        float endSize = 0.0f;    // multiplier at death
+        float endSize = 1.8f;    // multiplier at death
     };
 
     ParticleSystem() = default;

@@ -28,6 +28,8 @@ struct ShaderTable {
         for (const auto& [name, queue] : builtIns) {
             Add(name, queue, name);
         }
+        // The name the scenes' sky materials use.
+        Add("Racer/Skybox", Shader::kQueueBackground, shaders::kSky);
     }
     const Shader* Add(std::string_view name, int queue, std::string_view program) {
         const Shader& shader = shaders.emplace_back(std::string(name), queue, std::string(program));

@@ -1,10 +1,11 @@
 #include "game/level/SkyBox.h"
 
-#include <unordered_map>
-
 #include "engine/assets/MaterialAsset.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/GlobalState.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Shader.h"
 
 namespace game {
 namespace {
@@ -14,26 +15,33 @@ std::shared_ptr<SkyBoxMaterial>& CurrentSkyBox() {
     return current;
 }
 
-const engine::GlobalResetRegistrar kResetSkyBox(engine::ResetOrder::Game, [] { CurrentSkyBox().reset(); });
+const engine::GlobalResetRegistrar kResetSkyBox(engine::ResetOrder::Game, [] { SkyBox::SetCurrent(nullptr); });
 
 }  // namespace
 
-SkyBoxMaterial::SkyBoxMaterial(const engine::MaterialAsset& asset) : shader_(asset.shader) {
-    for (const auto& [name, value] : asset.floats) {
-        floats_[PropertyToID(name)] = value;
-    }
-}
+SkyBoxMaterial::SkyBoxMaterial()
+    : shader_(engine::shaders::kSky), material_(std::make_shared<engine::Material>(engine::shaders::kSky)) {}
+
+SkyBoxMaterial::SkyBoxMaterial(const engine::MaterialAsset& asset)
+    : shader_(asset.shader), material_(std::make_shared<engine::Material>(asset)) {}
+
+SkyBoxMaterial::SkyBoxMaterial(const SkyBoxMaterial& other)
+    : shader_(other.shader_), material_(std::make_shared<engine::Material>(*other.material_)) {}
 
 int SkyBoxMaterial::PropertyToID(std::string_view name) {
-    // Ids are program structure, like type registrations: they survive global resets.
-    static std::unordered_map<std::string, int> ids;
-    auto [it, added] = ids.try_emplace(std::string(name), static_cast<int>(ids.size()) + 1);
-    return it->second;
+    return engine::Shader::PropertyToID(name);
+}
+
+bool SkyBoxMaterial::HasProperty(int propertyId) const {
+    return material_->HasProperty(propertyId);
 }
 
 float SkyBoxMaterial::GetFloat(int propertyId) const {
-    auto it = floats_.find(propertyId);
-    return it == floats_.end() ? 0.0f : it->second;
+    return material_->GetFloat(propertyId);
+}
+
+void SkyBoxMaterial::SetFloat(int propertyId, float value) {
+    material_->SetFloat(propertyId, value);
 }
 
 std::shared_ptr<SkyBoxMaterial> SkyBox::Current() {
@@ -41,6 +49,7 @@ std::shared_ptr<SkyBoxMaterial> SkyBox::Current() {
 }
 
 void SkyBox::SetCurrent(std::shared_ptr<SkyBoxMaterial> material) {
+    engine::RenderSettings::SetSkybox(material ? material->EngineMaterial() : nullptr);
     CurrentSkyBox() = std::move(material);
 }
 

@@ -37,7 +37,14 @@ TEST(CommandLineTest, OptionsThatWouldBeIgnoredOrOverriddenAreRefused) {
         {{"--log", ""}, "option --log expects a value, got an empty one"},
         {{"--seed", "99999999999"}, "option --seed is out of range: '99999999999' is not within 0 to 4294967295"},
         {{"--seed", "-1"}, "option --seed expects a number, got '-1'"},
-        {{"--race", "3"}, "option --race needs --headless"},
+        {{"--headless", "--window", "540x960"}, "option --window does nothing with --headless"},
+        {{"--headless", "--race", "3", "--screenshot", "a.png", "--at", "2"},
+         "option --screenshot does nothing with --headless"},
+        {{"--screenshot", "a.png"}, "option --screenshot needs --at"},
+        {{"--at", "3"}, "option --at only works with --screenshot"},
+        {{"--window", "540"}, "option --window expects WIDTHxHEIGHT, got '540'"},
+        {{"--window", "10x10"}, "option --window expects a size from 64x64 to 8192x8192, got '10x10'"},
+        {{"--screenshot", "a.png", "--at", "-1"}, "option --at expects seconds from 0 to 3600, got '-1'"},
     };
     for (const Case& c : cases) {
         std::string line;
@@ -56,6 +63,13 @@ TEST(CommandLineTest, EachModeTakesItsOwnOptions) {
     EXPECT_EQ(race.autoplay, "wrong");
     EXPECT_EQ(race.reportFile, "r.jsonl");
     EXPECT_EQ(*race.seed, 4294967295u);
+    const CommandLine window =
+        CommandLine::Parse({"--race", "5", "--window", "720x1280", "--screenshot", "a.png", "--at", "2.5"});
+    EXPECT_EQ(*window.race, 5);
+    EXPECT_EQ(window.windowWidth, 720);
+    EXPECT_EQ(window.windowHeight, 1280);
+    EXPECT_EQ(window.screenshotFile, "a.png");
+    EXPECT_DOUBLE_EQ(window.screenshotAt, 2.5);
     const CommandLine run = CommandLine::Parse({"--headless", "--frames", "60", "--console", "清空存档"});
     EXPECT_EQ(run.frames, 60);
     EXPECT_EQ(run.consoleAction, "清空存档");

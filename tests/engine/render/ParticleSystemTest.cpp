@@ -118,7 +118,9 @@ TEST_F(ParticleSystemTest, DestroyedSystemsLeaveTheFrameStep) {
 TEST_F(ParticleSystemTest, ParticlesLeaveAlongTheConeWithTheirStartValuesAndFallUnderGravity) {
     ParticleSystem* fx = Make(Main{.startLifetime = 2.0f,
                                    .startSpeed = 4.0f,
+                                   .startSpeedRandomness = 0.0f,
                                    .startSize = 0.5f,
+                                   .startSizeRandomness = 0.0f,
                                    .startColor = Color::red(),
                                    .gravityModifier = 1.0f},
                               0.0f);
@@ -141,7 +143,8 @@ TEST_F(ParticleSystemTest, ParticlesLeaveAlongTheConeWithTheirStartValuesAndFall
 TEST_F(ParticleSystemTest, WorldSpaceParticlesStayBehindAMovingEmitter) {
     ParticleSystem* world =
         Make(Main{.startSpeed = 0.0f, .simulationSpace = ParticleSystemSimulationSpace::World}, 0.0f);
-    ParticleSystem* local = Make(Main{.startSpeed = 0.0f}, 0.0f);
+    ParticleSystem* local =
+        Make(Main{.startSpeed = 0.0f, .simulationSpace = ParticleSystemSimulationSpace::Local}, 0.0f);
     for (ParticleSystem* fx : {world, local}) {
         fx->shape().radius = 0.0f;
         fx->Emit(1);
@@ -152,7 +155,8 @@ TEST_F(ParticleSystemTest, WorldSpaceParticlesStayBehindAMovingEmitter) {
 }
 
 TEST_F(ParticleSystemTest, BurstsFireOncePerCycleAndOverLifetimeModulesFade) {
-    ParticleSystem* fx = Make(Main{.duration = 1.0f, .startLifetime = 0.5f}, 0.0f);
+    ParticleSystem* fx = Make(
+        Main{.duration = 1.0f, .startLifetime = 0.5f, .startSizeRandomness = 0.0f, .startColor = Color::white()}, 0.0f);
     fx->emission().bursts = {{0.0f, 4}, {0.5f, 2}};
     fx->colorOverLifetime() = {true, Color::white(), Color::clear()};
     fx->sizeOverLifetime() = {true, 1.0f, 0.0f};
@@ -161,7 +165,7 @@ TEST_F(ParticleSystemTest, BurstsFireOncePerCycleAndOverLifetimeModulesFade) {
     EXPECT_EQ(fx->particleCount(), 4);
     const Particle& p = fx->particles()[0];
     EXPECT_NEAR(fx->CurrentColor(p).a, 0.5f, 1e-5f);
-    EXPECT_NEAR(fx->CurrentSize(p), 0.5f, 1e-5f);
+    EXPECT_NEAR(fx->CurrentSize(p), 0.5f * fx->main().startSize, 1e-5f);
     fx->Simulate(0.5f);  // the first four die, the half-time burst fires
     EXPECT_EQ(fx->particleCount(), 2);
     fx->Simulate(0.5f);  // the cycle wraps: the start burst fires again

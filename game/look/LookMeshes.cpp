@@ -1,0 +1,424 @@
+#include "game/look/LookMeshes.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <map>
+
+#include "engine/core/GlobalState.h"
+#include "engine/math/Random.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshLibrary.h"
+#include "game/look/Palette.h"
+
+namespace game {
+namespace {
+
+using engine::Color;
+using engine::MeshBuilder;
+using engine::Quaternion;
+using engine::Vector2;
+using engine::Vector3;
+
+std::map<std::string, std::shared_ptr<engine::Mesh>>& Cache() {
+    static std::map<std::string, std::shared_ptr<engine::Mesh>> cache;
+    return cache;
+}
+
+const engine::GlobalResetRegistrar kResetLook(engine::ResetOrder::Game, [] { Cache().clear(); });
+
+template <class F>
+std::shared_ptr<engine::Mesh> Cached(const std::string& key, F&& build) {
+    auto& slot = Cache()[key];
+    if (!slot) {
+        MeshBuilder b;
+        build(b);
+        slot = b.Build(key);
+    }
+    return slot;
+}
+
+Color P(std::string_view name) {
+    return Palette::Current().Get(name);
+}
+
+Color Scheme(CarType type, bool player, const char* part) {
+    return P(fmt::format("{}.{}.{}", player ? "Player" : "Opponent", CarTypeName(type), part));
+}
+
+Color Shade(const Color& c, float f) {
+    return {std::min(1.0f, c.r * f), std::min(1.0f, c.g * f), std::min(1.0f, c.b * f), c.a};
+}
+
+const Vector3 kX{1, 0, 0};
+const Vector3 kY{0, 1, 0};
+const Vector3 kZ{0, 0, 1};
+
+// Front lights and a number plate's worth of detail every wheeled vehicle shares.
+void Lights(MeshBuilder& b, float halfWidth, float y, float z) {
+    b.Box({-halfWidth + 0.22f, y, z}, {0.3f, 0.14f, 0.06f}, P("Light"));
+    b.Box({halfWidth - 0.22f, y, z}, {0.3f, 0.14f, 0.06f}, P("Light"));
+}
+
+void SportsCar(MeshBuilder& b, bool player) {
+    const Color body = Scheme(CarType::SportsCar, player, "Body"), trim = Scheme(CarType::SportsCar, player, "Trim");
+    b.Taper({0, 0.5f, 0.05f}, {1.9f, 4.2f}, {1.8f, 3.7f}, 0.42f, -0.1f, body);          // low body
+    b.Taper({0, 0.82f, 0.75f}, {1.8f, 1.5f}, {1.55f, 0.9f}, 0.22f, -0.25f, body);       // bonnet rise
+    b.Taper({0, 0.98f, -0.35f}, {1.6f, 1.9f}, {1.2f, 1.0f}, 0.36f, -0.2f, P("Glass"));  // cabin
+    b.Box({0, 0.72f, 1.2f}, {0.35f, 0.03f, 1.8f}, trim);                                // racing stripe
+    b.Box({0, 1.17f, -0.4f}, {0.35f, 0.02f, 0.9f}, trim);
+    b.Box({0, 1.05f, -2.0f}, {1.8f, 0.07f, 0.38f}, trim);  // spoiler
+    b.Box({-0.6f, 0.85f, -1.95f}, {0.08f, 0.3f, 0.15f}, Shade(body, 0.7f));
+    b.Box({0.6f, 0.85f, -1.95f}, {0.08f, 0.3f, 0.15f}, Shade(body, 0.7f));
+    Lights(b, 0.95f, 0.55f, 2.12f);
+    b.Box({0, 0.42f, -2.12f}, {1.5f, 0.12f, 0.06f}, Color(0.9f, 0.15f, 0.12f, 1));  // tail lights
+}
+
+void Train(MeshBuilder& b, bool player) {
+    const Color body = Scheme(CarType::Train, player, "Body"), trim = Scheme(CarType::Train, player, "Trim");
+    b.Box({0, 0.62f, 0}, {2.1f, 0.36f, 6.0f}, P("Metal"));                      // frame
+    b.Cylinder({0, 1.5f, 0.9f}, kZ, 0.78f, 3.9f, 10, body, Shade(body, 0.8f));  // boiler
+    b.Cylinder({0, 1.5f, 2.1f}, kZ, 0.82f, 0.16f, 10, trim, trim);              // bands
+    b.Cylinder({0, 1.5f, 0.3f}, kZ, 0.82f, 0.16f, 10, trim, trim);
+    b.Cylinder({0, 1.5f, 2.9f}, kZ, 0.55f, 0.08f, 10, P("Metal"), P("Light"));  // face and lamp
+    b.Box({0, 1.65f, -2.0f}, {2.2f, 1.7f, 1.9f}, body);                         // cab
+    b.Box({0, 1.95f, -1.04f}, {1.6f, 0.55f, 0.05f}, P("Glass"));
+    b.Box({0, 2.58f, -2.0f}, {2.45f, 0.14f, 2.2f}, trim);                       // roof
+    b.Cylinder({0, 2.6f, 2.25f}, kY, 0.24f, 0.95f, 8, P("Metal"), P("Metal"));  // chimney
+    b.Cylinder({0, 3.1f, 2.25f}, kY, 0.36f, 0.16f, 8, P("Metal"), P("Metal"));
+    b.Taper({0, 0.45f, 3.15f}, {2.0f, 0.6f}, {2.0f, 0.05f}, 0.5f, -0.25f, trim);  // cow catcher
+    b.Box({-1.08f, 0.62f, 0}, {0.06f, 0.2f, 5.6f}, trim);
+    b.Box({1.08f, 0.62f, 0}, {0.06f, 0.2f, 5.6f}, trim);
+}
+
+void SnowBike(MeshBuilder& b, bool player) {
+    const Color body = Scheme(CarType::SnowBike, player, "Body"), trim = Scheme(CarType::SnowBike, player, "Trim");
+    b.Box({0, 0.35f, -0.55f}, {0.9f, 0.35f, 1.6f}, P("Metal"));                         // track
+    b.Taper({0, 0.72f, 0.15f}, {1.0f, 2.4f}, {0.7f, 1.6f}, 0.45f, 0.2f, body);          // hull
+    b.Taper({0, 0.72f, 1.2f}, {0.9f, 0.7f}, {0.5f, 0.2f}, 0.4f, 0.2f, trim);            // nose
+    b.Box({0, 1.02f, -0.45f}, {0.55f, 0.18f, 1.1f}, P("Metal"));                        // seat
+    b.Taper({0, 1.2f, 0.55f}, {0.7f, 0.1f}, {0.6f, 0.05f}, 0.35f, -0.15f, P("Glass"));  // windshield
+    for (float x : {-0.45f, 0.45f}) {
+        b.Box({x, 0.08f, 1.05f}, {0.2f, 0.07f, 1.5f}, trim);  // skis in front
+        b.Taper({x, 0.14f, 1.85f}, {0.2f, 0.25f}, {0.2f, 0.05f}, 0.12f, 0.1f, trim);
+        b.Box({x, 0.35f, 1.05f}, {0.07f, 0.45f, 0.1f}, P("Metal"));
+    }
+    b.Box({0, 1.45f, -0.35f}, {0.5f, 0.6f, 0.35f}, trim);  // rider
+    b.Ball({0, 1.95f, -0.3f}, {0.24f, 0.24f, 0.24f}, body);
+    b.Box({0, 1.95f, -0.1f}, {0.34f, 0.12f, 0.05f}, P("Glass"));
+}
+
+void BigFeetCar(MeshBuilder& b, bool player) {
+    const Color body = Scheme(CarType::BigFeetCar, player, "Body"), trim = Scheme(CarType::BigFeetCar, player, "Trim");
+    b.Box({0, 1.35f, 0}, {1.4f, 0.35f, 3.6f}, trim);                           // chassis
+    b.Taper({0, 1.95f, 0.1f}, {2.2f, 4.0f}, {2.1f, 3.8f}, 0.7f, 0.0f, body);   // pickup body
+    b.Taper({0, 2.6f, -0.2f}, {1.9f, 1.8f}, {1.6f, 1.2f}, 0.6f, -0.1f, body);  // cab
+    b.Box({0, 2.62f, 0.38f}, {1.5f, 0.4f, 0.05f}, P("Glass"));
+    b.Box({0, 2.95f, -0.3f}, {1.7f, 0.1f, 0.25f}, trim);  // roof lights bar
+    for (float x : {-0.55f, -0.2f, 0.2f, 0.55f}) b.Box({x, 3.03f, -0.2f}, {0.2f, 0.12f, 0.1f}, P("Light"));
+    b.Box({0, 1.7f, 2.1f}, {2.2f, 0.25f, 0.2f}, trim);  // bumpers
+    b.Box({0, 1.7f, -1.95f}, {2.2f, 0.25f, 0.2f}, trim);
+    Lights(b, 1.05f, 2.05f, 2.11f);
+}
+
+void Hovercraft(MeshBuilder& b, bool player) {
+    const Color body = Scheme(CarType::Hovercraft, player, "Body"), trim = Scheme(CarType::Hovercraft, player, "Trim");
+    b.Taper({0, 0.25f, 0}, {2.7f, 4.7f}, {2.5f, 4.5f}, 0.5f, 0, P("Tyre"));           // black skirt
+    b.Taper({0, 0.7f, 0.1f}, {2.5f, 4.5f}, {2.2f, 3.9f}, 0.4f, 0.1f, body);           // deck
+    b.Taper({0, 1.15f, 0.5f}, {1.6f, 1.8f}, {1.2f, 1.1f}, 0.55f, -0.2f, P("Glass"));  // cabin
+    b.Box({0, 1.45f, 0.35f}, {1.25f, 0.05f, 1.2f}, trim);
+    // The fan: a ring with a hub at the back, and two rudders.
+    b.Cylinder({0, 1.7f, -1.75f}, kZ, 0.95f, 0.3f, 12, body, Shade(body, 0.6f));
+    b.Cylinder({0, 1.7f, -1.72f}, kZ, 0.72f, 0.34f, 12, P("Metal"), P("Metal"));
+    b.Box({0, 1.7f, -1.7f}, {1.3f, 0.16f, 0.05f}, trim);
+    b.Box({0, 1.7f, -1.7f}, {0.16f, 1.3f, 0.05f}, trim);
+    for (float x : {-0.5f, 0.5f}) b.Box({x, 1.6f, -2.15f}, {0.06f, 1.0f, 0.4f}, trim);
+    b.Box({0, 0.92f, 2.2f}, {1.6f, 0.08f, 0.2f}, trim);
+}
+
+void Tank(MeshBuilder& b, bool player) {
+    const Color body = Scheme(CarType::Tank, player, "Body"), trim = Scheme(CarType::Tank, player, "Trim");
+    for (float x : {-1.0f, 1.0f}) {
+        b.Taper({x, 0.45f, 0}, {0.6f, 4.3f}, {0.6f, 4.7f}, 0.8f, 0, P("Metal"));  // tracks
+        b.Box({x * 1.02f, 0.86f, 0}, {0.66f, 0.08f, 4.6f}, trim);                 // fenders
+    }
+    b.Taper({0, 1.05f, 0}, {1.5f, 4.4f}, {1.9f, 3.6f}, 0.5f, -0.1f, body);      // hull
+    b.Taper({0, 1.55f, -0.3f}, {1.55f, 1.9f}, {1.2f, 1.4f}, 0.5f, 0.0f, body);  // turret
+    b.Cylinder({0, 1.6f, 1.45f}, kZ, 0.13f, 2.4f, 8, trim, P("Metal"));         // barrel
+    b.Cylinder({0, 1.6f, 2.6f}, kZ, 0.2f, 0.3f, 8, trim, P("Metal"));
+    b.Cylinder({0.3f, 1.85f, -0.5f}, kY, 0.28f, 0.12f, 8, trim, trim);  // hatch
+    b.Box({-0.45f, 1.35f, 1.75f}, {0.35f, 0.1f, 0.5f}, trim);
+}
+
+void Harvester(MeshBuilder& b, bool player) {
+    const Color body = Scheme(CarType::Harvester, player, "Body"), trim = Scheme(CarType::Harvester, player, "Trim");
+    b.Box({0, 1.55f, -0.5f}, {2.3f, 1.5f, 3.3f}, body);                                   // body
+    b.Taper({0, 2.55f, -0.9f}, {2.0f, 2.2f}, {1.6f, 1.6f}, 0.5f, 0, Shade(body, 0.85f));  // grain tank
+    b.Box({0, 2.65f, 0.85f}, {1.5f, 1.2f, 1.1f}, P("Glass"));                             // cab
+    b.Box({0, 3.3f, 0.85f}, {1.7f, 0.12f, 1.3f}, body);
+    b.Box({0, 0.6f, 2.15f}, {3.2f, 0.45f, 0.9f}, trim);            // header
+    b.Cylinder({0, 1.15f, 2.45f}, kX, 0.5f, 3.0f, 6, trim, body);  // the reel
+    for (float x : {-1.55f, 1.55f}) b.Box({x, 1.0f, 2.25f}, {0.1f, 0.8f, 0.9f}, body);
+    b.Cylinder({1.35f, 2.6f, -1.2f}, Vector3(0.6f, 0.1f, -0.3f), 0.15f, 1.8f, 6, trim, trim);  // grain pipe
+    b.Box({0, 1.0f, -2.25f}, {2.0f, 0.4f, 0.2f}, trim);
+}
+
+void MudCar(MeshBuilder& b, bool player) {
+    const Color body = Scheme(CarType::MudCar, player, "Body"), trim = Scheme(CarType::MudCar, player, "Trim");
+    b.Taper({0, 0.78f, 0}, {1.7f, 3.6f}, {1.5f, 2.8f}, 0.45f, 0.1f, body);    // tub
+    b.Taper({0, 1.02f, 1.3f}, {1.4f, 1.0f}, {1.0f, 0.6f}, 0.2f, 0.1f, body);  // nose
+    b.Box({0, 1.12f, -0.3f}, {1.1f, 0.25f, 0.9f}, P("Metal"));                // seats
+    // Roll cage: four posts and a roof frame.
+    for (float x : {-0.7f, 0.7f}) {
+        for (float z : {0.45f, -0.95f}) b.Box({x, 1.55f, z}, {0.09f, 0.95f, 0.09f}, trim);
+        b.Box({x, 2.02f, -0.25f}, {0.09f, 0.09f, 1.5f}, trim);
+    }
+    b.Box({0, 2.02f, 0.45f}, {1.5f, 0.09f, 0.09f}, trim);
+    b.Box({0, 2.02f, -0.95f}, {1.5f, 0.09f, 0.09f}, trim);
+    b.Box({0, 2.02f, -0.25f}, {1.5f, 0.05f, 0.09f}, trim);
+    b.Box({0, 1.1f, -1.75f}, {0.9f, 0.3f, 0.3f}, P("Metal"));  // engine
+    Lights(b, 0.75f, 1.1f, 1.82f);
+}
+
+std::string TypeKey(CarType type) {
+    return std::string(CarTypeName(type));
+}
+
+// Props along the verge: trees, rocks and fence posts from a generator seeded by the segment, so a
+// segment always looks the same.
+void Verge(MeshBuilder& b, float length, float width, std::uint32_t seed) {
+    engine::RandomGenerator random(seed);
+    const float half = width * 0.5f;
+    for (float side : {-1.0f, 1.0f}) {
+        b.Plane({side * (half + 9.0f), -0.02f, 0}, {18.0f, length}, P("Grass"));
+        b.Box({side * (half + 0.25f), 0.06f, 0}, {0.5f, 0.12f, length}, P("Kerb"));
+        // Fence posts every 8 m make the speed readable.
+        for (float z = -length * 0.5f + 4.0f; z < length * 0.5f; z += 8.0f) {
+            b.Box({side * (half + 2.0f), 0.5f, z}, {0.14f, 1.0f, 0.14f}, P("Fence"));
+        }
+        b.Box({side * (half + 2.0f), 0.85f, 0}, {0.06f, 0.1f, length}, P("Fence"));
+        for (float z = -length * 0.5f + 6.0f; z < length * 0.5f - 3.0f; z += random.Range(9.0f, 16.0f)) {
+            const float x = side * (half + random.Range(5.0f, 16.0f));
+            const float pick = random.value();
+            if (pick < 0.6f) {
+                const float h = random.Range(2.5f, 4.5f);
+                b.Box({x, h * 0.25f, z}, {0.35f, h * 0.5f, 0.35f}, P("TreeTrunk"));
+                b.Cone({x, h * 0.4f, z}, random.Range(1.2f, 1.8f), h, 6, P(pick < 0.3f ? "TreeLeaf" : "TreeLeafLight"));
+            } else if (pick < 0.85f) {
+                const float s = random.Range(0.5f, 1.2f);
+                b.Ball({x, s * 0.4f, z}, {s * 1.3f, s * 0.8f, s}, P("Rock"));
+            } else {
+                b.Ball({x, 0.45f, z}, {1.1f, 0.7f, 1.1f}, P("GrassDark"));
+            }
+        }
+    }
+}
+
+void Surface(MeshBuilder& b, CarType type, float length, float width, std::uint32_t seed) {
+    const float half = width * 0.5f;
+    const float z0 = -length * 0.5f;
+    engine::RandomGenerator random(seed);
+    switch (type) {
+        case CarType::SportsCar:
+        default:
+            b.Plane({0, 0, 0}, {width, length}, P("Asphalt"));
+            for (float lane : {-half * 0.4f, 0.0f, half * 0.4f}) {
+                for (float z = z0 + 2.0f; z < -z0 - 2.0f; z += 8.0f) {
+                    b.Plane({lane, 0.015f, z + 1.5f}, {0.3f, 3.0f}, P("LaneMark"));
+                }
+            }
+            b.Plane({-half + 0.6f, 0.015f, 0}, {0.25f, length}, P("LaneMark"));
+            b.Plane({half - 0.6f, 0.015f, 0}, {0.25f, length}, P("LaneMark"));
+            break;
+        case CarType::Train:
+            b.Plane({0, 0, 0}, {width, length}, P("Gravel"));
+            for (float track : {-4.0f, 4.0f}) {
+                for (float z = z0 + 0.6f; z < -z0; z += 1.6f) {
+                    b.Box({track, 0.06f, z}, {3.2f, 0.12f, 0.45f}, P("Sleeper"));
+                }
+                for (float rail : {-0.75f, 0.75f}) b.Box({track + rail, 0.2f, 0}, {0.14f, 0.16f, length}, P("Rail"));
+            }
+            break;
+        case CarType::SnowBike:
+            b.Grid({0, 0, 0}, {width, length}, 4, static_cast<int>(length / 10.0f),
+                   [&](int x, int z) { return ((x + z) % 3 == 0) ? P("SnowShade") : P("Snow"); });
+            for (int i = 0; i < static_cast<int>(length / 12.0f); ++i) {
+                const float x = random.Range(-half + 1.0f, half - 1.0f), z = random.Range(z0 + 2.0f, -z0 - 2.0f);
+                b.Ball({x, 0.0f, z}, {random.Range(0.8f, 1.6f), 0.35f, random.Range(1.0f, 2.0f)}, P("Snow"));
+            }
+            break;
+        case CarType::MudCar:
+            b.Grid({0, 0, 0}, {width, length}, 5, static_cast<int>(length / 8.0f),
+                   [&](int x, int z) { return ((x * 7 + z * 3) % 4 == 0) ? P("MudWet") : P("Mud"); });
+            break;
+        case CarType::Hovercraft:
+            b.Plane({0, 0, 0}, {width, length}, P("WaterBed"));
+            for (float side : {-1.0f, 1.0f}) b.Box({side * (half - 0.3f), 0.8f, 0}, {0.6f, 1.6f, length}, P("Rock"));
+            break;
+        case CarType::Tank:
+            b.Plane({0, 0, 0}, {width, length}, P("Gravel"));
+            break;
+        case CarType::Harvester:
+            b.Grid({0, 0, 0}, {width, length}, 8, 1,
+                   [&](int x, int) { return (x % 2 == 0) ? P("CropField") : Shade(P("CropField"), 0.85f); });
+            break;
+        case CarType::BigFeetCar:
+            // Rough dirt: a plain bed with darker ruts and scattered stones.
+            b.Plane({0, 0, 0}, {width, length}, P("Gravel"));
+            for (float rut : {-4.0f, 4.0f}) b.Plane({rut, 0.01f, 0}, {2.2f, length}, Shade(P("Gravel"), 0.86f));
+            for (int i = 0; i < static_cast<int>(length / 5.0f); ++i) {
+                const float x = random.Range(-half + 0.5f, half - 0.5f), z = random.Range(z0 + 1.0f, -z0 - 1.0f);
+                const float s = random.Range(0.15f, 0.35f);
+                b.Ball({x, 0.0f, z}, {s * 1.4f, s, s}, P("Rock"));
+            }
+            break;
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<engine::Mesh> LookMeshes::Vehicle(CarType type, bool player, float groundY) {
+    const std::string key =
+        fmt::format("Look/Vehicle/{}/{}/{:.2f}", player ? "Player" : "Opponent", TypeKey(type), groundY);
+    return Cached(key, [&](MeshBuilder& b) {
+        b.Push(Vector3(0, groundY, 0));
+        switch (type) {
+            case CarType::SportsCar:
+                SportsCar(b, player);
+                break;
+            case CarType::Train:
+                Train(b, player);
+                break;
+            case CarType::SnowBike:
+                SnowBike(b, player);
+                break;
+            case CarType::BigFeetCar:
+                BigFeetCar(b, player);
+                break;
+            case CarType::Hovercraft:
+                Hovercraft(b, player);
+                break;
+            case CarType::Tank:
+                Tank(b, player);
+                break;
+            case CarType::Harvester:
+                Harvester(b, player);
+                break;
+            case CarType::MudCar:
+                MudCar(b, player);
+                break;
+            default:
+                b.Box({0, 0.6f, 0}, {1.8f, 0.8f, 4.0f}, P("Obstacle"));
+                break;
+        }
+    });
+}
+
+std::shared_ptr<engine::Mesh> LookMeshes::Wheel(CarType type, bool player, float radius) {
+    const std::string key =
+        fmt::format("Look/Wheel/{}/{}/{:.2f}", player ? "Player" : "Opponent", TypeKey(type), radius);
+    return Cached(key, [&](MeshBuilder& b) {
+        const bool big = type == CarType::BigFeetCar || type == CarType::MudCar;
+        const float width = type == CarType::BigFeetCar ? 0.75f : type == CarType::Tank ? 0.5f : big ? 0.45f : 0.3f;
+        b.Cylinder({0, 0, 0}, kX, radius, width, big ? 10 : 12, P("Tyre"), P("Tyre"));
+        const Color hub = type == CarType::Train ? Scheme(type, player, "Trim") : P("Hub");
+        b.Cylinder({0, 0, 0}, kX, radius * 0.55f, width + 0.02f, 8, hub, hub);
+        // A spoke across the hub shows the wheel turning.
+        b.Box({0, 0, 0}, {width + 0.04f, radius * 1.0f, radius * 0.18f}, Scheme(type, player, "Body"));
+        if (big) {
+            for (int i = 0; i < 10; ++i) {
+                const float a = 6.2831853f * static_cast<float>(i) / 10.0f;
+                b.Push(Vector3(0, 0, 0), Quaternion::AngleAxis(a * 57.29578f, kX));
+                b.Box({0, radius, 0}, {width * 0.9f, 0.08f, radius * 0.3f}, Shade(P("Tyre"), 1.4f));
+                b.Pop();
+            }
+        }
+    });
+}
+
+std::shared_ptr<engine::Mesh> LookMeshes::Terrain(CarType bestType, float length, float width, bool finish) {
+    const std::string key = fmt::format("Look/Terrain/{}/{:.1f}/{:.1f}/{}", TypeKey(bestType), length, width, finish);
+    return Cached(key, [&](MeshBuilder& b) {
+        const auto seed = static_cast<std::uint32_t>(static_cast<int>(bestType) * 7919 + static_cast<int>(length) * 31);
+        Surface(b, bestType, length, width, seed);
+        Verge(b, length, width, seed + 1);
+    });
+}
+
+std::shared_ptr<engine::Mesh> LookMeshes::WaterSurface(float length, float width) {
+    const std::string key = fmt::format("Look/Water/{:.1f}/{:.1f}", length, width);
+    return Cached(key, [&](MeshBuilder& b) {
+        // Small cells so the waves show as facets.
+        b.Grid({0, 0, 0}, {width, length}, 8, static_cast<int>(length / 2.5f), [](int, int) { return P("Water"); });
+    });
+}
+
+std::shared_ptr<engine::Mesh> LookMeshes::Brick(float x, float y, float z) {
+    const std::string key = fmt::format("Look/Brick/{:.2f}/{:.2f}/{:.2f}", x, y, z);
+    return Cached(key, [&](MeshBuilder& b) {
+        b.Box({0, 0, 0}, {x, y, z}, P("Brick"));
+        // Mortar lines on both faces.
+        for (float face : {-1.0f, 1.0f}) {
+            b.Box({0, 0, face * (z * 0.5f + 0.005f)}, {x * 1.001f, 0.06f, 0.01f}, P("Mortar"));
+            b.Box({0, 0, face * (z * 0.5f + 0.005f)}, {0.06f, y, 0.01f}, P("Mortar"));
+        }
+    });
+}
+
+std::shared_ptr<engine::Mesh> LookMeshes::Wheat() {
+    return Cached("Look/Wheat", [](MeshBuilder& b) {
+        engine::RandomGenerator random(17);
+        for (int i = 0; i < 5; ++i) {
+            const float x = random.Range(-0.8f, 0.8f), z = random.Range(-0.8f, 0.8f), h = random.Range(0.9f, 1.3f);
+            b.Box({x, h * 0.4f, z}, {0.08f, h * 0.8f, 0.08f}, P("WheatDark"));
+            b.Taper({x, h * 0.9f, z}, {0.22f, 0.22f}, {0.05f, 0.05f}, h * 0.35f, 0, P("Wheat"));
+        }
+        b.Taper({0, 0.3f, 0}, {2.2f, 2.2f}, {1.8f, 1.8f}, 0.6f, 0, P("WheatDark"));
+    });
+}
+
+std::shared_ptr<engine::Mesh> LookMeshes::Boulder(float x, float y, float z) {
+    const std::string key = fmt::format("Look/Boulder/{:.2f}/{:.2f}/{:.2f}", x, y, z);
+    return Cached(key, [&](MeshBuilder& b) {
+        // A log along the obstacle's long side, rocks at its ends.
+        b.Cylinder({0, 0, 0}, kX, std::min(y, z) * 0.5f, x * 0.8f, 8, P("Log"), Shade(P("Log"), 1.3f));
+        b.Ball({-x * 0.42f, 0, 0}, {0.6f, y * 0.6f, z * 0.6f}, P("Rock"));
+        b.Ball({x * 0.42f, 0, 0}, {0.6f, y * 0.6f, z * 0.6f}, P("Rock"));
+    });
+}
+
+std::shared_ptr<engine::Mesh> LookMeshes::Banner(float x, float y, float z) {
+    const std::string key = fmt::format("Look/Banner/{:.2f}/{:.2f}/{:.2f}", x, y, z);
+    return Cached(key, [&](MeshBuilder& b) {
+        const int cells = std::max(2, static_cast<int>(x / 0.6f));
+        for (int i = 0; i < cells; ++i) {
+            const float cx = -x * 0.5f + x * (static_cast<float>(i) + 0.5f) / static_cast<float>(cells);
+            for (int row = 0; row < 2; ++row) {
+                const bool white = (i + row) % 2 == 0;
+                b.Box({cx, (static_cast<float>(row) - 0.5f) * y * 0.5f, 0},
+                      {x / static_cast<float>(cells), y * 0.5f, std::max(z, 0.05f)},
+                      P(white ? "FinishWhite" : "FinishBlack"));
+            }
+        }
+    });
+}
+
+std::shared_ptr<engine::Mesh> LookMeshes::Marker() {
+    return Cached("Look/Marker", [](MeshBuilder& b) {
+        // An arrow pointing up its local Y (the marker's template turns it to point down at the car).
+        b.Cone({0, 0, 0}, 0.6f, 0.85f, 4, P("Marker"));
+        b.Box({0, -0.35f, 0}, {0.34f, 0.7f, 0.34f}, P("MarkerEdge"));
+    });
+}
+
+std::shared_ptr<engine::Mesh> LookMeshes::Ground() {
+    return Cached("Look/Ground", [](MeshBuilder& b) { b.Plane({0, 0.5f, 0}, {1.0f, 1.0f}, P("Ground")); });
+}
+
+void LookMeshes::Register() {
+    engine::MeshLibrary::Register("Look/Ground", Ground());
+    engine::MeshLibrary::Register("Look/Marker", Marker());
+}
+
+}  // namespace game

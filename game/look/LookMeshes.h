@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "game/core/CarType.h"
+
+namespace engine {
+class Mesh;
+}
+
+namespace game {
+
+// The game's low-poly meshes, built from code on first use and kept by name in the engine's mesh
+// library ("Look/..."). Every mesh colours its faces from the palette.
+class LookMeshes {
+public:
+    // A vehicle's body in its car's root frame: the ground is `groundY` below the root.
+    static std::shared_ptr<engine::Mesh> Vehicle(CarType type, bool player, float groundY);
+    // A wheel of `radius` turning about its local X axis.
+    static std::shared_ptr<engine::Mesh> Wheel(CarType type, bool player, float radius);
+    // A road segment's ground from z = -length/2 to +length/2: the terrain of its best vehicle type
+    // across `width` metres, verges and props on both sides.
+    static std::shared_ptr<engine::Mesh> Terrain(CarType bestType, float length, float width, bool finish);
+    // The water surface over a water segment.
+    static std::shared_ptr<engine::Mesh> WaterSurface(float length, float width);
+    static std::shared_ptr<engine::Mesh> Brick(float x, float y, float z);
+    static std::shared_ptr<engine::Mesh> Wheat();
+    static std::shared_ptr<engine::Mesh> Boulder(float x, float y, float z);
+    static std::shared_ptr<engine::Mesh> Banner(float x, float y, float z);
+    static std::shared_ptr<engine::Mesh> Marker();
+    static std::shared_ptr<engine::Mesh> Ground();
+
+    // Makes "Look/Ground" and "Look/Marker" findable by templates.
+    static void Register();
+};
+
+}  // namespace game
