@@ -34,11 +34,25 @@ inline constexpr NamedTarget kTargets[] = {
     {"text", &Text},
 };
 
-// A scratch folder of this process for the target `name` (parallel fuzzing jobs never share one).
-inline std::filesystem::path ScratchFolder(std::string_view name) {
-    return std::filesystem::temp_directory_path() /
-           ("racer-fuzz-" + std::string(name) + "-" + std::to_string(::getpid()));
-}
+// A scratch folder of this process for one target (parallel fuzzing jobs never share one), removed
+// when the process exits.
+class ScratchFolder {
+public:
+    explicit ScratchFolder(std::string_view name)
+        : path_(std::filesystem::temp_directory_path() /
+                ("racer-fuzz-" + std::string(name) + "-" + std::to_string(::getpid()))) {}
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
 
 [[noreturn]] inline void Fail(const char* what, const char* file, int line) {
     std::fprintf(stderr, "%s:%d: fuzz check failed: %s\n", file, line, what);

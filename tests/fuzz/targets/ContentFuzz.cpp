@@ -15,14 +15,15 @@ namespace {
 
 // A content root of this process, with the shipped content beside it so references resolve.
 const std::filesystem::path& Root() {
-    static const std::filesystem::path root = [] {
-        const std::filesystem::path path = ScratchFolder("content");
-        std::filesystem::remove_all(path);
-        std::filesystem::copy(std::filesystem::path(RACER_SOURCE_DIR) / "content", path,
+    static const ScratchFolder root("content");
+    static const bool copied = [] {
+        std::filesystem::remove_all(root.path());
+        std::filesystem::copy(std::filesystem::path(RACER_SOURCE_DIR) / "content", root.path(),
                               std::filesystem::copy_options::recursive);
-        return path;
+        return true;
     }();
-    return root;
+    (void)copied;
+    return root.path();
 }
 
 // A settings struct that reads writes JSON that reads to a value writing the same JSON.

@@ -10,8 +10,8 @@ namespace racer_fuzz {
 namespace {
 
 const std::filesystem::path& Folder() {
-    static const std::filesystem::path folder = ScratchFolder("save");
-    return folder;
+    static const ScratchFolder folder("save");
+    return folder.path();
 }
 
 // What decodes encodes to bytes that decode to the same record.
