@@ -19,8 +19,12 @@
 #include "game/car/change/PlayerCarChangeSystem.h"
 #include "game/core/Framework.h"
 #include "game/data/save/SaveFile.h"
+#include "game/data/settings/GameSetting.h"
+#include "game/data/settings/SettingUtility.h"
 #include "game/events/CarEventArgs.h"
 #include "game/race/LevelCarSystem.h"
+#include "game/ui/UIUtility.h"
+#include "game/ui/forms/CommonForm.h"
 
 namespace app {
 namespace {
@@ -62,6 +66,16 @@ void StartFinishShot(const race::RaceResult& result) {
     game::CameraEntity* rig = cameras ? cameras->GetCameraEntity() : nullptr;
     if (rig && result.win && !rig->ContainComponent(game::FinishLineCamera::UniqueId())) {
         rig->AddComponent<game::FinishLineCamera>();
+    }
+}
+
+// Until the win screen exists: a win pays the level's coins as a burst from the middle of the screen
+// into the coin counter.
+void PayWinCoins(const race::RaceResult& result) {
+    auto* common = game::UIUtility::GetForm<game::CommonForm>(game::CommonForm::UniqueId());
+    const game::GameSetting* setting = game::SettingUtility::GameSetting();
+    if (result.win && common && setting) {
+        common->BurstCoinAndDiamondAnimation(setting->SuccessGainCoin(), 0, common->transform()->position(), nullptr);
     }
 }
 
@@ -140,6 +154,7 @@ int RunWindowedRace(const CommandLine& options) {
         } else {
             if (!finishShot) {
                 StartFinishShot(game.Result());
+                PayWinCoins(game.Result());
                 finishShot = true;
             }
             engine::MainLoop::Step(1, kFrameSeconds);
