@@ -10,7 +10,8 @@ packages=(
   nlohmann-json3-dev libfmt-dev
   libstb-dev fonts-dejavu-core fonts-quicksand
   libtbb-dev libssl-dev
-  xvfb
+  xvfb xauth
+  libgl1-mesa-dri libegl-mesa0 libegl1  # the window and pictures through Mesa (llvmpipe without a GPU)
   gnuplot-nox
   clang libclang-rt-14-dev  # make fuzz: libFuzzer and the sanitizer runtimes
 )

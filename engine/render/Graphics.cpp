@@ -233,6 +233,18 @@ void TrailQuads(const TrailRenderer& trail, const Vector3& eye, std::vector<Quad
 
 // Same mesh and material next to each other become one instanced draw. `matrices` must not grow
 // afterwards: the items point into it.
+// Squared distance from the eye to the closest instance's mesh centre.
+float NearestDistance(const DrawItem& item, const Vector3& eye) {
+    float best = 3.4e38f;
+    const Vector3 centre = item.mesh->bounds().center;
+    for (int i = 0; i < item.count; ++i) {
+        const Vector3 p = item.matrices[i].MultiplyPoint3x4(centre);
+        const float extent = item.matrices[i].MultiplyVector(item.mesh->bounds().extents).magnitude();
+        best = std::min(best, std::max(0.0f, (p - eye).magnitude() - extent));
+    }
+    return best;
+}
+
 void Batch(std::vector<CameraDraws::Entry>& entries, std::vector<Matrix4x4>& matrices, std::vector<DrawItem>& items) {
     std::stable_sort(entries.begin(), entries.end(), [](const CameraDraws::Entry& a, const CameraDraws::Entry& b) {
         const int qa = a.material->renderQueue(), qb = b.material->renderQueue();
@@ -369,6 +381,11 @@ void RenderCamera(Camera& camera, bool isBase, RenderTexture* target, int target
     Gather(camera, FrustumPlanes(projection * view), cameraView.position,
            light.shadows ? pipeline->shadowDistance : 0.0f, draws);
     Batch(draws.opaque, draws.opaqueMatrices, draws.opaqueItems);
+    // Nearest batches first, so the depth test drops what they hide before it is shaded (the ground
+    // under everything goes last).
+    std::stable_sort(draws.opaqueItems.begin(), draws.opaqueItems.end(), [&](const DrawItem& a, const DrawItem& b) {
+        return NearestDistance(a, cameraView.position) < NearestDistance(b, cameraView.position);
+    });
     Batch(draws.casters, draws.casterMatrices, draws.casterItems);
 
     RunPasses(passes, RenderPassEvent::BeforeRendering, RenderPassEvent::BeforeRenderingOpaques, data, device, viewport,

@@ -103,8 +103,8 @@ public:
     bool supportsHDR = true;
     bool supportsMainLightShadows = true;
     bool supportsSoftShadows = true;
-    float shadowDistance = 90.0f;  // world units covered by the sun's shadow map
-    int shadowResolution = 2048;   // texels per side
+    float shadowDistance = 70.0f;  // world units covered by the sun's shadow map
+    int shadowResolution = 1024;   // texels per side
     int defaultRendererIndex = 0;
 
     // Renderer 0 exists from the start.

@@ -62,12 +62,11 @@ float ShadowAt(vec3 world, vec3 normal) {
     p.z -= 0.0015;
     float lit;
     if (u_shadow.y > 0.5) {
-        float t = u_shadow.w;
-        lit = 0.0;
-        for (int y = -1; y <= 1; ++y)
-            for (int x = -1; x <= 1; ++x)
-                lit += texture(u_shadowMap, vec3(p.xy + vec2(float(x), float(y)) * t * 1.5, p.z));
-        lit /= 9.0;
+        // Four filtered taps (each a 2x2 comparison in the sampler): soft edges at a quarter of the
+        // cost of a 3x3 kernel, which matters on software renderers.
+        vec2 t = vec2(u_shadow.w * 0.75);
+        lit = (texture(u_shadowMap, vec3(p.xy + vec2(-t.x, -t.y), p.z)) + texture(u_shadowMap, vec3(p.xy + vec2(t.x, -t.y), p.z)) +
+               texture(u_shadowMap, vec3(p.xy + vec2(-t.x, t.y), p.z)) + texture(u_shadowMap, vec3(p.xy + vec2(t.x, t.y), p.z))) * 0.25;
     } else {
         lit = texture(u_shadowMap, p);
     }
@@ -156,7 +155,7 @@ float Noise(vec2 p) {
 float Fbm(vec2 p) {
     float v = 0.0;
     float a = 0.5;
-    for (int i = 0; i < 4; ++i) { v += a * Noise(p); p *= 2.03; a *= 0.5; }
+    for (int i = 0; i < 3; ++i) { v += a * Noise(p); p *= 2.03; a *= 0.5; }
     return v;
 }
 
@@ -168,8 +167,11 @@ void main() {
     float s = cos(u_rotation), c = sin(u_rotation);
     vec3 d = vec3(s * dir.x - c * dir.z, dir.y, c * dir.x + s * dir.z);
     vec2 uv = d.xz / (d.y + 0.12) * 1.4;
-    float cloud = smoothstep(1.0 - u_clouds, 1.05 - u_clouds * 0.6, Fbm(uv + vec2(3.1, 1.7)));
-    cloud *= smoothstep(0.0, 0.25, up);
+    float cloud = 0.0;
+    if (up > 0.01) {
+        cloud = smoothstep(1.0 - u_clouds, 1.05 - u_clouds * 0.6, Fbm(uv + vec2(3.1, 1.7)) + 0.06);
+        cloud *= smoothstep(0.0, 0.25, up);
+    }
     sky = mix(sky, vec3(1.0), cloud * 0.85);
     float sun = pow(max(dot(dir, u_sunDir), 0.0), 400.0);
     sky += u_sunColor * sun * 0.6;
