@@ -23,17 +23,7 @@ namespace app {
 namespace {
 
 int RunRace(const CommandLine& options) {
-    race::RaceOptions raceOptions;
-    raceOptions.level = *options.race;
-    raceOptions.autoplay = options.autoplay.empty() ? race::Autoplay::Perfect : *race::ParseAutoplay(options.autoplay);
-    raceOptions.seed = options.seed.value_or(1);
-    if (options.reactionSeconds) {
-        raceOptions.reactionSeconds = *options.reactionSeconds;
-    }
-    raceOptions.contentDir = options.contentDir;
-    raceOptions.dataDir = options.dataDir;
-    raceOptions.editor = options.editor;
-    raceOptions.logFile = options.logFile;
+    const race::RaceOptions raceOptions = RaceOptionsFrom(options, *options.race);
     const race::RaceResult result = race::RunHeadlessRace(raceOptions);
     std::printf("%s\n", result.ToJsonLine().c_str());
     std::fflush(stdout);
@@ -45,6 +35,21 @@ int RunRace(const CommandLine& options) {
 }
 
 }  // namespace
+
+race::RaceOptions RaceOptionsFrom(const CommandLine& options, int level) {
+    race::RaceOptions raceOptions;
+    raceOptions.level = level;
+    raceOptions.autoplay = options.autoplay.empty() ? race::Autoplay::Perfect : *race::ParseAutoplay(options.autoplay);
+    raceOptions.seed = options.seed.value_or(1);
+    if (options.reactionSeconds) {
+        raceOptions.reactionSeconds = *options.reactionSeconds;
+    }
+    raceOptions.contentDir = options.contentDir;
+    raceOptions.dataDir = options.dataDir;
+    raceOptions.editor = options.editor;
+    raceOptions.logFile = options.logFile;
+    return raceOptions;
+}
 
 int RunGame(const CommandLine& options) {
     if (!options.contentDir.empty()) {

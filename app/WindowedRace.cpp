@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "app/GameHost.h"
 #include "app/race/HeadlessRace.h"
 #include "engine/core/Application.h"
 #include "engine/core/MainLoop.h"
@@ -112,19 +113,11 @@ int RunWindowedRace(const CommandLine& options) {
         platform->SetFixedDelta(kFrameSeconds);
     }
 
-    race::RaceOptions raceOptions;
-    raceOptions.level = options.race ? *options.race : SavedLevel(options);
+    race::RaceOptions raceOptions = RaceOptionsFrom(options, options.race ? *options.race : SavedLevel(options));
     const bool autoplay = picture || !options.autoplay.empty();
-    raceOptions.autoplay = options.autoplay.empty() ? (autoplay ? race::Autoplay::Perfect : race::Autoplay::Idle)
-                                                    : *race::ParseAutoplay(options.autoplay);
-    raceOptions.seed = options.seed.value_or(1);
-    if (options.reactionSeconds) {
-        raceOptions.reactionSeconds = *options.reactionSeconds;
+    if (!autoplay) {
+        raceOptions.autoplay = race::Autoplay::Idle;  // the keys play
     }
-    raceOptions.contentDir = options.contentDir;
-    raceOptions.dataDir = options.dataDir;
-    raceOptions.editor = options.editor;
-    raceOptions.logFile = options.logFile;
     raceOptions.frameSeconds = kFrameSeconds;
 
     race::HeadlessRace game(raceOptions);

@@ -78,8 +78,8 @@ std::string Prelude(bool es) {
               : "#version 330 core\n";
 }
 
-GLuint Compile(const Functions& f, GLenum type, const char* source, bool es) {
-    const std::string text = Prelude(es) + source;
+GLuint Compile(const Functions& f, GLenum type, const char* source, bool es, const char* common = "") {
+    const std::string text = Prelude(es) + common + source;
     const char* sources[] = {text.c_str()};
     GLuint shader = f.CreateShader(type);
     f.ShaderSource(shader, 1, sources, nullptr);
@@ -95,9 +95,9 @@ GLuint Compile(const Functions& f, GLenum type, const char* source, bool es) {
     return shader;
 }
 
-GLuint Link(const Functions& f, const char* vertex, const char* fragment) {
+GLuint Link(const Functions& f, const char* vertex, const char* fragment, const char* fragmentCommon) {
     GLuint vs = Compile(f, GL_VERTEX_SHADER, vertex, false);
-    GLuint fs = Compile(f, GL_FRAGMENT_SHADER, fragment, false);
+    GLuint fs = Compile(f, GL_FRAGMENT_SHADER, fragment, false, fragmentCommon);
     GLuint program = f.CreateProgram();
     f.AttachShader(program, vs);
     f.AttachShader(program, fs);
@@ -135,16 +135,16 @@ GlDevice::GlDevice(const Loader& loader) {
     f_.GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
     capabilities_.maxTextureSize = maxTexture;
 
-    auto make = [this](const char* vs, const char* fs) {
+    auto make = [this](const char* vs, const char* fs, const char* common = "") {
         auto program = std::make_unique<Program>();
-        program->id = Link(f_, vs, fs);
+        program->id = Link(f_, vs, fs, common);
         return program;
     };
-    world_ = make(glsl::kWorldVertex, glsl::kWorldFragment);
+    world_ = make(glsl::kWorldVertex, glsl::kWorldFragment, glsl::kFogFunctions);
     shadow_ = make(glsl::kShadowVertex, glsl::kShadowFragment);
     sky_ = make(glsl::kFullScreenVertex, glsl::kSkyFragment);
     blit_ = make(glsl::kFullScreenVertex, glsl::kBlitFragment);
-    billboard_ = make(glsl::kBillboardVertex, glsl::kBillboardFragment);
+    billboard_ = make(glsl::kBillboardVertex, glsl::kBillboardFragment, glsl::kFogFunctions);
     ui_ = make(glsl::k2DVertex, glsl::k2DFragment);
 
     f_.GenVertexArrays(1, &emptyVao_);

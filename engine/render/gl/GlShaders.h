@@ -5,6 +5,18 @@ namespace engine::gl::glsl {
 // Every shader is written in the part of GLSL that 3.30 core and ES 3.00 share; the device puts the
 // version line (and the ES precision lines) in front.
 
+// Distance fog towards the horizon colour; put in front of the fragment shaders that use it.
+inline constexpr const char* kFogFunctions = R"(
+uniform vec3 u_cameraPos;
+uniform vec4 u_fog;  // start, end, enabled, unused
+uniform vec3 u_fogColor;
+vec3 ApplyFog(vec3 rgb, vec3 world) {
+    if (u_fog.z < 0.5) return rgb;
+    float f = clamp((length(u_cameraPos - world) - u_fog.x) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0);
+    return mix(rgb, u_fogColor, f);
+}
+)";
+
 // World geometry: flat-shaded from screen-space derivatives, so any mesh reads as faceted low-poly.
 inline constexpr const char* kWorldVertex = R"(
 layout(location = 0) in vec3 a_position;
@@ -39,14 +51,11 @@ uniform int u_mode;
 uniform vec4 u_color;
 uniform sampler2D u_mainTex;
 uniform int u_hasTexture;
-uniform vec3 u_cameraPos;
 uniform vec3 u_lightDir;    // towards the light
 uniform vec3 u_lightColor;  // colour times intensity; zero without a sun
 uniform vec3 u_ambientSky;
 uniform vec3 u_ambientEquator;
 uniform vec3 u_ambientGround;
-uniform vec4 u_fog;  // start, end, enabled, unused
-uniform vec3 u_fogColor;
 uniform mat4 u_shadowMatrix;
 uniform vec4 u_shadow;  // enabled, soft, strength, texel size
 uniform int u_receiveShadows;
@@ -103,10 +112,7 @@ void main() {
             albedo.a = mix(albedo.a, 1.0, fresnel * 0.6);
         }
     }
-    if (u_fog.z > 0.5) {
-        float f = clamp((length(toEye) - u_fog.x) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0);
-        rgb = mix(rgb, u_fogColor, f);
-    }
+    rgb = ApplyFog(rgb, v_world);
     o_color = vec4(ToneMap(rgb * u_exposure), albedo.a);
 }
 )";
@@ -209,20 +215,12 @@ in vec4 v_color;
 in vec2 v_uv;
 in vec3 v_world;
 uniform int u_round;  // soft discs for particles, plain for ribbons
-uniform vec3 u_cameraPos;
-uniform vec4 u_fog;
-uniform vec3 u_fogColor;
 out vec4 o_color;
 void main() {
     float a = v_color.a;
     if (u_round != 0) a *= 1.0 - smoothstep(0.35, 1.0, length(v_uv));
     if (a < 0.004) discard;
-    vec3 rgb = v_color.rgb;
-    if (u_fog.z > 0.5) {
-        float f = clamp((length(u_cameraPos - v_world) - u_fog.x) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0);
-        rgb = mix(rgb, u_fogColor, f);
-    }
-    o_color = vec4(rgb, a);
+    o_color = vec4(ApplyFog(v_color.rgb, v_world), a);
 }
 )";
 
