@@ -92,6 +92,7 @@ void BM_RaceFramesOnTheSoftwareRenderer(benchmark::State& state) {
         Measure null;
         {
             app::race::HeadlessRace race(Options());
+            engine::Graphics::SetRenderWithoutDevice(true);
             if (!race.Load()) {
                 state.SkipWithError("the level did not load");
                 return;

@@ -36,6 +36,7 @@ struct FrameState {
     FrameStats building;
     std::map<int, RenderTexture*> temporaries;  // command-buffer temporaries by property id
     bool inFrame = false;
+    bool renderWithoutDevice = false;
 };
 
 FrameState& State() {
@@ -468,7 +469,13 @@ void RenderCamera(Camera& camera, bool isBase, RenderTexture* target, int target
 void InstallHookOnce() {
     // Hooks outlive global resets, so the render step is added once per process.
     static const bool installed = [] {
-        MainLoop::AddHook(LoopStage::Render, 0, [] { Graphics::RenderFrame(); });
+        MainLoop::AddHook(LoopStage::Render, 0, [] {
+            if (RenderDevice::Current().isNull() && !State().renderWithoutDevice) {
+                State().requests.clear();
+                return;
+            }
+            Graphics::RenderFrame();
+        });
         return true;
     }();
     (void)installed;
@@ -638,6 +645,10 @@ const FrameStats& Graphics::lastFrameStats() {
     return State().stats;
 }
 
+void Graphics::SetRenderWithoutDevice(bool render) {
+    State().renderWithoutDevice = render;
+}
+
 void Graphics::InstallFrameHook() {
     InstallHookOnce();
 }
@@ -648,6 +659,7 @@ void Graphics::Reset() {
     state.stats = FrameStats();
     state.building = FrameStats();
     state.temporaries.clear();
+    state.renderWithoutDevice = false;
 }
 
 bool SystemInfo::supportsComputeShaders() {

@@ -52,8 +52,11 @@ public:
     // Draws every camera now; the main loop does this once per frame at its render stage.
     static void RenderFrame();
     static const FrameStats& lastFrameStats();
-    // Makes the main loop render each frame (idempotent; cameras call it when enabled).
+    // Makes the main loop render each frame (idempotent; cameras call it when enabled). On the null
+    // device the frame only drops its draw requests unless SetRenderWithoutDevice(true): headless
+    // races spend nothing on pictures nobody sees.
     static void InstallFrameHook();
+    static void SetRenderWithoutDevice(bool render);
 
     static void Reset();
 };

@@ -21,8 +21,10 @@ void InstallHook() {
     // After the late update's behaviours and tweens (order 10), before particles and trails.
     static const bool installed = [] {
         MainLoop::AddHook(LoopStage::LateUpdate, 900, [] {
-            const auto brains = Brains();
-            for (CameraBrain* brain : brains) {
+            // By index: a brain's update never adds or removes brains, and a copy would allocate.
+            auto& brains = Brains();
+            for (std::size_t i = 0; i < brains.size(); ++i) {
+                CameraBrain* brain = brains[i];
                 brain->ManualUpdate(brain->ignoreTimeScale ? Time::unscaledDeltaTime() : Time::deltaTime());
             }
         });

@@ -155,8 +155,10 @@ void LookSystem::DressRoad(RoadEntity& road) {
                                            engine::Material::Default(), true);
         look->transform()->SetLocalPosition({0.0f, 0.0f, centre});
         look->GetComponent<engine::MeshRenderer>()->SetShadowCastingMode(engine::ShadowCastingMode::Off);
+        // The obstacles come with the segment's template: dressed once with it, not searched for
+        // every frame.
+        DressObstacles(road);
     }
-    DressObstacles(road);
 }
 
 void LookSystem::DressScene() {
@@ -177,12 +179,13 @@ void LookSystem::OnUpdate(float /*elapseSeconds*/, float /*realElapseSeconds*/) 
         // Which side a car is on comes from the list it is in: the player's components arrive later.
         for (const bool player : {true, false}) {
             for (const auto& [type, car] : player ? cars->LoadedPlayerCars() : cars->LoadedAiCars()) {
-                if (car && car->Available()) {
+                if (car && car->Available() && dressed.insert(car->gameObject()->GetInstanceID()).second) {
                     DressCar(*car, player);
                 }
             }
         }
-        if (CarIndicatorEntity* marker = cars->CarIndicator(); marker && marker->Available()) {
+        if (CarIndicatorEntity* marker = cars->CarIndicator();
+            marker && marker->Available() && dressed.insert(marker->gameObject()->GetInstanceID()).second) {
             engine::Transform* arrow = marker->transform()->Find("Arrow");
             engine::Transform* target = arrow ? arrow : marker->transform();
             if (!Dressed(*target)) {
@@ -192,7 +195,7 @@ void LookSystem::OnUpdate(float /*elapseSeconds*/, float /*realElapseSeconds*/) 
     }
     if (const RoadSystem* roads = RoadSystem::Get()) {
         for (RoadEntity* road : roads->AllRoadEntities()) {
-            if (road && road->Available()) {
+            if (road && road->Available() && dressed.insert(road->gameObject()->GetInstanceID()).second) {
                 DressRoad(*road);
             }
         }

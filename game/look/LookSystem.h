@@ -1,5 +1,7 @@
 #pragma once
 
+#include <unordered_set>
+
 #include "engine/scene/Behaviour.h"
 #include "game/core/SystemBase.h"
 
@@ -24,6 +26,11 @@ public:
 protected:
     void OnEnable() override;
     void OnUpdate(float elapseSeconds, float realElapseSeconds) override;
+
+private:
+    // Entities dressed already, by object instance id (never reused), so the frame check costs
+    // nothing.
+    std::unordered_set<int> dressed;
 };
 
 // Bends or cuts a crop's plant as its crop state says.

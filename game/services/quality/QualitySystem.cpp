@@ -93,12 +93,11 @@ void QualitySystem::ApplyConfig(const QualityConfig& config) {
 void QualitySystem::OnUpdate(float elapseSeconds, float realElapseSeconds) {
     // A hitch (a load, a pause in the debugger) says nothing about the device's speed.
     if (realElapseSeconds < 0.1f) {
-        frameElapseSeconds.push_back(realElapseSeconds);
-        if (static_cast<int>(frameElapseSeconds.size()) > SmoothFrameCount) {
-            frameElapseSeconds.pop_front();
-        }
-        const float mean = std::accumulate(frameElapseSeconds.begin(), frameElapseSeconds.end(), 0.0f) /
-                           static_cast<float>(frameElapseSeconds.size());
+        frameElapseSeconds[static_cast<std::size_t>(frameNext)] = realElapseSeconds;
+        frameNext = (frameNext + 1) % SmoothFrameCount;
+        frameCount = std::min(frameCount + 1, SmoothFrameCount);
+        const float mean = std::accumulate(frameElapseSeconds.begin(), frameElapseSeconds.begin() + frameCount, 0.0f) /
+                           static_cast<float>(frameCount);
         frameRate = static_cast<int>(std::lround(1.0f / std::max(mean, 1e-4f)));
     }
     if (hasCurrentConfig && currentQualityLevel < static_cast<int>(configs.size()) - 1) {

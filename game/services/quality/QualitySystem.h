@@ -1,6 +1,6 @@
 #pragma once
 
-#include <deque>
+#include <array>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -52,8 +52,10 @@ private:
 
     std::vector<QualityConfig> configs;
     float degradeCheckSeconds = 8.0f;
-    std::deque<float> frameElapseSeconds;
-    float frameElapseSum = 0.0f;
+    // The last frame times, at most SmoothFrameCount, in a ring (no allocation per frame).
+    std::array<float, SmoothFrameCount> frameElapseSeconds{};
+    int frameCount = 0;
+    int frameNext = 0;
     int frameRate = 60;
     bool recordingRaceFrameRate = false;
     float averageRaceFrameRate = 0.0f;

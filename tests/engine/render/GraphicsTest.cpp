@@ -70,7 +70,10 @@ TEST_F(GraphicsTest, SameMeshAndMaterialBatchIntoOneInstancedDrawAndCullingDrops
     EXPECT_EQ(stats.instancedDraws, 1);
     EXPECT_EQ(stats.triangles, 41);
     EXPECT_FALSE(behind->isVisible());
-    MainLoop::Step(1);  // the render stage runs each frame
+    MainLoop::Step(1);  // headless: the render stage draws nothing
+    EXPECT_EQ(device().lastFrameDraws().size(), 0u);
+    Graphics::SetRenderWithoutDevice(true);
+    MainLoop::Step(2);  // the render stage runs each frame
     ASSERT_EQ(device().lastFrameDraws().size(), 2u);
 }
 
