@@ -156,7 +156,7 @@ TEST_F(ResourceUtilityTest, ShippedSettingsLoadWithTheirDesignedValues) {
     EXPECT_LT(game->CycleStartLevel(), game->MaxLevel());
     EXPECT_EQ(game->SuccessGainCoin(), 100);
     EXPECT_FLOAT_EQ(game->PerfectChangeCarTime(), 1.0f);
-    EXPECT_FLOAT_EQ(game->PerfectChangeCarMaxSpeedUpRate(), 0.05f);
+    EXPECT_FLOAT_EQ(game->PerfectChangeCarMaxSpeedUpRate(), 0.03f);
     EXPECT_GT(game->CarFinishStopTime(), 0.0f);
     const auto& guide = game->GuideProperty();
     EXPECT_TRUE(guide.ShouldOpenGuideSystem());

@@ -225,7 +225,7 @@ protected:
 
 TEST_F(LevelOneRoadTest, CarsFindEverySegmentUnderThemAndTheRoadSurfaceAtGroundLevel) {
     const auto& roads = road->AllRoadEntities();
-    ASSERT_EQ(roads.size(), 8u);
+    ASSERT_EQ(roads.size(), 9u);  // start, seven middle segments, finish
     ASSERT_NE(road->StartRoad(), nullptr);
     EXPECT_EQ(road->LevelCarTypeSet().Items(), (std::vector<CarType>{CarType::SportsCar, CarType::Train}));
     EXPECT_NEAR(roads[0]->Entrance()->position().z, 0.0f, 1e-3f);  // the road begins at the origin
