@@ -11,7 +11,7 @@ struct RaceResult {
     unsigned seed = 0;
     bool finished = false;          // a car reached the finish before the time limit
     bool win = false;               // the player's car was first (both in the same frame count as a win)
-    std::string winner;             // "Player", "Npc", or "None" when nobody finished
+    std::string winner;             // "Player", "Npc", "Both" (same update) or "None" when nobody finished
     float raceSeconds = 0.0f;       // s from the start to the first car at the finish (the level timer)
     int changes = 0;                // the autopilot's change requests
     int perfectChanges = 0;         // of them judged perfect

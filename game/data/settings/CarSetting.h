@@ -8,7 +8,9 @@ namespace game {
 struct CarSpeedProperty {
     float baseSpeed = 50.0f;          // target speed, m/s along +Z
     float maxTorqueForce = 30000.0f;  // N at full push
-    // Push (or brake) fraction over how far the car still is from its target, 0..1.
+    // Fractions of the full force, each read at an argument clamped to 0..1. Below its target the
+    // car is pushed by speedUpCurve at speed / target speed (0 at rest, 1 at the target); at or
+    // above it, it is braked by speedDownCurve at (baseSpeed - speed) / baseSpeed.
     engine::AnimationCurve speedUpCurve = engine::AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 0.0f);
     engine::AnimationCurve speedDownCurve = engine::AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 0.0f);
 

@@ -4,6 +4,7 @@
 
 #include "TestTypes.h"
 #include "engine/assets/TypeRegistry.h"
+#include "support/ExpectError.h"
 
 namespace engine::testing {
 namespace {
@@ -161,12 +162,8 @@ TEST_F(TypeRegistryTest, AClosedEnumTakesOnlyItsValues) {
     ReadContext context;
     ReadValue(kind, Json(2), context);
     EXPECT_EQ(kind, ClosedKind::B);
-    try {
-        ReadValue(kind, Json(99), context);
-        ADD_FAILURE() << "no error";
-    } catch (const SerializationError& e) {
-        EXPECT_EQ(std::string(e.what()), "99 is not a ClosedKind (A, B)");
-    }
+    test::ExpectThrowWithMessage<SerializationError>([&] { ReadValue(kind, Json(99), context); },
+                                                     "99 is not a ClosedKind (A, B)");
 }
 
 TEST_F(TypeRegistryTest, ContentThatDoesNotFitNamesWhereAndWhat) {

@@ -11,6 +11,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tasks/Tasks.h"
+#include "support/ExpectError.h"
 
 namespace engine {
 namespace {
@@ -305,12 +306,7 @@ TEST_F(TaskTest, WhenAllWaitsForAllThenReportsTheFirstFault) {
     third.TrySetCanceled();
     MainLoop::Step(1, 0.02);
     ASSERT_TRUE(all.IsFaulted());
-    try {
-        all.GetResult();
-        FAIL() << "expected a throw";
-    } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "first");
-    }
+    test::ExpectThrowWithMessage<std::runtime_error>([&] { all.GetResult(); }, "first");
     first = {};
     second = {};
     all = {};

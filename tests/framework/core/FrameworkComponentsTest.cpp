@@ -7,6 +7,7 @@
 #include "framework/core/FrameworkComponents.h"
 #include "framework/core/GameFrameworkException.h"
 #include "framework/core/SoundComponent.h"
+#include "support/ExpectError.h"
 
 namespace framework {
 namespace {
@@ -24,12 +25,8 @@ TEST_F(FrameworkComponentsTest, ManagersAreFoundByKindWhileTheyLive) {
     EXPECT_EQ(FrameworkComponents::Find<BaseComponent>(FrameworkComponentKind::Base), base);
     EXPECT_EQ(FrameworkComponents::Find<SoundComponent>(FrameworkComponentKind::Sound), sound);
     EXPECT_EQ(FrameworkComponents::Find(FrameworkComponentKind::Resource), nullptr);
-    try {
-        object->AddComponent<BaseComponent>();
-        FAIL();
-    } catch (const GameFrameworkException& e) {
-        EXPECT_STREQ(e.what(), "Game framework component 'Base' already exists.");
-    }
+    test::ExpectThrowWithMessage<GameFrameworkException>([&] { object->AddComponent<BaseComponent>(); },
+                                                         "Game framework component 'Base' already exists.");
     engine::DestroyImmediate(object);
     EXPECT_EQ(FrameworkComponents::Find(FrameworkComponentKind::Base), nullptr);
 }

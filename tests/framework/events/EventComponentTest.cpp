@@ -12,6 +12,7 @@
 #include "framework/core/GameFrameworkException.h"
 #include "framework/events/EventComponent.h"
 #include "framework/events/EventTestArgs.h"
+#include "support/ExpectError.h"
 
 namespace framework::testing {
 namespace {
@@ -73,12 +74,8 @@ TEST_F(EventComponentTest, SeveralHandlersNoHandlerAndDuplicateRefusal) {
     engine::MainLoop::Step(1);
     EXPECT_EQ(log, (Log{"one:5", "two:5"}));
     EXPECT_EQ(bus->EventCount(), 0);
-    try {
-        bus->Subscribe(5, &one, &Listener::OnEvent);
-        FAIL();
-    } catch (const GameFrameworkException& e) {
-        EXPECT_STREQ(e.what(), "Event '5' not allow duplicate handler.");
-    }
+    test::ExpectThrowWithMessage<GameFrameworkException>([&] { bus->Subscribe(5, &one, &Listener::OnEvent); },
+                                                         "Event '5' not allow duplicate handler.");
     bus->Unsubscribe(5, &two, &Listener::OnEvent);
     EXPECT_EQ(bus->Count(5), 1);
 }

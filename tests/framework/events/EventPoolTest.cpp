@@ -8,6 +8,7 @@
 #include "framework/core/GameFrameworkException.h"
 #include "framework/events/EventPool.h"
 #include "framework/events/EventTestArgs.h"
+#include "support/ExpectError.h"
 
 namespace framework::testing {
 namespace {
@@ -36,12 +37,7 @@ protected:
 };
 
 void ExpectError(const std::function<void()>& call, const std::string& message) {
-    try {
-        call();
-        ADD_FAILURE() << "expected the error: " << message;
-    } catch (const GameFrameworkException& e) {
-        EXPECT_EQ(std::string(e.what()), message);
-    }
+    test::ExpectThrowWithMessage<GameFrameworkException>([&] { call(); }, message);
 }
 
 Handler On(Listener& listener) {

@@ -29,6 +29,7 @@
 #include "game/events/CarEventArgs.h"
 #include "game/services/quality/GameMainCamera.h"
 #include "game/services/quality/UICameraRenderFeature.h"
+#include "support/ExpectError.h"
 #include "tests/game/level/LevelTestSupport.h"
 
 namespace game::testing {
@@ -137,12 +138,9 @@ TEST_F(CameraRigTest, SwitchingTargetsTheLookAtPointAndSwitchingToTheCurrentShot
 TEST_F(CameraRigTest, ASecondRigCallWithoutSwitcherRaisesTheRigError) {
     CameraEntity* rig = LoadRig();
     rig->RemoveComponent(CameraSwitcher::UniqueId());
-    try {
-        rig->SwitchToVirtualCameraConfig(&rig->FollowCamera(), true, true);
-        FAIL() << "no error";
-    } catch (const GameLogicException& e) {
-        EXPECT_EQ(std::string(e.what()), "相机" + rig->Name() + "不包含组件CameraSwitcher");
-    }
+    test::ExpectThrowWithMessage<GameLogicException>(
+        [&] { rig->SwitchToVirtualCameraConfig(&rig->FollowCamera(), true, true); },
+        "相机" + rig->Name() + "不包含组件CameraSwitcher");
 }
 
 TEST_F(CameraRigTest, TrainTapThenAnotherTapShakesTwiceAndLeavesTheTrainNoiseOnce) {

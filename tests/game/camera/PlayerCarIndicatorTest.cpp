@@ -18,6 +18,7 @@
 #include "game/data/settings/GameSetting.h"
 #include "game/data/settings/SettingUtility.h"
 #include "game/entity/EntityUtility.h"
+#include "support/ExpectError.h"
 #include "tests/game/level/LevelTestSupport.h"
 
 namespace game::testing {
@@ -127,12 +128,8 @@ TEST_F(PlayerCarIndicatorTest, MarkerSpinsInPlaceWithoutACarAndJumpsToTheNewCarA
 
 TEST_F(PlayerCarIndicatorTest, ACarWithoutAnAnchorRaisesTheError) {
     PlayerCar() = MakeCar("Assets/Game/Car/BareCar.prefab", {0, 0, 0});
-    try {
-        behaviour->OnEntityUpdate(0.1f, 0.1f);
-        ADD_FAILURE() << "no error";
-    } catch (const GameLogicException& e) {
-        EXPECT_EQ(std::string(e.what()), "车辆" + PlayerCar()->Name() + "没有设置FloatingIndicatorPoint");
-    }
+    test::ExpectThrowWithMessage<GameLogicException>([&] { behaviour->OnEntityUpdate(0.1f, 0.1f); },
+                                                     "车辆" + PlayerCar()->Name() + "没有设置FloatingIndicatorPoint");
 }
 
 TEST_F(PlayerCarIndicatorTest, HidingTheMarkerDropsItsBehaviourAndStopsTheBob) {

@@ -282,12 +282,5 @@ TEST_F(CommonExtensionUtilityTest, SmallConversions) {
     EXPECT_EQ(values, (std::array<int, 3>{0, 0, 0}));
 }
 
-TEST_F(CommonExtensionUtilityTest, HideIgnoresNullAndNeedsTheEntitySystem) {
-    // Without an entity system the entity utility does nothing, so neither does Hide.
-    ExtensionUtility::Hide(nullptr);
-    ExtensionUtility::Hide(reinterpret_cast<GameEntityLogic*>(0x10));
-    SUCCEED();
-}
-
 }  // namespace
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "game/core/CommonReferencePool.h"
 #include "game/core/Exceptions.h"
 #include "game/core/SimpleObjectPool.h"
+#include "support/ExpectError.h"
 
 namespace game {
 namespace {
@@ -130,12 +131,8 @@ TEST_F(CommonReferencePoolTest, GetReturnsTheLastReleasedObjectOfThatTypeOrANewO
 
 TEST_F(CommonReferencePoolTest, ReleasingATypeNeverPooledRaisesWithItsShortName) {
     NeverPooled object;
-    try {
-        CommonReferencePool::Release(&object);
-        FAIL() << "expected an error";
-    } catch (const GameLogicException& e) {
-        EXPECT_STREQ(e.what(), "release object NeverPooled is not get from pool");
-    }
+    test::ExpectThrowWithMessage<GameLogicException>([&] { CommonReferencePool::Release(&object); },
+                                                     "release object NeverPooled is not get from pool");
 }
 
 TEST_F(CommonReferencePoolTest, ListsAreKeyedByTheExactDynamicType) {

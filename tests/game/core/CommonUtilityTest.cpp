@@ -17,6 +17,7 @@
 #include "framework/pool/ReferencePool.h"
 #include "game/core/CommonUtility.h"
 #include "game/core/Exceptions.h"
+#include "support/ExpectError.h"
 
 namespace game {
 namespace {
@@ -177,12 +178,9 @@ TEST_F(CommonUtilityTest, WorldPointToRectangleGoesThroughBothCameras) {
 
     // The located cameras, and the error without a main camera.
     CameraLocator::mainCamera = nullptr;
-    try {
-        CommonUtility::WorldPointToLocalPointInRectangle(canvas, Vector3::zero(), local);
-        FAIL() << "expected an error";
-    } catch (const GameLogicException& e) {
-        EXPECT_STREQ(e.what(), "场景中没有GameMainCamera");
-    }
+    test::ExpectThrowWithMessage<GameLogicException>(
+        [&] { CommonUtility::WorldPointToLocalPointInRectangle(canvas, Vector3::zero(), local); },
+        "场景中没有GameMainCamera");
     static engine::Camera* located = nullptr;
     located = main;
     CameraLocator::mainCamera = [] { return located; };

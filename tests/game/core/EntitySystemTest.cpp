@@ -9,6 +9,7 @@
 #include "game/entity/EntityGroupName.h"
 #include "game/entity/EntitySystem.h"
 #include "game/entity/EntityUtility.h"
+#include "game/entity/ExtensionUtility.h"
 #include "game/entity/GameEntity.h"
 #include "game/entity/GameEntityLogic.h"
 #include "support/GameFixture.h"
@@ -77,6 +78,27 @@ TEST_F(EntitySystemTest, HideByNonPositiveIdDoesNothing) {
     }
     EXPECT_TRUE(shown->Available());
     EntityUtility::HideEntity(shown);
+    EXPECT_FALSE(shown->Available());
+    EXPECT_FALSE(entityManager->HasEntity(1));
+}
+
+TEST_F(EntitySystemTest, HideIgnoresNullAndNeedsTheEntitySystem) {
+    auto* system = SystemBase::Create<EntitySystem>();
+    GameEntityLogic* shown = nullptr;
+    EntityUtility::ShowEntity("Crate", EntityGroupName::Road, [&](GameEntityLogic* logic) { shown = logic; });
+    ASSERT_TRUE(StepUntil([&] { return shown != nullptr; }));
+    ExtensionUtility::Hide(nullptr);
+    EXPECT_TRUE(shown->Available());
+
+    system->RemoveSelf();
+    Step();
+    ASSERT_EQ(EntitySystem::Get(), nullptr);
+    ExtensionUtility::Hide(shown);  // nobody to hide it
+    EXPECT_TRUE(shown->Available());
+    EXPECT_TRUE(entityManager->HasEntity(1));
+
+    SystemBase::Create<EntitySystem>();
+    ExtensionUtility::Hide(shown);
     EXPECT_FALSE(shown->Available());
     EXPECT_FALSE(entityManager->HasEntity(1));
 }

@@ -16,6 +16,7 @@
 #include "game/core/Exceptions.h"
 #include "game/core/Framework.h"
 #include "game/entity/GameEntityLogic.h"
+#include "support/ExpectError.h"
 
 namespace game {
 namespace {
@@ -171,12 +172,7 @@ TEST_F(KernelFrameworkTest, MembershipErrorsNameTheEntity) {
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.what);
-        try {
-            row.call();
-            ADD_FAILURE() << "expected " << row.message;
-        } catch (const GameLogicException& e) {
-            EXPECT_STREQ(e.what(), row.message);
-        }
+        test::ExpectThrowWithMessage<GameLogicException>([&] { row.call(); }, row.message);
         // Leave both sets empty for the next row.
         if (Framework::LateUpdateEntityCount() > 0) {
             Framework::RemoveLateUpdateEntity(&wheel);

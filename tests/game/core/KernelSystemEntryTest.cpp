@@ -15,6 +15,7 @@
 #include "game/core/SystemBase.h"
 #include "game/core/SystemEntry.h"
 #include "game/core/UniqueIdGenerator.h"
+#include "support/ExpectError.h"
 
 namespace game::testing {
 namespace {
@@ -118,12 +119,8 @@ TEST_F(KernelSystemEntryTest, RemovedTypeCanBeCreatedAgainInTheSameFrame) {
 TEST_F(KernelSystemEntryTest, DuplicateRegistrationNamesTheClassAndKeepsTheFirst) {
     SaveDataProbeSystem::freed = 0;
     SaveDataProbeSystem* first = SystemBase::Create<SaveDataProbeSystem>();
-    try {
-        SystemBase::Create<SaveDataProbeSystem>();
-        FAIL() << "a second system of one type must be refused";
-    } catch (const GameLogicException& e) {
-        EXPECT_STREQ(e.what(), "重复添加System. type SaveDataProbeSystem");
-    }
+    test::ExpectThrowWithMessage<GameLogicException>([&] { SystemBase::Create<SaveDataProbeSystem>(); },
+                                                     "重复添加System. type SaveDataProbeSystem");
     EXPECT_EQ(SaveDataProbeSystem::freed, 1);  // the refused one
     EXPECT_EQ(SaveDataProbeSystem::Get(), first);
     EXPECT_EQ(SystemEntry::LinkedSystemCount(), 1u);

@@ -24,6 +24,7 @@
 #include "game/flow/ProcedureGraphMetadata.h"
 #include "game/flow/UnloadLevelNode.h"
 #include "game/flow/UpgradePropertiesNode.h"
+#include "support/ExpectError.h"
 
 namespace game {
 namespace {
@@ -154,12 +155,8 @@ TEST_F(ProcedureFlowTest, UnconnectedPortRaisesWithTheFullTypeNameAndKeepsTheNod
     runner->StartProcedure();
     ProcedureNodeBase* running = GameProcedure::RunningNode();
     for (std::size_t i = 0; i < nodes.size(); ++i) {
-        try {
-            runner->ChangeProcedure(*nodes[i], 2);
-            ADD_FAILURE() << names[i] << ": expected an error";
-        } catch (const GameLogicException& e) {
-            EXPECT_EQ(std::string(e.what()), "流程game::" + names[i] + "的2号流程切换口,没有连接任何流程");
-        }
+        test::ExpectThrowWithMessage<GameLogicException>([&] { runner->ChangeProcedure(*nodes[i], 2); },
+                                                         "流程game::" + names[i] + "的2号流程切换口,没有连接任何流程");
         EXPECT_EQ(GameProcedure::RunningNode(), running);
     }
 }

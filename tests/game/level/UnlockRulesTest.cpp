@@ -11,6 +11,7 @@
 #include "game/flow/GameProcedure.h"
 #include "game/flow/LevelRacingNode.h"
 #include "game/level/UnlockRules.h"
+#include "support/ExpectError.h"
 
 namespace game {
 namespace {
@@ -112,12 +113,8 @@ TEST_F(UnlockRulesTest, NewCarUnlockLevelIsTheOneAfterTheUnlock) {
         EXPECT_EQ(type, c.type);
     }
     CarType type = CarType::Tank;
-    try {
-        GameUtility::IsInNewCarUnlockLevel(5, table, type);
-        ADD_FAILURE() << "no error";
-    } catch (const GameLogicException& e) {
-        EXPECT_STREQ(e.what(), "从LevelTable中解析unlockCarType出错");
-    }
+    test::ExpectThrowWithMessage<GameLogicException>([&] { GameUtility::IsInNewCarUnlockLevel(5, table, type); },
+                                                     "从LevelTable中解析unlockCarType出错");
 }
 
 TEST_F(UnlockRulesTest, LevelOneIsNoUnlockLevelWithoutReadingTheTable) {
@@ -146,12 +143,8 @@ TEST_F(UnlockRulesTest, FirstUnlockCarAndItsErrors) {
     };
     for (const auto& f : failures) {
         SCOPED_TRACE(f.name);
-        try {
-            GameUtility::GetFirstUnlockCar(f.maxLevel, f.table);
-            ADD_FAILURE() << "no error";
-        } catch (const GameLogicException& e) {
-            EXPECT_STREQ(e.what(), f.message);
-        }
+        test::ExpectThrowWithMessage<GameLogicException>([&] { GameUtility::GetFirstUnlockCar(f.maxLevel, f.table); },
+                                                         f.message);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "game/ui/forms/BlackForm.h"
 #include "game/ui/forms/CommonForm.h"
 #include "game/ui/forms/LoadingForm.h"
+#include "support/ExpectError.h"
 
 namespace test {
 namespace {
@@ -38,19 +39,11 @@ TEST_F(UISystemTest, ClosingRightAfterTheOpenRequestLeavesTheFormOpen) {
 
 TEST_F(UISystemTest, OpenErrorsNameTheForm) {
     OpenAndWait(LoadingForm::UniqueId());
-    try {
-        ui->OpenForm(LoadingForm::UniqueId());
-        FAIL();
-    } catch (const game::GameLogicException& e) {
-        EXPECT_STREQ(e.what(), "重复打开UI界面： LoadingForm");
-    }
+    test::ExpectThrowWithMessage<game::GameLogicException>([&] { ui->OpenForm(LoadingForm::UniqueId()); },
+                                                           "重复打开UI界面： LoadingForm");
     const int unknown = game::UniqueIdGenerator::GetUniqueId();
-    try {
-        ui->OpenForm(unknown);
-        FAIL();
-    } catch (const game::GameLogicException& e) {
-        EXPECT_EQ(std::string(e.what()), "无法打开UI: " + std::to_string(unknown));
-    }
+    test::ExpectThrowWithMessage<game::GameLogicException>([&] { ui->OpenForm(unknown); },
+                                                           "无法打开UI: " + std::to_string(unknown));
     std::string name;
     int depth = 0;
     EXPECT_FALSE(game::UIConfig::GetUiAssetNameAndDepth(unknown + 1000, name, depth));

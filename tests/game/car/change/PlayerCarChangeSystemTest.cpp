@@ -13,6 +13,7 @@
 #include "game/car/engine/CarFixedAtStart.h"
 #include "game/core/Exceptions.h"
 #include "game/data/settings/CarSetting.h"
+#include "support/ExpectError.h"
 #include "tests/game/car/change/ChangeTestSupport.h"
 
 namespace game::testing {
@@ -89,18 +90,10 @@ TEST_F(PlayerCarChangeSystemTest, AFirstRoadEntryThatIsNoStartSegmentRaisesTheEr
     auto* levelCars = SystemBase::Create<LevelCarSystem>();
     Await(levelCars->LoadAsync());
     const std::string expected = "第一个道路模块" + RoadAt(0)->Name() + "不是StartRoadEntity";
-    try {
-        SystemBase::Create<PlayerCarChangeSystem>(levelCars->Race());
-        ADD_FAILURE() << "no error for the player";
-    } catch (const GameLogicException& e) {
-        EXPECT_EQ(e.what(), expected);
-    }
-    try {
-        SystemBase::Create<AiCarChangeSystem>(levelCars->Race());
-        ADD_FAILURE() << "no error for the opponent";
-    } catch (const GameLogicException& e) {
-        EXPECT_EQ(e.what(), expected);
-    }
+    test::ExpectThrowWithMessage<GameLogicException>(
+        [&] { SystemBase::Create<PlayerCarChangeSystem>(levelCars->Race()); }, expected);
+    test::ExpectThrowWithMessage<GameLogicException>([&] { SystemBase::Create<AiCarChangeSystem>(levelCars->Race()); },
+                                                     expected);
     // The spawn point is read before anything changes: the first cars stay parked.
     for (const auto& [type, car] : LevelCarSystem::Get()->LoadedPlayerCars()) {
         EXPECT_FALSE(car->gameObject()->activeSelf()) << CarTypeName(type);

@@ -11,6 +11,7 @@
 #include "game/car/wheels/CarGroundSurfaceDetector.h"
 #include "game/core/Exceptions.h"
 #include "game/events/CarEventArgs.h"
+#include "support/ExpectError.h"
 #include "tests/game/car/engine/MotionTestWorld.h"
 
 namespace game::motiontest {
@@ -173,12 +174,7 @@ TEST_F(CarRoadDetectorTest, ARoadVolumeWithoutItsLinkIsAContentError) {
     };
     for (const auto& c : cases) {
         CarEntity* car = CreateCar({.position = {0, 1, c.z}});
-        try {
-            car->AddComponent<CarRoadDetector>();
-            ADD_FAILURE() << "no error for " << c.message;
-        } catch (const GameLogicException& e) {
-            EXPECT_STREQ(e.what(), c.message);
-        }
+        test::ExpectThrowWithMessage<GameLogicException>([&] { car->AddComponent<CarRoadDetector>(); }, c.message);
     }
 }
 
