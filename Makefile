@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build play test bench balance sanitize clean
+.PHONY: deps configure build play test release bench balance sanitize clean
 
 deps:
 	@scripts/deps.sh
@@ -17,10 +17,20 @@ build: configure
 play: build
 	@scripts/play.sh $(BUILD)
 
+# The tests, then the checks that keep the code clean: no include circle between game folders,
+# the tree formatted, every header compiling on its own, no clang-tidy finding.
 test: build
-	@scripts/include_cycles.py
-	@cmake --build $(BUILD) -j $(JOBS) --target header_check
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@scripts/include_cycles.py
+	@scripts/check_format.sh
+	@cmake --build $(BUILD) -j $(JOBS) --target header_check
+	@scripts/tidy.py $(BUILD) $(JOBS)
+
+# The shipped optimisation (Release, warnings as errors) built and tested in its own tree; CI runs it
+# after `make test`.
+release:
+	@$(MAKE) build BUILD=build-release CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Release -DRACER_BUILD_BENCH=OFF"
+	@cd build-release && ctest --output-on-failure -j $(JOBS)
 
 bench: build
 	@scripts/bench.sh $(BUILD)
@@ -31,7 +41,8 @@ balance: build
 
 # The tests once more with address and undefined-behaviour sanitizers.
 sanitize:
-	@$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DRACER_SANITIZE=ON -DRACER_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug"
+	@$(MAKE) build BUILD=build-asan CMAKE_FLAGS="-DRACER_SANITIZE=ON -DRACER_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug"
+	@cd build-asan && ctest --output-on-failure -j $(JOBS)
 
 # libFuzzer targets (clang, sources instrumented with address and undefined-behaviour sanitizers),
 # each run for FUZZ_SECONDS (default 60). Not part of `make test`, which runs the kept corpora once.
@@ -42,4 +53,4 @@ fuzz: deps
 	@FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz.sh build-fuzz
 
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz
+	rm -rf $(BUILD) build-asan build-fuzz build-release

@@ -176,9 +176,18 @@ HeadlessRace::HeadlessRace(RaceOptions raceOptions) : options(std::move(raceOpti
 }
 
 HeadlessRace::~HeadlessRace() {
-    watch->StopListening();
-    UnloadLevel();
-    engine::ResetGlobalState();
+    // A destructor must not throw: a failing teardown is logged, and the reset still runs.
+    try {
+        watch->StopListening();
+        UnloadLevel();
+    } catch (const std::exception& e) {
+        engine::Debug::LogException(e);
+    }
+    try {
+        engine::ResetGlobalState();
+    } catch (const std::exception& e) {
+        engine::Debug::LogException(e);
+    }
     watch.reset();
     if (!temporaryDataDir.empty()) {
         std::error_code ignored;

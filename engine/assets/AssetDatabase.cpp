@@ -228,7 +228,7 @@ void LogFailureOnce(const std::string& path, const std::string& reason) {
 }  // namespace
 
 std::filesystem::path AssetDatabase::DefaultContentRoot() {
-    const std::filesystem::path besideExecutable = ExecutableDirectory() / "content";
+    std::filesystem::path besideExecutable = ExecutableDirectory() / "content";
     std::error_code error;
     if (!ExecutableDirectory().empty() && std::filesystem::is_directory(besideExecutable, error)) {
         return besideExecutable;

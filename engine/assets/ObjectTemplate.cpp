@@ -1,5 +1,7 @@
 #include "engine/assets/ObjectTemplate.h"
 
+#include <fmt/format.h>
+
 #include <set>
 
 #include "engine/assets/LayerNames.h"
@@ -119,7 +121,7 @@ private:
             } else if (key == "enabled") {
                 ReadValue(component.enabled, value, context_);
             } else if (!component.type->FindField(key)) {
-                context_.Fail("unknown field \"" + key + "\" in type " + typeName);
+                context_.Fail(fmt::format("unknown field \"{}\" in type {}", key, typeName));
             } else {
                 component.fields[key] = value;
             }

@@ -13,7 +13,8 @@ namespace engine {
 class Prefab;
 
 // One component of an object template: its registered type and the JSON of its fields.
-struct ComponentTemplate {
+// The implicit moves throw nothing (the JSON value's move is noexcept); the check cannot see it.
+struct ComponentTemplate {  // NOLINT(bugprone-exception-escape)
     const TypeInfo* type = nullptr;
     std::string id;  // for in-template references; empty when none
     bool enabled = true;

@@ -498,12 +498,10 @@ template <class F>
 Json WriteValue(const F& value, WriteContext& context) {
     if constexpr (detail::HasValueCodec<F>) {
         return ValueCodec<F>::Write(value, context);
-    } else if constexpr (std::is_same_v<F, bool> || std::is_integral_v<F>) {
+    } else if constexpr (std::is_same_v<F, bool> || std::is_integral_v<F> || std::is_same_v<F, std::string>) {
         return value;
     } else if constexpr (std::is_floating_point_v<F>) {
         return detail::WriteFloating(static_cast<double>(value));
-    } else if constexpr (std::is_same_v<F, std::string>) {
-        return value;
     } else if constexpr (std::is_enum_v<F>) {
         return detail::WriteEnum(typeid(F), static_cast<std::int64_t>(value));
     } else if constexpr (std::is_pointer_v<F>) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include "engine/core/Application.h"
@@ -73,7 +74,7 @@ void RunFixedSteps(float scaledDelta) {
     s.accumulator += scaledDelta;
     const float step = Time::fixedDeltaTime();
     // Never run more steps than the maximum delta allows, even after a time-scale jump.
-    const int maxSteps = std::max(1, static_cast<int>(Time::maximumDeltaTime() / step + 0.5f) + 1);
+    const int maxSteps = std::max(1, static_cast<int>(std::lround(Time::maximumDeltaTime() / step)) + 1);
     int steps = 0;
     while (s.accumulator + 1e-6 >= step && steps < maxSteps) {
         s.accumulator -= step;

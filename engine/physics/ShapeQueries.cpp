@@ -264,7 +264,7 @@ void ForEachPart(const btCollisionObject* object, PartFn&& fn) {
 struct RayPolicy : btDbvt::ICollide {
     using btDbvt::ICollide::Process;
     explicit RayPolicy(RayState& s) : state(s) {}
-    void Process(const btDbvtNode* leaf) {
+    void Process(const btDbvtNode* leaf) override {
         const auto* object =
             static_cast<const btCollisionObject*>(static_cast<btBroadphaseProxy*>(leaf->data)->m_clientObject);
         ForEachPart(object, [&](Collider* c, const btCollisionShape* shape, const btTransform& pose) {
@@ -390,7 +390,7 @@ bool ShapeOverlapsBox(OverlapState& s, const btCollisionShape* shape, const btTr
 struct OverlapPolicy : btDbvt::ICollide {
     using btDbvt::ICollide::Process;
     explicit OverlapPolicy(OverlapState& s) : state(s) {}
-    void Process(const btDbvtNode* leaf) {
+    void Process(const btDbvtNode* leaf) override {
         const auto* object =
             static_cast<const btCollisionObject*>(static_cast<btBroadphaseProxy*>(leaf->data)->m_clientObject);
         ForEachPart(object, [&](Collider* c, const btCollisionShape* shape, const btTransform& pose) {

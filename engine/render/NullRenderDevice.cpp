@@ -1,6 +1,7 @@
 #include "engine/render/NullRenderDevice.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GlobalState.h"
 #include "engine/render/Material.h"
@@ -82,10 +83,10 @@ bool NullRenderDevice::ReadTexturePixels(const RenderTexture& texture, std::vect
         for (int x = 0; x < texture.width(); ++x) {
             const Color c = texture.GetPixel(x, texture.height() - 1 - y);
             const std::size_t i = (static_cast<std::size_t>(y) * texture.width() + x) * 4;
-            rgba[i] = static_cast<std::uint8_t>(std::clamp(c.r, 0.0f, 1.0f) * 255.0f + 0.5f);
-            rgba[i + 1] = static_cast<std::uint8_t>(std::clamp(c.g, 0.0f, 1.0f) * 255.0f + 0.5f);
-            rgba[i + 2] = static_cast<std::uint8_t>(std::clamp(c.b, 0.0f, 1.0f) * 255.0f + 0.5f);
-            rgba[i + 3] = static_cast<std::uint8_t>(std::clamp(c.a, 0.0f, 1.0f) * 255.0f + 0.5f);
+            rgba[i] = static_cast<std::uint8_t>(std::lround(std::clamp(c.r, 0.0f, 1.0f) * 255.0f));
+            rgba[i + 1] = static_cast<std::uint8_t>(std::lround(std::clamp(c.g, 0.0f, 1.0f) * 255.0f));
+            rgba[i + 2] = static_cast<std::uint8_t>(std::lround(std::clamp(c.b, 0.0f, 1.0f) * 255.0f));
+            rgba[i + 3] = static_cast<std::uint8_t>(std::lround(std::clamp(c.a, 0.0f, 1.0f) * 255.0f));
         }
     }
     return true;

@@ -101,7 +101,8 @@ requires(sizeof...(Ts) > 0 && (!std::is_void_v<Ts> && ...)) Task<std::tuple<Ts..
 template <class T>
 Task<T> WithCancellation(Task<T> task, CancellationToken token) {
     if (!task.IsCompleted()) {
-        co_await WaitUntil([&task] { return task.IsCompleted(); }, std::move(token));
+        // A copy (a token is a shared handle): a move inside co_await reads as a use after it.
+        co_await WaitUntil([&task] { return task.IsCompleted(); }, token);
     }
     if constexpr (std::is_void_v<T>) {
         co_await task;

@@ -33,7 +33,7 @@ std::map<std::string, std::unique_ptr<Font>, std::less<>>& Faces() {
 
 std::filesystem::path FindFontFile(std::string_view name) {
     std::error_code ec;
-    const std::filesystem::path direct(name);
+    std::filesystem::path direct(name);
     if (direct.extension() == ".ttf" && std::filesystem::is_regular_file(direct, ec)) {
         return direct;
     }

@@ -207,8 +207,9 @@ void SceneComponent::StepLoads() {
 }
 
 void SceneComponent::Build(Loading& load) {
+    const Loading* slot = &load;
     Loading taken = std::move(load);
-    std::erase_if(loading, [&](const Loading& l) { return &l == &load; });
+    std::erase_if(loading, [slot](const Loading& l) { return &l == slot; });
     engine::Scene* scene = nullptr;
     try {
         scene = engine::InstantiateScene(*taken.asset);

@@ -94,7 +94,8 @@ public:
     void return_void() noexcept {}
     void unhandled_exception() noexcept { error = std::current_exception(); }
 
-    std::suspend_always yield_value(std::nullptr_t) noexcept {
+    // Making the empty alternative throws nothing, whatever the check assumes of emplace.
+    std::suspend_always yield_value(std::nullptr_t) noexcept {  // NOLINT(bugprone-exception-escape)
         slot.emplace<std::monostate>();
         return {};
     }

@@ -45,6 +45,8 @@ using CarEffectGetterResult = std::conditional_t<std::is_pointer_v<T>, T, const 
 
 // One interface per effect kind; a vehicle class offers an effect by deriving from its interface,
 // whose getter reads the car's slot. The road-effect updater skips kinds a vehicle does not offer.
+// (A type argument cannot be parenthesised inside a template argument list.)
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define RACER_CAR_EFFECT_INTERFACE(Interface, Getter, Type, slot)         \
     class Interface : public virtual CarEffectSlots {                     \
     public:                                                               \
@@ -54,6 +56,7 @@ using CarEffectGetterResult = std::conditional_t<std::is_pointer_v<T>, T, const 
         Interface() = default;                                            \
         ~Interface() = default;                                           \
     };
+// NOLINTEND(bugprone-macro-parentheses)
 RACER_CAR_EFFECTS(RACER_CAR_EFFECT_INTERFACE)
 #undef RACER_CAR_EFFECT_INTERFACE
 

@@ -30,13 +30,11 @@ std::size_t ElementEnd(const std::u32string& cps, std::size_t start) {
     if (IsControl(first)) return end;
     if (IsRegionalIndicator(first) && end < cps.size() && IsRegionalIndicator(cps[end])) ++end;
     while (end < cps.size()) {
-        if (cps[end - 1] == zeroWidthJoiner && !IsControl(cps[end])) {
-            ++end;
-        } else if (IsExtender(cps[end])) {
-            ++end;
-        } else {
+        const bool joined = cps[end - 1] == zeroWidthJoiner && !IsControl(cps[end]);
+        if (!joined && !IsExtender(cps[end])) {
             break;
         }
+        ++end;
     }
     return end;
 }
