@@ -4,12 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdint>
-#include <cstdlib>
-#include <new>
 #include <utility>
 
+#include "bench/support/CountingAllocator.h"
 #include "engine/core/GlobalState.h"
 #include "engine/core/MainLoop.h"
 #include "engine/scene/Behaviour.h"
@@ -18,96 +15,6 @@
 #include "game/core/SystemBase.h"
 #include "game/core/SystemEntry.h"
 #include "game/events/GameStateEventArgs.h"
-
-namespace {
-
-std::atomic<std::uint64_t> allocations{0};
-
-void* Allocate(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-
-void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    const auto align = static_cast<std::size_t>(alignment);
-    return std::aligned_alloc(align, (size + align - 1) / align * align);
-}
-
-}  // namespace
-
-// The replacements pair malloc with free themselves; GCC cannot see that through new and delete.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    if (void* p = Allocate(size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return Allocate(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return Allocate(size);
-}
-void* operator new(std::size_t size, std::align_val_t alignment) {
-    if (void* p = AllocateAligned(size, alignment)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size, std::align_val_t alignment) {
-    return operator new(size, alignment);
-}
-void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
-    return AllocateAligned(size, alignment);
-}
-void* operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
-    return AllocateAligned(size, alignment);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -166,8 +73,8 @@ framework::EventComponent* MakeBus(CoinListener& listener) {
     return bus;
 }
 
-void ReportAllocations(benchmark::State& state, std::uint64_t before) {
-    const auto counted = static_cast<double>(allocations.load(std::memory_order_relaxed) - before);
+void ReportAllocations(benchmark::State& state, long before) {
+    const auto counted = static_cast<double>(bench::Allocations() - before);
     state.counters["allocs_per_frame"] = benchmark::Counter(counted, benchmark::Counter::kAvgIterations);
 }
 
@@ -178,7 +85,7 @@ void BM_KernelTick50Systems(benchmark::State& state) {
     for (int i = 0; i < kWarmUpFrames; ++i) {
         engine::BehaviourCalls::Update(*kernel);
     }
-    const std::uint64_t before = allocations.load();
+    const long before = bench::Allocations();
     for (auto _ : state) {
         engine::BehaviourCalls::Update(*kernel);
     }
@@ -196,7 +103,7 @@ void BM_Bus1000EventsFiredAndDelivered(benchmark::State& state) {
         FireEvents(*bus, nullptr);
         engine::BehaviourCalls::Update(*bus);
     }
-    const std::uint64_t before = allocations.load();
+    const long before = bench::Allocations();
     for (auto _ : state) {
         FireEvents(*bus, nullptr);
         engine::BehaviourCalls::Update(*bus);
@@ -218,7 +125,7 @@ void BM_FrameWithKernelAndBus(benchmark::State& state) {
     CreateSystems(std::make_integer_sequence<int, kSystems - 1>());
     game::SystemBase::Create<FiringSystem>(bus);
     engine::MainLoop::Step(kWarmUpFrames);
-    const std::uint64_t before = allocations.load();
+    const long before = bench::Allocations();
     for (auto _ : state) {
         engine::MainLoop::Step(1);
     }

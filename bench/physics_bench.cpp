@@ -4,63 +4,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 
+#include "bench/support/CountingAllocator.h"
 #include "engine/core/GlobalState.h"
 #include "engine/jobs/NativeArray.h"
 #include "engine/physics/RaycastCommand.h"
 #include "support/PhysicsWorld.h"
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-// Out of line so the compiler does not pair the replaced operator new with free() and warn.
-[[gnu::noinline]] void Release(void* p) noexcept {
-    std::free(p);
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void* operator new(std::size_t size, std::align_val_t align) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    const std::size_t a = static_cast<std::size_t>(align);
-    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    Release(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    Release(p);
-}
-void operator delete[](void* p) noexcept {
-    Release(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    Release(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    Release(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    Release(p);
-}
 
 namespace {
 
@@ -175,11 +125,11 @@ void BM_PhysicsStepTwoCars(benchmark::State& state) {
         car.body->gameObject()->AddComponent<GateCounter>();
     }
     test::Simulate(3.0f);  // settle on the springs and warm every buffer
-    const long before = allocations.load();
+    const long before = bench::Allocations();
     for (auto _ : state) {
         test::Step(1);
     }
-    const long allocated = allocations.load() - before;
+    const long allocated = bench::Allocations() - before;
     state.counters["allocs_per_step"] = static_cast<double>(allocated) / static_cast<double>(state.iterations());
     // The cars must still be on their wheels for the numbers to mean anything.
     int gates = 0;

@@ -9,149 +9,23 @@
 // vehicle change in the last seconds), most frequent first (addresses; resolve them with addr2line -f -C -e
 // race_bench).
 
-#include <LinearMath/btAlignedAllocator.h>
 #include <benchmark/benchmark.h>
-#include <execinfo.h>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <array>
-#include <atomic>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "app/race/HeadlessRace.h"
+#include "bench/support/CountingAllocator.h"
 #include "engine/core/MainLoop.h"
 #include "game/car/CarEntity.h"
 #include "game/car/change/AiCarChangeSystem.h"
 #include "game/car/change/PlayerCarChangeSystem.h"
-
-namespace {
-
-std::atomic<long> allocations{0};
-std::atomic<long> bulletAllocations{0};
-bool counting = false;  // only during race frames
-bool tracing = false;
-
-// Call stacks of counted allocations, in fixed tables so that recording allocates nothing: those of
-// the frame being stepped, merged into the race's once the frame turns out to be steady.
-struct Site {
-    std::array<void*, 12> frames{};
-    int depth = 0;
-    long count = 0;
-};
-std::array<Site, 256> sites;
-std::array<Site, 64> frameSites;
-int frameSiteCount = 0;
-thread_local bool inTrace = false;
-
-void Trace() {
-    if (!tracing || inTrace || frameSiteCount == static_cast<int>(frameSites.size())) {
-        return;
-    }
-    inTrace = true;
-    Site& probe = frameSites[frameSiteCount++];
-    probe.depth = backtrace(probe.frames.data(), static_cast<int>(probe.frames.size()));
-    probe.count = 1;
-    inTrace = false;
-}
-
-// Keeps the stacks of the frame just stepped when it was steady, and forgets them otherwise.
-void EndFrameTrace(bool steady) {
-    for (int i = 0; steady && i < frameSiteCount; ++i) {
-        const Site& probe = frameSites[i];
-        for (Site& site : sites) {
-            if (site.count == 0) {
-                site = probe;
-                break;
-            }
-            if (site.depth == probe.depth && site.frames == probe.frames) {
-                ++site.count;
-                break;
-            }
-        }
-    }
-    frameSiteCount = 0;
-}
-
-void Count() {
-    if (counting) {
-        allocations.fetch_add(1, std::memory_order_relaxed);
-        Trace();
-    }
-}
-
-// Out of line so the compiler does not pair the replaced operator new with free() and warn.
-[[gnu::noinline]] void Release(void* p) noexcept {
-    std::free(p);
-}
-
-// Bullet aligns within what this returns.
-void* BulletAlloc(size_t size) {
-    if (counting) {
-        bulletAllocations.fetch_add(1, std::memory_order_relaxed);
-    }
-    return std::malloc(size ? size : 1);
-}
-void BulletFree(void* p) {
-    std::free(p);
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    Count();
-    if (void* p = std::malloc(size ? size : 1)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void* operator new(std::size_t size, std::align_val_t align) {
-    Count();
-    const std::size_t a = static_cast<std::size_t>(align);
-    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size, std::align_val_t align) {
-    return operator new(size, align);
-}
-void operator delete(void* p) noexcept {
-    Release(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    Release(p);
-}
-void operator delete[](void* p) noexcept {
-    Release(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    Release(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    Release(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    Release(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    Release(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    Release(p);
-}
 
 namespace {
 
@@ -162,19 +36,6 @@ using Clock = std::chrono::steady_clock;
 
 // A change's smoke and right-change effect run for 2 s of real time; a little margin on top.
 constexpr double kChangeEffectsSeconds = 2.5;
-
-void PrintAllocationSites() {
-    std::sort(sites.begin(), sites.end(), [](const Site& a, const Site& b) { return a.count > b.count; });
-    for (const Site& site : sites) {
-        if (site.count == 0) {
-            break;
-        }
-        std::fprintf(stderr, "--- %ld allocations from:\n", site.count);
-        std::fflush(stderr);
-        backtrace_symbols_fd(site.frames.data(), site.depth, STDERR_FILENO);
-    }
-    sites = {};
-}
 
 // One race per iteration; the race frames are timed by hand, the load is not.
 void RaceBench(benchmark::State& state, Autoplay autoplay) {
@@ -207,20 +68,20 @@ void RaceBench(benchmark::State& state, Autoplay autoplay) {
             physicsSeconds += std::chrono::duration<double>(Clock::now() - stepStart).count();
             ++physicsSteps;
         });
-        allocations = 0;
-        bulletAllocations = 0;
-        counting = true;
+        const long allocationsBefore = bench::Allocations();
+        const long bulletAllocationsBefore = bench::BulletAllocations();
+        bench::SetCounting(true);
         const auto start = Clock::now();
         const game::CarEntity* playerCar = nullptr;
         const game::CarEntity* npcCar = nullptr;
         long lastChangeFrame = 0;
         for (long frame = 0;; ++frame) {
-            const long before = allocations + bulletAllocations;
+            const long before = bench::Allocations() + bench::BulletAllocations();
             const bool running = race.StepFrame();
-            const long made = allocations + bulletAllocations - before;
+            const long made = bench::Allocations() + bench::BulletAllocations() - before;
             framesAllocating += made > 0 ? 1 : 0;
             if (!running) {
-                EndFrameTrace(false);
+                bench::EndFrameTrace(false);
                 break;
             }
             // A change (either side) and its effects allocate for a while; the frames after that
@@ -231,25 +92,25 @@ void RaceBench(benchmark::State& state, Autoplay autoplay) {
                 playerCar = p;
                 npcCar = n;
                 lastChangeFrame = frame;
-                EndFrameTrace(false);
+                bench::EndFrameTrace(false);
             } else if ((frame - lastChangeFrame) * options.frameSeconds > kChangeEffectsSeconds) {
                 ++quietFrames;
                 quietAllocations += made;
-                EndFrameTrace(true);
+                bench::EndFrameTrace(true);
             } else {
-                EndFrameTrace(false);
+                bench::EndFrameTrace(false);
             }
         }
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        counting = false;
+        bench::SetCounting(false);
         engine::MainLoop::RemoveHook(before);
         engine::MainLoop::RemoveHook(after);
         state.SetIterationTime(seconds);
         wall += seconds;
         simulated += race.Result().frames * options.frameSeconds;
         frames += race.Result().frames;
-        counted += allocations;
-        bulletCounted += bulletAllocations;
+        counted += bench::Allocations() - allocationsBefore;
+        bulletCounted += bench::BulletAllocations() - bulletAllocationsBefore;
         changes += race.Result().changes;
     }
     state.counters["simSecondsPerWallSecond"] = simulated / wall;
@@ -263,8 +124,8 @@ void RaceBench(benchmark::State& state, Autoplay autoplay) {
         static_cast<double>(framesAllocating) / static_cast<double>(state.iterations());
     state.counters["changesPerRace"] = static_cast<double>(changes) / static_cast<double>(state.iterations());
     state.counters["bulletAllocsPerFrame"] = static_cast<double>(bulletCounted) / static_cast<double>(frames);
-    if (tracing) {
-        PrintAllocationSites();
+    if (bench::Tracing()) {
+        bench::PrintAllocationSites();
     }
 }
 
@@ -355,9 +216,8 @@ BENCHMARK(RaceProcessPinned)->Arg(14)->Arg(30)->Iterations(5)->UseManualTime()->
 }  // namespace
 
 int main(int argc, char** argv) {
-    const char* trace = std::getenv("RACER_ALLOC_TRACE");
-    tracing = trace && std::string(trace) == "1";
-    btAlignedAllocSetCustom(BulletAlloc, BulletFree);
+    bench::SetCounting(false);  // only during race frames
+    bench::CountBulletAllocations();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
