@@ -1,11 +1,11 @@
 #include "game/car/CarAssembly.h"
 
-#include "engine/core/GlobalState.h"
 #include "game/car/BigFeetCarEntity.h"
 #include "game/car/CarEntity.h"
 #include "game/car/HarvesterEntity.h"
 #include "game/car/HovercraftEntity.h"
 #include "game/car/PlayerCar.h"
+#include "game/car/RaceContext.h"
 #include "game/car/SnowBikeEntity.h"
 #include "game/car/TankEntity.h"
 #include "game/car/abilities/BigFeetCarSuspensionAnimation.h"
@@ -31,8 +31,6 @@
 #include "game/car/wheels/CarGroundSurfaceDetector.h"
 #include "game/car/wheels/CarWheelBottomOutHandle.h"
 #include "game/car/wheels/WheelSuspensionViewSync.h"
-#include "game/level/CarTypeSet.h"
-#include "game/level/LevelRoadSystem.h"
 
 namespace game::GameUtility {
 namespace {
@@ -42,16 +40,6 @@ CarComponentStep Step() {
     return CarComponentStep{T::UniqueId(), [](CarEntity& car) { car.AddComponent<T>(); }};
 }
 
-const CarTypeSet* LevelRoadSystemCarTypeSet() {
-    const LevelRoadSystem* road = LevelRoadSystem::Get();
-    return road ? &road->LevelCarTypeSet() : nullptr;
-}
-
-LevelCarTypeSetSource levelCarTypeSetSource = &LevelRoadSystemCarTypeSet;
-
-const engine::GlobalResetRegistrar resetLink(engine::ResetOrder::Game,
-                                             [] { levelCarTypeSetSource = &LevelRoadSystemCarTypeSet; });
-
 void Attach(CarEntity& car, const std::vector<CarComponentStep>& steps) {
     for (const CarComponentStep& step : steps) {
         step.attach(car);
@@ -59,15 +47,6 @@ void Attach(CarEntity& car, const std::vector<CarComponentStep>& steps) {
 }
 
 }  // namespace
-
-LevelCarTypeSetSource& LevelCarTypeSetLink() {
-    return levelCarTypeSetSource;
-}
-
-bool LevelCarTypeSetContains(CarType type) {
-    const CarTypeSet* set = levelCarTypeSetSource ? levelCarTypeSetSource() : nullptr;
-    return set && set->Contains(type);
-}
 
 std::vector<CarComponentStep> CarReadyComponentSteps(const CarEntity& carEntity, bool isPlayer) {
     const CarType type = carEntity.CarType();
@@ -106,7 +85,7 @@ std::vector<CarComponentStep> CarGameStartComponentSteps(const CarEntity& carEnt
     steps.push_back(Step<CarFixedInRoadForwardPlane>());
     steps.push_back(Step<CarFinishRoadBannerBreaker>());
     // In a level with water every car reacts to it, not only the hovercraft.
-    if (LevelCarTypeSetContains(CarType::Hovercraft)) {
+    if (const RaceContext* race = carEntity.Race(); race && race->levelCarTypes.Contains(CarType::Hovercraft)) {
         steps.push_back(Step<CarInWaterForceCreator>());
     }
     steps.push_back(Step<CarShellShake>());

@@ -7,7 +7,6 @@
 namespace game {
 
 class CarEntity;
-class CarTypeSet;
 
 // One component the assembly attaches: its ID and how to attach a fresh one to a car.
 struct CarComponentStep {
@@ -19,7 +18,8 @@ namespace GameUtility {
 
 // The components that let a car stand on the road before the race, in attach order.
 std::vector<CarComponentStep> CarReadyComponentSteps(const CarEntity& carEntity, bool isPlayer);
-// The components that make a car race, in attach order (the start hold is removed after them).
+// The components that make a car race, in attach order (the start hold is removed after them). The
+// level's car types are read from the car's race (none without one).
 std::vector<CarComponentStep> CarGameStartComponentSteps(const CarEntity& carEntity);
 
 // Attaches the ready set; for the first car of each side after the level loads and after changes.
@@ -31,12 +31,6 @@ void AddCarGameStartComponents(CarEntity* carEntity);
 void AddPlayerCarComponentsWhenCarChange(CarEntity* playerCar);
 // The ready set for the opponent's side, then the race set.
 void AddAiCarComponentsWhenCarChange(CarEntity* npcCar);
-
-// Where the assembly reads the level's car-type set (the level road system's by default); tests and
-// tools may repoint it. A null answer stands for an empty set. Reset by engine::ResetGlobalState().
-using LevelCarTypeSetSource = const CarTypeSet* (*)();
-LevelCarTypeSetSource& LevelCarTypeSetLink();
-bool LevelCarTypeSetContains(CarType type);
 
 }  // namespace GameUtility
 

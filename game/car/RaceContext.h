@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "game/core/CarType.h"
+#include "game/level/CarTypeSet.h"
 
 namespace game {
 
@@ -42,16 +43,30 @@ protected:
     ~IRaceCamera() = default;
 };
 
+// The opponent's change system as a smart opponent's car sees it.
+class IOpponentCarChange {
+public:
+    // Changes the opponent's current car to the best type of the road under it.
+    virtual void NpcChangeBestCar(CarEntity* carEntity) = 0;
+
+protected:
+    ~IOpponentCarChange() = default;
+};
+
 // What the cars, their components and the change systems know of the race they are in. The level
 // build makes one per level (LevelCarSystem holds it) and gives it to every car it loads, to the
 // player's marker and to both change systems, which keep their sides in it; the hint form, the
-// guide and the camera set themselves while they exist. A null part is absent.
+// guide, the camera and the opponent's change system set themselves while they exist. A null part
+// is absent.
 struct RaceContext {
     using CarMap = std::map<CarType, CarEntity*>;
 
     // The level's cars of each side by vehicle type, loaded before the race.
     CarMap playerCars;
     CarMap opponentCars;
+    // The vehicle types of the level road's middle segments (its LevelCarTypeSet), copied before the
+    // cars load; empty outside a level.
+    CarTypeSet levelCarTypes;
     // Each side's active car, kept by its change system.
     CarEntity* playerCar = nullptr;
     CarEntity* opponentCar = nullptr;
@@ -64,6 +79,7 @@ struct RaceContext {
     IPerfectChangeCarHint* perfectChangeCarHint = nullptr;  // while the hint form is open
     INoviceGuide* noviceGuide = nullptr;
     IRaceCamera* raceCamera = nullptr;
+    IOpponentCarChange* opponentCarChange = nullptr;  // while the opponent's change system is enabled
 };
 
 }  // namespace game

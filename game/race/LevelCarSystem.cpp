@@ -45,9 +45,10 @@ engine::Task<void> LevelCarSystem::LoadAsync() {
     if (!road) {
         throw GameLogicException("没有LevelRoadSystem,无法载入关卡车辆");
     }
-    // A copy: the loads take frames, and the set must not be read while it might change.
-    const CarTypeSet carTypes = road->LevelCarTypeSet();
-    for (CarType type : carTypes) {
+    // A copy: the loads take frames, and the set must not be read while it might change. The cars'
+    // assembly reads it from the race too.
+    race->levelCarTypes = road->LevelCarTypeSet();
+    for (CarType type : race->levelCarTypes) {
         for (const table::CarTable::Value& row : table::CarTable::values()) {
             if (row.CarType() != CarTypeName(type)) {
                 continue;

@@ -24,7 +24,8 @@ public:
 
     LevelCarSystem();
 
-    // For each type of the level road system's LevelCarTypeSet, in its order, and each car table
+    // Copies the level road system's LevelCarTypeSet into the race. For each of its types, in its
+    // order, and each car table
     // row of that type name, in table order: shows "Car/" + PlayerLoadCar, then "Car/" + NpcLoadCar
     // (group "Car"), one at a time, deactivating each at once; then the marker
     // "CarIndicator/" + GameSetting.IndicatorProperty.CarIndicator (group "CarIndicator") with its

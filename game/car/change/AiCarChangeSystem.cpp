@@ -5,7 +5,6 @@
 #include "engine/scene/Transform.h"
 #include "game/car/CarAssembly.h"
 #include "game/car/CarEntity.h"
-#include "game/car/SmartNpc.h"
 #include "game/car/change/PlayerCarChangeSystem.h"
 #include "game/car/detectors/CarRoadDetector.h"
 #include "game/core/ArgumentExceptions.h"
@@ -18,12 +17,6 @@
 namespace game {
 
 namespace {
-
-void RequestFromSmartNpc(CarEntity& car) {
-    if (AiCarChangeSystem* opponent = AiCarChangeSystem::Get()) {
-        opponent->NpcChangeBestCar(&car);
-    }
-}
 
 const RoadEntity* CurrentRoadOf(const CarEntity* car) {
     const auto* detector = car ? car->GetComponent<CarRoadDetector>(CarRoadDetector::UniqueId()) : nullptr;
@@ -59,14 +52,14 @@ void AiCarChangeSystem::NpcChangeBestCar(CarEntity* /*carEntity*/) {
 
 void AiCarChangeSystem::OnEnable() {
     CarChangeSystem::OnEnable();
-    SmartNpc::RequestChangeToRoadBestType() = &RequestFromSmartNpc;
+    race->opponentCarChange = this;
 }
 
 void AiCarChangeSystem::OnDisable() {
     SystemOf::OnDisable();
     race->opponentCar = nullptr;
-    if (SmartNpc::RequestChangeToRoadBestType() == &RequestFromSmartNpc) {
-        SmartNpc::RequestChangeToRoadBestType() = nullptr;
+    if (race->opponentCarChange == this) {
+        race->opponentCarChange = nullptr;
     }
 }
 

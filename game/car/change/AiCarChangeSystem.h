@@ -9,7 +9,7 @@ namespace game {
 // without randomness: while it is not far ahead of the player it is smart and takes the best vehicle
 // of its segment at once; once it leads by the level's reference distance it turns stupid and
 // changes only after it has driven the level's stupid-opponent distance into each segment.
-class AiCarChangeSystem final : public SystemOf<AiCarChangeSystem, CarChangeSystem> {
+class AiCarChangeSystem final : public SystemOf<AiCarChangeSystem, CarChangeSystem>, public IOpponentCarChange {
 public:
     // The level's race (LevelCarSystem::Race()); without one the side has no cars.
     explicit AiCarChangeSystem(std::shared_ptr<RaceContext> race);
@@ -24,10 +24,10 @@ public:
 
     // Changes the opponent's current car to the best type of the road under it, when it has a road
     // detector with a road. The argument is not read: the current car is always the one looked at.
-    void NpcChangeBestCar(CarEntity* carEntity);
+    void NpcChangeBestCar(CarEntity* carEntity) override;
 
 protected:
-    // Places the first car and answers SmartNpc's requests.
+    // Places the first car and answers SmartNpc's requests (the race's opponentCarChange).
     void OnEnable() override;
     void OnDisable() override;
     // Only while racing: re-evaluates the mode every update, then acts on it.

@@ -7,6 +7,7 @@
 #include "CarTestSupport.h"
 #include "game/car/CarAssembly.h"
 #include "game/car/PlayerCar.h"
+#include "game/car/RaceContext.h"
 #include "game/car/abilities/BigFeetCarSuspensionAnimation.h"
 #include "game/car/abilities/CarCropsCrush.h"
 #include "game/car/abilities/CarFinishRoadBannerBreaker.h"
@@ -161,23 +162,24 @@ Names Sorted(Names names) {
     return names;
 }
 
-CarTypeSet typeSetOfTheLevel;
-
 class CarAssemblyTest : public testing::CarFixture {
 protected:
-    void SetUp() override {
-        CarFixture::SetUp();
-        typeSetOfTheLevel.Clear();
-        GameUtility::LevelCarTypeSetLink() = [] { return static_cast<const CarTypeSet*>(&typeSetOfTheLevel); };
+    // A shipped car of the test's race, whose level car types the test sets.
+    CarEntity* ShowRaceCar(const std::string& name) {
+        CarEntity* car = ShowCar(name);
+        car->SetRace(&race);
+        return car;
     }
+
+    RaceContext race;
 };
 
 TEST_F(CarAssemblyTest, OpponentCarsGetTheirVehiclesSetsInOrder) {
-    typeSetOfTheLevel.Add(CarType::SportsCar);
-    typeSetOfTheLevel.Add(CarType::Train);
+    race.levelCarTypes.Add(CarType::SportsCar);
+    race.levelCarTypes.Add(CarType::Train);
     for (const AssemblyCase& c : kCases) {
         SCOPED_TRACE(c.type);
-        CarEntity* car = ShowCar(std::string("Npc") + c.type);
+        CarEntity* car = ShowRaceCar(std::string("Npc") + c.type);
         EXPECT_EQ(NamesOf(GameUtility::CarReadyComponentSteps(*car, false)), c.ready);
         GameUtility::AddCarReadyComponents(car, false);
         EXPECT_EQ(Attached(*car), Sorted(Without(c.ready, c.droppedOut)));
@@ -195,7 +197,7 @@ TEST_F(CarAssemblyTest, OpponentCarsGetTheirVehiclesSetsInOrder) {
 TEST_F(CarAssemblyTest, ThePlayersCarIsMarkedFirstAndCollectsItsChangeRequests) {
     for (const AssemblyCase& c : kCases) {
         SCOPED_TRACE(c.type);
-        CarEntity* car = ShowCar(std::string("Player") + c.type);
+        CarEntity* car = ShowRaceCar(std::string("Player") + c.type);
         Names ready = c.ready;
         ready.insert(ready.begin(), "PlayerCar");
         EXPECT_EQ(NamesOf(GameUtility::CarReadyComponentSteps(*car, true)), ready);
@@ -212,19 +214,21 @@ TEST_F(CarAssemblyTest, ThePlayersCarIsMarkedFirstAndCollectsItsChangeRequests) 
 }
 
 TEST_F(CarAssemblyTest, InALevelWithWaterEveryCarReactsToWater) {
-    typeSetOfTheLevel.Add(CarType::SportsCar);
-    typeSetOfTheLevel.Add(CarType::Hovercraft);
+    race.levelCarTypes.Add(CarType::SportsCar);
+    race.levelCarTypes.Add(CarType::Hovercraft);
     for (const AssemblyCase& c : kCases) {
         SCOPED_TRACE(c.type);
-        CarEntity* car = ShowCar(std::string("Npc") + c.type);
+        CarEntity* car = ShowRaceCar(std::string("Npc") + c.type);
         Names race = c.race;
         race.insert(std::find(race.begin(), race.end(), "BannerBreaker") + 1, "InWater");
         EXPECT_EQ(NamesOf(GameUtility::CarGameStartComponentSteps(*car)), race);
     }
+    // A car outside a race knows no level, so no water.
+    EXPECT_EQ(NamesOf(GameUtility::CarGameStartComponentSteps(*ShowCar("NpcSportsCar"))), kCases[0].race);
 }
 
 TEST_F(CarAssemblyTest, TheOpponentChangeAssemblyGivesBothSetsWithoutThePlayerMark) {
-    CarEntity* car = ShowCar("NpcHarvester");
+    CarEntity* car = ShowRaceCar("NpcHarvester");
     GameUtility::AddAiCarComponentsWhenCarChange(car);
     EXPECT_FALSE(car->IsPlayer());
     EXPECT_FALSE(car->ContainComponent(PlayerInfoCollector::UniqueId()));
@@ -234,7 +238,7 @@ TEST_F(CarAssemblyTest, TheOpponentChangeAssemblyGivesBothSetsWithoutThePlayerMa
 }
 
 TEST_F(CarAssemblyTest, ACarThatIsNotShownGetsNothing) {
-    CarEntity* car = ShowCar("NpcSportsCar");
+    CarEntity* car = ShowRaceCar("NpcSportsCar");
     car->OnHide(false, std::any());
     GameUtility::AddCarReadyComponents(car, true);
     EXPECT_EQ(car->LinkedComponentCount(), 0);

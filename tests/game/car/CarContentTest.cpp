@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "CarTestSupport.h"
 #include "engine/physics/BoxCollider.h"
@@ -9,6 +10,7 @@
 #include "engine/scene/Transform.h"
 #include "game/car/HovercraftEntity.h"
 #include "game/car/ICarWithTrack.h"
+#include "game/car/RaceContext.h"
 #include "game/car/SmartNpc.h"
 #include "game/car/effects/CarEffectInterfaces.h"
 #include "game/car/wheels/WheelController.h"
@@ -188,13 +190,22 @@ TEST_F(CarContentTest, ChangeSmokeCanBeCopiedAndPlayedOnItsOwn) {
     EXPECT_FALSE(fx->isPlaying());
 }
 
-TEST_F(CarContentTest, SmartOpponentAsksForTheBestTypeOfItsRoadWhenAttached) {
-    static CarEntity* asked = nullptr;
-    asked = nullptr;
-    SmartNpc::RequestChangeToRoadBestType() = [](CarEntity& car) { asked = &car; };
+// Stands in for the opponent's change system of a race.
+struct AskedChanges final : IOpponentCarChange {
+    void NpcChangeBestCar(CarEntity* carEntity) override { asked.push_back(carEntity); }
+    std::vector<CarEntity*> asked;
+};
+
+TEST_F(CarContentTest, SmartOpponentAsksItsRacesChangeSystemForTheBestTypeOfItsRoadWhenAttached) {
+    AskedChanges changes;
+    RaceContext race;
+    race.opponentCarChange = &changes;
     CarEntity* car = ShowCar("NpcTank");
+    car->SetRace(&race);
     car->AddComponent<SmartNpc>();
-    EXPECT_EQ(asked, car);
+    EXPECT_EQ(changes.asked, std::vector<CarEntity*>{car});
+    ShowCar("NpcTrain")->AddComponent<SmartNpc>();  // outside a race there is nobody to ask
+    EXPECT_EQ(changes.asked.size(), 1U);
 }
 
 }  // namespace

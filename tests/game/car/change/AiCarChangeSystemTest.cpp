@@ -69,8 +69,12 @@ TEST_F(AiCarChangeSystemTest, AStupidOpponentDrivesTheChangeDistanceIntoTheSegme
 TEST_F(AiCarChangeSystemTest, SmartNpcOnAttachAsksForTheRoadsBestVehicle) {
     level.npcCarStartType = CarType::Train;
     BuildLevel({Roads::Start, Roads::Highway, Roads::Rails, Roads::Finish});
+    EXPECT_EQ(Race().opponentCarChange, npc);
     npc->CurrentActiveCar()->AddComponent<SmartNpc>();
     EXPECT_EQ(npc->CurrentActiveCar()->CarType(), CarType::SportsCar);
+    const auto race = cars->Race();
+    npc->RemoveSelf();
+    EXPECT_EQ(race->opponentCarChange, nullptr) << "a removed system answers no more";
 }
 
 }  // namespace

@@ -7,9 +7,9 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Prefab.h"
 #include "game/car/CarAssembly.h"
+#include "game/car/RaceContext.h"
 #include "game/car/engine/CarEngine.h"
 #include "game/data/settings/CarSetting.h"
-#include "game/level/CarTypeSet.h"
 #include "game/level/RoadEntity.h"
 #include "support/PhysicsWorld.h"
 #include "tests/game/car/CarTestSupport.h"
@@ -55,13 +55,10 @@ TEST_P(ShippedCarSpeedTest, AcceleratesToTheBaseSpeedOfItsSetAndHoldsItWithinTwo
     const HoldCase& c = GetParam();
     CreateRoad(c.road);
     // Water reaches the cars of a level whose road has the hovercraft's terrain.
-    GameUtility::LevelCarTypeSetLink() = [] {
-        static CarTypeSet set;
-        set.Clear();
-        set.Add(CarType::Hovercraft);
-        return static_cast<const CarTypeSet*>(&set);
-    };
+    RaceContext race;
+    race.levelCarTypes.Add(CarType::Hovercraft);
     CarEntity* car = ShowCar(c.car, Vector3(4, 1.5f, 20));
+    car->SetRace(&race);
     const int wheels = static_cast<int>(car->AllWheelControllers().size());
     GameUtility::AddCarReadyComponents(car, false);
     test::Simulate(2.0f);
