@@ -40,7 +40,7 @@ void CheckModes(const CommandLine& options, const std::set<std::string>& given) 
                                                            : "option --screenshot needs --at");
     }
     // Without --headless the game is a windowed race: of --race, or of the saved level.
-    for (const char* raceOnly : {"--autoplay", "--report"}) {
+    for (const char* raceOnly : {"--autoplay", "--reaction", "--report"}) {
         if (options.headless && !options.race && given.contains(raceOnly)) {
             throw std::invalid_argument(std::string("option ") + raceOnly + " only works with --race");
         }

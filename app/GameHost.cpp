@@ -2,9 +2,12 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "app/StartUp.h"
 #include "app/StartUpRunner.h"
+#include "app/StuckSystem.h"
 #include "app/WindowedRace.h"
 #include "app/race/HeadlessRace.h"
 #include "engine/assets/AssetDatabase.h"
@@ -34,7 +37,38 @@ int RunRace(const CommandLine& options) {
     return result.error.empty() ? 0 : 1;
 }
 
+// Ends the game's loop as the game's own quit does (the last progress saved) once a system has
+// failed in every frame for a second, as a race ends then: nothing else would end the run.
+class StuckSystemQuit {
+public:
+    StuckSystemQuit()
+        : hook(engine::MainLoop::AddHook(engine::LoopStage::EndOfFrame, 0, [this] {
+              if (!error) {
+                  error = StuckSystemError();
+                  if (error) {
+                      engine::Application::Quit();
+                  }
+              }
+          })) {}
+    ~StuckSystemQuit() { engine::MainLoop::RemoveHook(hook); }
+    StuckSystemQuit(const StuckSystemQuit&) = delete;
+    StuckSystemQuit& operator=(const StuckSystemQuit&) = delete;
+
+    std::optional<std::string> error;
+
+private:
+    engine::MainLoop::HookId hook;
+};
+
 }  // namespace
+
+std::unique_ptr<engine::PlatformBackend> MakeRunBackend(const CommandLine& options) {
+    if (options.headless) {
+        // Fixed frames for a deterministic run, at the pace of real ones.
+        return std::make_unique<engine::HeadlessBackend>(1.0 / 60.0, true);
+    }
+    return std::make_unique<engine::RealtimeBackend>();
+}
 
 race::RaceOptions RaceOptionsFrom(const CommandLine& options, int level) {
     race::RaceOptions raceOptions;
@@ -86,20 +120,20 @@ int RunGame(const CommandLine& options) {
     bool consoleActionFailed = false;
     engine::GameObject::Create("StartUp")->AddComponent<StartUpRunner>(options.consoleAction, &consoleActionFailed);
 
-    std::unique_ptr<engine::PlatformBackend> backend;
-    if (options.headless) {
-        backend = std::make_unique<engine::HeadlessBackend>();
-    } else {
-        backend = std::make_unique<engine::RealtimeBackend>();
-    }
+    const std::unique_ptr<engine::PlatformBackend> backend = MakeRunBackend(options);
     std::printf("racer %s started (%s)\n", engine::Application::version().c_str(),
                 options.headless ? "headless" : "real time");
     std::fflush(stdout);
     // A termination signal quits as the game's own quit does, so the last progress is saved.
     engine::QuitSignals::Install();
+    StuckSystemQuit stuck;
     const int64_t frames = engine::MainLoop::Run(*backend, options.frames);
     engine::QuitSignals::Uninstall();
     std::printf("racer stopped after %lld frames\n", static_cast<long long>(frames));
+    if (stuck.error) {
+        std::fprintf(stderr, "racer: %s\n", stuck.error->c_str());
+        return 1;
+    }
     return consoleActionFailed ? 2 : 0;
 }
 

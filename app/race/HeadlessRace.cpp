@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/StartUp.h"
+#include "app/StuckSystem.h"
 #include "app/race/RaceAutopilot.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Application.h"
@@ -311,12 +312,11 @@ bool HeadlessRace::StepFrame() {
 
 bool HeadlessRace::FailWhenStuck() {
     // A system that fails every frame would keep the race from ever ending.
-    const std::optional<game::SystemFailure> stuck = game::SystemEntry::StuckFailure();
+    std::optional<std::string> stuck = StuckSystemError();
     if (!stuck) {
         return false;
     }
-    result.error =
-        stuck->system + " failed in every frame for " + std::to_string(stuck->frames) + " frames: " + stuck->message;
+    result.error = std::move(*stuck);
     result.loggedErrors = watch->errors;
     result.firstLoggedError = watch->firstError;
     over = true;

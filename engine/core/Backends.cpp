@@ -4,10 +4,28 @@
 
 namespace engine {
 
+FramePacer::Clock::time_point FramePacer::Next(Clock::time_point frameStart) {
+    if (!deadline_ || frameStart - *deadline_ > frame_) {
+        deadline_ = frameStart + frame_;
+    } else {
+        *deadline_ += frame_;
+    }
+    return *deadline_;
+}
+
 PlatformFrame HeadlessBackend::BeginFrame() {
+    if (keepRealTime_) {
+        deadline_ = pacer_.Next(FramePacer::Clock::now());
+    }
     PlatformFrame frame;
     frame.deltaSeconds = frameSeconds_;
     return frame;
+}
+
+void HeadlessBackend::EndFrame() {
+    if (keepRealTime_) {
+        std::this_thread::sleep_until(deadline_);
+    }
 }
 
 PlatformFrame RealtimeBackend::BeginFrame() {

@@ -1,20 +1,45 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 
 #include "engine/core/MainLoop.h"
 
 namespace engine {
 
-// Every frame lasts exactly `frameSeconds`: runs are deterministic and as fast as the machine allows.
+// Wall-clock deadlines for frames of a fixed length. Each frame ends one frame after the previous
+// deadline, so sleeping a little past each one does not add up; a frame that starts more than a
+// frame late starts the count again from then, rather than rushing the next frames to catch up.
+class FramePacer {
+public:
+    using Clock = std::chrono::steady_clock;
+    explicit FramePacer(double frameSeconds)
+        : frame_(std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(frameSeconds))) {}
+    // The deadline of the frame starting at `frameStart`.
+    Clock::time_point Next(Clock::time_point frameStart);
+
+private:
+    Clock::duration frame_;
+    std::optional<Clock::time_point> deadline_;
+};
+
+// Every frame lasts exactly `frameSeconds` of game time, so runs are deterministic: as fast as the
+// machine allows, or with `keepRealTime` no faster than the wall clock (a run nobody waits for
+// should not spin a core).
 class HeadlessBackend final : public PlatformBackend {
 public:
-    explicit HeadlessBackend(double frameSeconds = 1.0 / 60.0) : frameSeconds_(frameSeconds) {}
+    explicit HeadlessBackend(double frameSeconds = 1.0 / 60.0, bool keepRealTime = false)
+        : frameSeconds_(frameSeconds), keepRealTime_(keepRealTime), pacer_(frameSeconds) {}
     PlatformFrame BeginFrame() override;
+    void EndFrame() override;
     bool isHeadless() const override { return true; }
+    bool keepsRealTime() const { return keepRealTime_; }
 
 private:
     double frameSeconds_;
+    bool keepRealTime_;
+    FramePacer pacer_;
+    FramePacer::Clock::time_point deadline_;
 };
 
 // Wall-clock frames, paced to a target frame rate (no window; the windowed backend builds on it).

@@ -31,6 +31,7 @@ TEST(CommandLineTest, OptionsThatWouldBeIgnoredOrOverriddenAreRefused) {
         {{"--headless", "--race", "3", "--console", "清空存档"}, "option --console does nothing with --race"},
         {{"--headless", "--autoplay", "idle"}, "option --autoplay only works with --race"},
         {{"--headless", "--report", "r.jsonl"}, "option --report only works with --race"},
+        {{"--headless", "--reaction", "0.5"}, "option --reaction only works with --race"},
         {{"--headless", "--seed", "1", "--seed", "2"}, "option --seed is given more than once"},
         {{"--headless", "--headless"}, "option --headless is given more than once"},
         {{"--headless", "--race", "3", "--report", ""}, "option --report expects a value, got an empty one"},
@@ -57,10 +58,11 @@ TEST(CommandLineTest, OptionsThatWouldBeIgnoredOrOverriddenAreRefused) {
 }
 
 TEST(CommandLineTest, EachModeTakesItsOwnOptions) {
-    const CommandLine race = CommandLine::Parse(
-        {"--headless", "--race", "3", "--autoplay", "wrong", "--report", "r.jsonl", "--seed", "4294967295"});
+    const CommandLine race = CommandLine::Parse({"--headless", "--race", "3", "--autoplay", "wrong", "--reaction",
+                                                 "0.5", "--report", "r.jsonl", "--seed", "4294967295"});
     EXPECT_EQ(*race.race, 3);
     EXPECT_EQ(race.autoplay, "wrong");
+    EXPECT_FLOAT_EQ(*race.reactionSeconds, 0.5f);
     EXPECT_EQ(race.reportFile, "r.jsonl");
     EXPECT_EQ(*race.seed, 4294967295u);
     const CommandLine window =

@@ -9,9 +9,12 @@
 
 #include "app/CommandLine.h"
 #include "app/GameHost.h"
+#include "engine/core/Backends.h"
 #include "engine/core/GlobalState.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/Time.h"
+#include "game/core/Exceptions.h"
+#include "game/core/SystemBase.h"
 #include "game/data/save/DataDirectoryLock.h"
 
 namespace {
@@ -79,6 +82,41 @@ TEST(StartUpRunTest, ATerminationSignalQuitsThroughTheNormalQuitAndSaves) {
         EXPECT_EQ(nlohmann::json::parse(save).at("gameLaunchTimes").get<int>(), 1);
         fs::remove_all(dir);
     }
+}
+
+class BrokenRunSystem final : public game::SystemOf<BrokenRunSystem> {
+protected:
+    void OnUpdate(float, float) override { throw game::GameLogicException("broken in every frame"); }
+};
+
+// Regression: the game's loop ran on in silence (a reminder a second) while a system failed every frame.
+TEST(StartUpRunTest, ASystemFailingEveryFrameEndsTheRunWithItsError) {
+    const fs::path dir = fs::temp_directory_path() / "racer-startup-stuck-test";
+    fs::remove_all(dir);
+    const auto hook = engine::MainLoop::AddHook(engine::LoopStage::Update, -1, [] {
+        if (engine::Time::frameCount() == 10) {
+            game::SystemBase::Create<BrokenRunSystem>();
+        }
+    });
+    testing::internal::CaptureStderr();
+    const int code = RunArgs({"--headless", "--data-dir", dir.string(), "--frames", "600"});
+    const std::string err = testing::internal::GetCapturedStderr();
+    engine::MainLoop::RemoveHook(hook);
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(err.find("racer: BrokenRunSystem failed in every frame for 60 frames: broken in every frame"),
+              std::string::npos)
+        << err;
+    EXPECT_TRUE(fs::exists(dir / "save.dat"));  // ended by the normal quit
+    fs::remove_all(dir);
+}
+
+// Regression: a headless run without a race spun a core at tens of thousands of frames a second.
+TEST(StartUpRunTest, AHeadlessRunTakesFixedFramesAtThePaceOfRealOnes) {
+    const auto backend = app::MakeRunBackend(app::CommandLine::Parse({"--headless"}));
+    auto* headless = dynamic_cast<engine::HeadlessBackend*>(backend.get());
+    ASSERT_NE(headless, nullptr);
+    EXPECT_TRUE(headless->keepsRealTime());
+    EXPECT_DOUBLE_EQ(headless->BeginFrame().deltaSeconds, 1.0 / 60.0);
 }
 
 // Regression: a missing content root logged once and then ran frames doing nothing, forever.

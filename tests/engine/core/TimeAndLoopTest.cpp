@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "engine/core/Application.h"
+#include "engine/core/Backends.h"
 #include "engine/core/GlobalState.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/Time.h"
@@ -134,6 +136,31 @@ TEST_F(LoopTest, RunStopsOnQuitAndDestroysEverything) {
     EXPECT_EQ(MainLoop::Run(backend, 100), 3);
     EXPECT_TRUE(Application::isQuitting());
     EXPECT_EQ(GameObject::Find("q"), nullptr);
+}
+
+// Frames of 20 ms that keep to the wall clock: sleeping past a deadline does not drift the next
+// ones, and a frame that starts more than a frame late is not followed by a rush to catch up.
+TEST(FramePacerTest, DeadlinesFollowTheWallClockWithoutDriftOrCatchUp) {
+    using Ms = std::chrono::duration<double, std::milli>;
+    const FramePacer::Clock::time_point zero{};
+    struct Case {
+        double startMs;
+        double deadlineMs;
+    };
+    const Case frames[] = {
+        {0.0, 20.0},     // the first frame
+        {20.4, 40.0},    // woke a little late: the next deadline stays on the grid
+        {40.3, 60.0},    //
+        {75.0, 80.0},    // late by less than a frame: still on the grid
+        {130.0, 150.0},  // late by more than a frame: counts again from its start
+        {150.2, 170.0},
+    };
+    FramePacer pacer(0.02);
+    for (const Case& c : frames) {
+        SCOPED_TRACE(c.startMs);
+        const auto start = zero + std::chrono::duration_cast<FramePacer::Clock::duration>(Ms(c.startMs));
+        EXPECT_NEAR(Ms(pacer.Next(start) - zero).count(), c.deadlineMs, 1e-3);
+    }
 }
 
 TEST(ApplicationTest, DeviceIdentifierIsStableAndNeverEmpty) {
