@@ -378,6 +378,46 @@ std::shared_ptr<engine::Mesh> LookMeshes::Wheat() {
     });
 }
 
+std::shared_ptr<engine::Mesh> LookMeshes::Barrel() {
+    return Cached("Obstacle/Barrel", [](MeshBuilder& b) {
+        // A steel drum standing on its base, 1.2 m tall: rings of small faces all the way up, so a
+        // hit dents the side where it lands instead of moving one big face.
+        constexpr int kSides = 18;
+        constexpr int kRows = 8;
+        constexpr float kHeight = 1.2f;
+        constexpr float kRadius = 0.55f;
+        auto ring = [](float y, float r) {
+            std::vector<Vector3> points;
+            for (int i = 0; i < kSides; ++i) {
+                const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(kSides);
+                points.emplace_back(std::cos(a) * r, y, std::sin(a) * r);
+            }
+            return points;
+        };
+        // Two rolling hoops stand proud of the shell and are painted like the rims.
+        auto radiusAt = [](int row) {
+            return row == 2 || row == 3 || row == 5 || row == 6 ? kRadius + 0.02f : kRadius;
+        };
+        std::vector<Vector3> below = ring(0.0f, kRadius - 0.03f);
+        for (int row = 1; row <= kRows; ++row) {
+            const float y = kHeight * static_cast<float>(row) / static_cast<float>(kRows);
+            const std::vector<Vector3> above = ring(y, row == kRows ? kRadius - 0.03f : radiusAt(row));
+            const bool band = row == 1 || row == 3 || row == 6 || row == kRows;
+            for (int i = 0; i < kSides; ++i) {
+                const int j = (i + 1) % kSides;
+                const Vector3 mid = (below[i] + below[j] + above[i] + above[j]) * 0.25f;
+                b.Face({below[i], below[j], above[j], above[i]}, Vector3(mid.x, 0.0f, mid.z),
+                       P(band ? "DrumBand" : "Drum"));
+            }
+            below = above;
+        }
+        b.Face(ring(0.0f, kRadius - 0.03f), Vector3::down(), P("DrumBand"));
+        b.Face(below, Vector3::up(), Shade(P("Drum"), 0.8f));
+        // The filler cap on the lid.
+        b.Cylinder({0.25f, kHeight + 0.02f, 0.0f}, kY, 0.07f, 0.04f, 6, P("DrumBand"), P("DrumBand"));
+    });
+}
+
 std::shared_ptr<engine::Mesh> LookMeshes::Boulder(float x, float y, float z) {
     const std::string key = fmt::format("Look/Boulder/{:.2f}/{:.2f}/{:.2f}", x, y, z);
     return Cached(key, [&](MeshBuilder& b) {
@@ -419,6 +459,8 @@ std::shared_ptr<engine::Mesh> LookMeshes::Ground() {
 void LookMeshes::Register() {
     engine::MeshLibrary::Register("Look/Ground", Ground());
     engine::MeshLibrary::Register("Look/Marker", Marker());
+    // Deformable drums name their mesh in the road templates.
+    engine::MeshLibrary::Register("Obstacle/Barrel", Barrel());
 }
 
 }  // namespace game

@@ -26,12 +26,14 @@ public:
     static std::shared_ptr<engine::Mesh> WaterSurface(float length, float width);
     static std::shared_ptr<engine::Mesh> Brick(float x, float y, float z);
     static std::shared_ptr<engine::Mesh> Wheat();
+    // A steel drum on its base (1.2 m tall, 0.55 m radius), fine enough for dents to show.
+    static std::shared_ptr<engine::Mesh> Barrel();
     static std::shared_ptr<engine::Mesh> Boulder(float x, float y, float z);
     static std::shared_ptr<engine::Mesh> Banner(float x, float y, float z);
     static std::shared_ptr<engine::Mesh> Marker();
     static std::shared_ptr<engine::Mesh> Ground();
 
-    // Makes "Look/Ground" and "Look/Marker" findable by templates.
+    // Makes the meshes templates name ("Look/Ground", "Look/Marker", "Obstacle/Barrel") findable.
     static void Register();
 };
 

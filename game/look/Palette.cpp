@@ -36,6 +36,8 @@ const std::map<std::string, engine::Color, std::less<>>& BuiltIn() {
         {"WheatDark", Hex(0xcf9b24)},
         {"Obstacle", Hex(0x8a8478)},
         {"Log", Hex(0x7a4b2a)},
+        {"Drum", Hex(0x2f7dc8)},
+        {"DrumBand", Hex(0xe3e8ee)},
         {"Grass", Hex(0x7cc356)},
         {"GrassDark", Hex(0x5fa844)},
         {"Ground", Hex(0x8acb5f)},

@@ -9,8 +9,12 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Prefab.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "game/core/GameLayer.h"
 #include "game/level/BrickWallRoadElement.h"
 #include "game/level/CropsBehaviour.h"
@@ -18,6 +22,7 @@
 #include "game/level/DeformableObject.h"
 #include "game/level/FinishRoadBanner.h"
 #include "game/level/RoadEntity.h"
+#include "game/look/LookMeshes.h"
 #include "tests/game/car/CarTestSupport.h"
 
 namespace game {
@@ -123,6 +128,48 @@ TEST_F(ObstacleContentTest, EachTerrainCarriesWhatMakesItItself) {
         EXPECT_EQ(banner->VolumeTriggerCollider()->GetComponent<FinishRoadBannerColliderLink>()->Owner(), banner);
         EXPECT_NE(banner->FireworkFx(), nullptr);
         EXPECT_GT(deformables, 0);
+    }
+}
+
+// The drums beside the walls and after the banner draw a mesh of the game's own, fine enough that a
+// brick hitting a drum's side leaves a dent there and nowhere else; hiding the segment restores it.
+TEST_F(ObstacleContentTest, DrumsHaveAMeshThatDentsWhereTheyAreHit) {
+    LookMeshes::Register();
+    for (const int id : {601, 20}) {
+        SCOPED_TRACE(id);
+        RoadEntity* road = ShowSegment(id);
+        int drums = 0;
+        for (RoadElement* element : road->AllRoadElements()) {
+            auto* drum = dynamic_cast<DeformableObject*>(element);
+            if (!drum) {
+                continue;
+            }
+            ++drums;
+            ASSERT_EQ(drum->DeformablePartsMeshFilters().size(), 1u);
+            engine::MeshFilter* part = drum->DeformablePartsMeshFilters()[0];
+            ASSERT_NE(part->sharedMesh(), nullptr) << "the template's mesh is not in the library";
+            const std::vector<engine::Vector3> rest = part->sharedMesh()->vertices();
+            ASSERT_GT(rest.size(), 300u);
+            // A brick flying in along +X into the drum's -X side at half its height.
+            const engine::Vector3 centre = part->transform()->TransformPoint({0.0f, 0.6f, 0.0f});
+            engine::ContactPoint contact;
+            contact.point = centre + engine::Vector3(-0.55f, 0.0f, 0.0f);
+            const engine::ContactPoint contacts[] = {contact};
+            drum->Deform(engine::Collision(nullptr, nullptr, {8.0f, 0.0f, 0.0f}, contacts, false));
+            const std::vector<engine::Vector3> dented = part->sharedMesh()->vertices();
+            int moved = 0;
+            for (std::size_t i = 0; i < rest.size(); ++i) {
+                if ((dented[i] - rest[i]).magnitude() > 0.01f) {
+                    ++moved;
+                    EXPECT_LE((part->transform()->TransformPoint(rest[i]) - contact.point).magnitude(), 0.41f)
+                        << "moved beyond the dent's radius";
+                }
+            }
+            EXPECT_GT(moved, 8) << "too coarse for a dent to show";
+            drum->OnRoadHide();
+            EXPECT_EQ(part->sharedMesh()->vertices(), rest);
+        }
+        EXPECT_EQ(drums, 2);
     }
 }
 
