@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "CarTestSupport.h"
 #include "game/car/CarAssembly.h"
 #include "game/car/PlayerCar.h"
 #include "game/car/RaceContext.h"
@@ -32,6 +31,7 @@
 #include "game/car/wheels/CarWheelBottomOutHandle.h"
 #include "game/car/wheels/WheelSuspensionViewSync.h"
 #include "game/level/CarTypeSet.h"
+#include "support/RaceWorld.h"
 
 namespace game {
 namespace {
@@ -162,7 +162,7 @@ Names Sorted(Names names) {
     return names;
 }
 
-class CarAssemblyTest : public testing::CarFixture {
+class CarAssemblyTest : public test::ShippedRaceWorld {
 protected:
     // A shipped car of the test's race, whose level car types the test sets.
     CarEntity* ShowRaceCar(const std::string& name) {

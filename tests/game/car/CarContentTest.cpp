@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "CarTestSupport.h"
+#include "engine/assets/Prefab.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
@@ -15,6 +15,7 @@
 #include "game/car/effects/CarEffectInterfaces.h"
 #include "game/car/wheels/WheelController.h"
 #include "game/core/GameLayer.h"
+#include "support/RaceWorld.h"
 
 namespace game {
 namespace {
@@ -22,7 +23,7 @@ namespace {
 using engine::Vector3;
 using namespace effects;
 
-class CarContentTest : public testing::CarFixture {};
+class CarContentTest : public test::ShippedRaceWorld {};
 
 // The effect kinds each vehicle offers (the road effects pick from these).
 struct ContentCase {

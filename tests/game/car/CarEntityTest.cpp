@@ -3,7 +3,6 @@
 #include <set>
 #include <string>
 
-#include "CarTestSupport.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Transform.h"
@@ -14,6 +13,7 @@
 #include "game/car/detectors/CarRoadDetector.h"
 #include "game/core/Exceptions.h"
 #include "support/PhysicsWorld.h"
+#include "support/RaceWorld.h"
 
 namespace game {
 namespace {
@@ -21,7 +21,7 @@ namespace {
 using engine::Quaternion;
 using engine::Vector3;
 
-class CarEntityTest : public testing::CarFixture {};
+class CarEntityTest : public test::ShippedRaceWorld {};
 
 TEST_F(CarEntityTest, TypeComesFromTheVehicleClass) {
     const struct {
@@ -85,9 +85,10 @@ TEST_F(CarEntityTest, EachVehicleClassDeclaresTheEffectFieldsOfTheEffectsItOffer
 }
 
 TEST_F(CarEntityTest, ClassesOutsideTheVehicleTableHaveNoType) {
-    auto* amphibious = ShowCarFromJson<AmphibiousCarEntity>(
-        engine::Json::parse(R"({"name": "Amphibious", "components": [{"type": "AmphibiousCarEntity"}]})"));
-    auto* plain = ShowCarFromJson(engine::Json::parse(R"({"name": "Plain", "components": [{"type": "CarEntity"}]})"));
+    auto* amphibious = Show<AmphibiousCarEntity>(
+        Build(engine::Json::parse(R"({"name": "Amphibious", "components": [{"type": "AmphibiousCarEntity"}]})")));
+    auto* plain =
+        Show<CarEntity>(Build(engine::Json::parse(R"({"name": "Plain", "components": [{"type": "CarEntity"}]})")));
     const auto message = [](const CarEntity* car) {
         try {
             (void)car->CarType();

@@ -4,18 +4,18 @@
 #include <string>
 #include <vector>
 
-#include "CarTestSupport.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/car/CarAssembly.h"
 #include "game/car/wheels/WheelController.h"
 #include "support/PhysicsWorld.h"
+#include "support/RaceWorld.h"
 
 namespace game {
 namespace {
 
 using engine::Vector3;
 
-class CarRestTest : public testing::CarFixture, public ::testing::WithParamInterface<const char*> {};
+class CarRestTest : public test::ShippedRaceWorld, public ::testing::WithParamInterface<const char*> {};
 
 // Spring lengths of the car's wheels seen over `steps` steps; every wheel must stay grounded.
 void ExpectSteadyOnFourWheels(const CarEntity& car, int steps) {
@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(ShippedCars, CarRestTest,
                                            "PlayerTank", "NpcTank", "PlayerHarvester", "NpcHarvester", "PlayerMudCar",
                                            "NpcMudCar"));
 
-class HovercraftRestTest : public testing::CarFixture {};
+class HovercraftRestTest : public test::ShippedRaceWorld {};
 
 TEST_F(HovercraftRestTest, HovercraftRestsOnItsHullWithoutWheels) {
     test::CreateRoad();

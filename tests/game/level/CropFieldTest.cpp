@@ -13,17 +13,19 @@
 #include "game/core/CommonUtility.h"
 #include "game/level/CropsBehaviour.h"
 #include "game/level/CropsRoadElement.h"
-#include "tests/game/car/engine/MotionTestWorld.h"
+#include "support/RaceWorld.h"
 
-namespace game::motiontest {
+namespace game {
 namespace {
 
-class CropFieldTest : public MotionFixture {
+using test::Json;
+
+class CropFieldTest : public test::RaceWorld {
 protected:
     void TearDown() override {
         CameraLocator::mainCamera = nullptr;
         engine::MeshLibrary::Reset();
-        MotionFixture::TearDown();
+        RaceWorld::TearDown();
     }
 
     CropsRoadElement* CreateField(int count) {
@@ -73,4 +75,4 @@ TEST_F(CropFieldTest, AFieldOfMoreThan1023PlantsKeepsThePlantsOwnRenderers) {
 }
 
 }  // namespace
-}  // namespace game::motiontest
+}  // namespace game

@@ -11,15 +11,17 @@
 #include "engine/scene/Transform.h"
 #include "game/level/DeformableObject.h"
 #include "game/level/LevelTypes.h"
-#include "tests/game/car/engine/MotionTestWorld.h"
+#include "support/RaceWorld.h"
 
-namespace game::motiontest {
+namespace game {
 namespace {
+
+using test::Json;
 
 using engine::Vector3;
 
 // One part whose vertices lie on the x axis, 1 m from the object's origin at `xs`.
-class DeformableObjectTest : public MotionFixture {
+class DeformableObjectTest : public test::RaceWorld {
 protected:
     DeformableObject* Create(const std::vector<float>& xs, float radius, float maxReplacement) {
         DeformSetting& setting = shelf.Add<DeformSetting>("Assets/Game/Setting/Deform.asset");
@@ -116,4 +118,4 @@ TEST_F(DeformableObjectTest, ABigPartGivesTheSameDentsWithOneThreadAndMany) {
 }
 
 }  // namespace
-}  // namespace game::motiontest
+}  // namespace game

@@ -62,7 +62,7 @@ protected:
         WriteSegment(11, {.bestCarType = CarType::Train, .length = 120, .exitYaw = 30});
         WriteSegment(12, {.bestCarType = CarType::SnowBike, .length = 160, .entranceX = 1.5f});
         WriteSegment(13, {.bestCarType = CarType::Train, .length = 80});
-        WriteSegment(14, {.bestCarType = CarType::Tank, .length = 80, .throwOnDeploy = true});
+        WriteSegment(14, {.bestCarType = CarType::Tank, .length = 80}, /*throwOnDeploy=*/true);
         SystemBase::Create<LevelContentSettingSystem>()->SetLevelContentSetting(&setting);
     }
 

@@ -23,22 +23,15 @@
 #include "game/level/FinishRoadBanner.h"
 #include "game/level/RoadEntity.h"
 #include "game/look/LookMeshes.h"
-#include "tests/game/car/CarTestSupport.h"
+#include "support/RaceWorld.h"
 
 namespace game {
 namespace {
 
-using ObstacleContentTest = testing::CarFixture;
-
-RoadEntity* ShowSegment(int id) {
-    const auto* prefab =
-        engine::AssetDatabase::Load<engine::Prefab>("Assets/Game/Entity/Road/" + std::to_string(id) + ".prefab");
-    EXPECT_NE(prefab, nullptr) << id;
-    auto* road = engine::Instantiate(*prefab)->GetComponent<RoadEntity>();
-    road->OnInit(std::any());
-    road->OnShow(std::any());
-    return road;
-}
+class ObstacleContentTest : public test::ShippedRaceWorld {
+protected:
+    RoadEntity* ShowSegment(int id) { return ShowEntity<RoadEntity>("Road/" + std::to_string(id)); }
+};
 
 // The trigger colliders on `layer` below the segment, by the lane (x < 0 the player's) they stand in.
 std::set<bool> LanesWithVolumes(const RoadEntity& road, int layer) {

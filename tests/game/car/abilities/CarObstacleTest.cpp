@@ -20,15 +20,18 @@
 #include "game/level/CropsBehaviour.h"
 #include "game/level/CropsRoadElement.h"
 #include "game/level/FinishRoadBanner.h"
-#include "tests/game/car/engine/MotionTestWorld.h"
+#include "support/RaceWorld.h"
 
-namespace game::motiontest {
+namespace game {
 namespace {
+
+using engine::Vector3;
+using test::Json;
 
 constexpr float kHalfLength = 2.0f;  // the test cars' body volume is 4 m long
 
 // Walls, stop volumes, crops and the banner in a plain world; cars are pushed by hand.
-class CarObstacleTest : public MotionFixture {
+class CarObstacleTest : public test::RaceWorld {
 protected:
     // A wall across one lane whose volume's near face is at z = nearZ; two bricks behind it.
     BrickWallRoadElement* CreateWall(float x, float nearZ) {
@@ -278,4 +281,4 @@ TEST_F(CarObstacleTest, BothCarsBreakTheBannerOnceOnlyThePlayerFiresItAndShowing
 }
 
 }  // namespace
-}  // namespace game::motiontest
+}  // namespace game

@@ -10,12 +10,14 @@
 #include "game/car/abilities/CarShellShake.h"
 #include "game/car/abilities/CarTrackRotate.h"
 #include "game/car/abilities/HarvesterWheelRotator.h"
-#include "tests/game/car/engine/MotionTestWorld.h"
+#include "support/RaceWorld.h"
 
-namespace game::motiontest {
+namespace game {
 namespace {
 
-using VisualAbilitiesTest = MotionFixture;
+using test::Json;
+
+using VisualAbilitiesTest = test::RaceWorld;
 
 TEST_F(VisualAbilitiesTest, OnlyRailsAndCropsRattleAndOnlyTheVehiclesThatDoNotBelongThere) {
     for (int road = 0; road < 8; ++road) {
@@ -60,4 +62,4 @@ TEST_F(VisualAbilitiesTest, TheReelSpinsAtItsRateAndTracksScrollTheirOwnMaterial
 }
 
 }  // namespace
-}  // namespace game::motiontest
+}  // namespace game

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,33 +12,24 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "framework/events/EventComponent.h"
-#include "game/camera/CameraTypes.h"
 #include "game/car/CarAssembly.h"
 #include "game/car/CarEntity.h"
-#include "game/car/CarRegistration.h"
 #include "game/car/change/AiCarChangeSystem.h"
 #include "game/car/change/PlayerCarChangeSystem.h"
 #include "game/car/detectors/CarRoadDetector.h"
-#include "game/core/CoroutineSystem.h"
-#include "game/core/SceneSystem.h"
-#include "game/data/DataTypes.h"
 #include "game/data/settings/GameSetting.h"
 #include "game/data/settings/SettingUtility.h"
 #include "game/data/tables/CarTable.h"
-#include "game/entity/CustomEntityComponent.h"
-#include "game/entity/EntityGroupName.h"
-#include "game/entity/EntitySystem.h"
 #include "game/events/CarEventArgs.h"
 #include "game/flow/GameProcedure.h"
 #include "game/flow/LevelRacingNode.h"
 #include "game/level/LevelContentSetting.h"
 #include "game/level/LevelContentSettingSystem.h"
 #include "game/level/LevelRoadSystem.h"
-#include "game/level/LevelTypes.h"
 #include "game/level/ParticleEffectSystem.h"
 #include "game/level/RoadEntity.h"
 #include "game/race/LevelCarSystem.h"
-#include "support/GameFixture.h"
+#include "support/RaceWorld.h"
 
 namespace game::testing {
 
@@ -54,28 +44,19 @@ struct Roads {
 // A level of the shipped content built as the level build order does (road, cars, both change
 // systems), on the game's entry objects, with the game setting's change tuning under the test's
 // control. Frames are the headless race's fixed 1/60 s.
-class ChangeFixture : public test::GameFixture {
+class ChangeFixture : public test::RaceWorld {
 protected:
     static constexpr double kFrame = 1.0 / 60.0;
 
+    ChangeFixture() : RaceWorld({.content = test::Content::Shipped, .levelSystems = true}) {}
+
     void SetUp() override {
-        test::GameFixture::SetUp();
-        engine::AssetDatabase::SetContentRoot(std::filesystem::path(RACER_SOURCE_DIR) / "content");
-        RegisterDataTypes();
-        RegisterCarTypes();
-        RegisterLevelTypes();
-        RegisterCameraTypes();
-        entityManager->AddEntityGroup(EntityGroupName::Car, 10, 10, 60, 0);
-        entityManager->AddEntityGroup(EntityGroupName::Road, 10, 30, 60, 0);
-        entityManager->AddEntityGroup(EntityGroupName::CarIndicator, 10, 20, 60, 0);
+        RaceWorld::SetUp();
         gameSetting = *engine::AssetDatabase::Load<GameSetting>("Assets/Game/Setting/GameSetting.asset");
         gameSetting.perfectChangeCarTime = 1.0f;
         gameSetting.perfectChangeCarMaxSpeedUpRate = 0.1f;
         SettingUtility::SetGameSetting(&gameSetting);
         table::CarTable::Parse(engine::AssetDatabase::Load<engine::TextAsset>("Assets/Game/Table/Car.bytes")->bytes());
-        SystemBase::Create<SceneSystem>();
-        SystemBase::Create<EntitySystem>();
-        SystemBase::Create<CoroutineSystem>();
         engine::GameObject::Create("GameProcedure")->AddComponent<GameProcedure>();
         level.playerCarStartType = CarType::SportsCar;
         level.npcCarStartType = CarType::SportsCar;

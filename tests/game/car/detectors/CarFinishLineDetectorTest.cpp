@@ -13,10 +13,12 @@
 #include "game/data/settings/GameSetting.h"
 #include "game/data/settings/SettingUtility.h"
 #include "game/events/CarEventArgs.h"
-#include "tests/game/car/engine/MotionTestWorld.h"
+#include "support/RaceWorld.h"
 
-namespace game::motiontest {
+namespace game {
 namespace {
+
+using engine::Vector3;
 
 // The race camera as the finish line sees it.
 struct CountingCamera final : IRaceCamera {
@@ -25,10 +27,10 @@ struct CountingCamera final : IRaceCamera {
     int resets = 0;
 };
 
-class CarFinishLineDetectorTest : public MotionFixture {
+class CarFinishLineDetectorTest : public test::RaceWorld {
 protected:
     void SetUp() override {
-        MotionFixture::SetUp();
+        RaceWorld::SetUp();
         setting.carFinishSpeedLimit = 50;
         setting.carFinishStopTime = 5;  // the run-outs outlast the tests
         SettingUtility::SetGameSetting(&setting);
@@ -47,7 +49,7 @@ protected:
     }
     void TearDown() override {
         eventBus->Unsubscribe(OnCarReachFinishLineEventArgs::UniqueId(), this, &CarFinishLineDetectorTest::OnFinish);
-        MotionFixture::TearDown();
+        RaceWorld::TearDown();
     }
 
     CarEntity* RacingCar(float x, bool player) {
@@ -132,4 +134,4 @@ TEST_F(CarFinishLineDetectorTest, BothInTheVolumeEachAnnouncesItself) {
 }
 
 }  // namespace
-}  // namespace game::motiontest
+}  // namespace game

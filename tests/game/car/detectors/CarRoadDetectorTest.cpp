@@ -12,10 +12,13 @@
 #include "game/core/Exceptions.h"
 #include "game/events/CarEventArgs.h"
 #include "support/ExpectError.h"
-#include "tests/game/car/engine/MotionTestWorld.h"
+#include "support/RaceWorld.h"
 
-namespace game::motiontest {
+namespace game {
 namespace {
+
+using engine::Vector3;
+using test::SpeedSet;
 
 using Log = std::vector<std::string>;
 
@@ -56,10 +59,10 @@ private:
     bool withBus;
 };
 
-class CarRoadDetectorTest : public MotionFixture {
+class CarRoadDetectorTest : public test::RaceWorld {
 protected:
     void SetUp() override {
-        MotionFixture::SetUp();
+        RaceWorld::SetUp();
         guideLog.clear();
         bus = eventBus;
         race.noviceGuide = &guide;
@@ -67,7 +70,7 @@ protected:
     }
     void TearDown() override {
         eventBus->Unsubscribe(OnCarReachNewTypeRoadEventArgs::UniqueId(), this, &CarRoadDetectorTest::OnBusNewType);
-        MotionFixture::TearDown();
+        RaceWorld::TearDown();
     }
 
     void OnBusNewType(void* sender, OnCarReachNewTypeRoadEventArgs& e) {
@@ -212,4 +215,4 @@ TEST_F(CarRoadDetectorTest, TheGroundForwardTiltsWithTheSlopeUnderTheWheels) {
 }
 
 }  // namespace
-}  // namespace game::motiontest
+}  // namespace game

@@ -16,10 +16,12 @@
 #include "game/events/CarEventArgs.h"
 #include "game/level/LevelRoadSystem.h"
 #include "game/services/analytics/ReportEventSystem.h"
-#include "tests/game/car/engine/MotionTestWorld.h"
+#include "support/RaceWorld.h"
 
-namespace game::motiontest {
+namespace game {
 namespace {
+
+using engine::Vector3;
 
 // The level's road list, as the level road system keeps it.
 class TestRoadSystem final : public RoadSystem {
@@ -46,10 +48,10 @@ public:
     void LogAppEvent(std::string_view, std::optional<double>, const ReportParameters&) override {}
 };
 
-class PlayerInfoCollectorTest : public MotionFixture {
+class PlayerInfoCollectorTest : public test::RaceWorld {
 protected:
     void SetUp() override {
-        MotionFixture::SetUp();
+        RaceWorld::SetUp();
         sentEvents.clear();
         SystemBase::Create<TestRoadSystem>(CreateRoad({CarType::SportsCar, CarType::Train, CarType::SnowBike}));
         car = CreateCar({.type = "TrainEntity", .position = {0, 1, 120}, .player = true});
@@ -135,4 +137,4 @@ TEST_F(PlayerInfoCollectorTest, EachTapOnTheBusBecomesOneAnalyticsEvent) {
 }
 
 }  // namespace
-}  // namespace game::motiontest
+}  // namespace game

@@ -7,12 +7,15 @@
 #include "engine/render/TrailRenderer.h"
 #include "game/car/detectors/CarRoadDetector.h"
 #include "game/car/effects/CarRoadFxEffectUpdater.h"
-#include "tests/game/car/engine/MotionTestWorld.h"
+#include "support/RaceWorld.h"
 
-namespace game::motiontest {
+namespace game {
 namespace {
 
-class CarRoadFxEffectUpdaterTest : public MotionFixture {
+using test::CarSpec;
+using test::Json;
+
+class CarRoadFxEffectUpdaterTest : public test::RaceWorld {
 protected:
     // A car whose template fills the named particle slots, and a pair of tyre trails when asked.
     CarEntity* CreateCarWithEffects(const std::string& type, float x, std::vector<std::string> slots, bool trails) {
@@ -90,4 +93,4 @@ TEST_F(CarRoadFxEffectUpdaterTest, EffectsFollowTheRoadAndStopWithTheCarsCompone
 }
 
 }  // namespace
-}  // namespace game::motiontest
+}  // namespace game

@@ -14,16 +14,18 @@
 #include "game/car/engine/CarStopAtWall.h"
 #include "game/car/wheels/CarGroundSurfaceDetector.h"
 #include "game/events/CarEventArgs.h"
-#include "tests/game/car/engine/MotionTestWorld.h"
+#include "support/RaceWorld.h"
 
-namespace game::motiontest {
+namespace game {
 namespace {
+
+using test::SpeedSet;
 
 constexpr float kFast = 30.0f;  // the test road's fast base speed
 constexpr float kSlow = 12.0f;
-constexpr float kFullPush = 30000.0f / kMass * 0.02f;  // m/s one full-force step adds or removes
+constexpr float kFullPush = 30000.0f / test::kCarMass * 0.02f;  // m/s one full-force step adds or removes
 
-class CarEngineTest : public MotionFixture {
+class CarEngineTest : public test::RaceWorld {
 protected:
     // A car of the test's race on the road with the detectors and the engine; no gravity, so only
     // the engine moves it.
@@ -179,7 +181,7 @@ TEST_F(CarEngineTest, TheCurvesOfTheSetShapeThePush) {
 // towards the target, so the car closes in from below; a car pushed over it (a lost bonus) loses
 // MAXTorqueForce / mass x 0.02 s per step, here 0.64 m/s, 1.6 % of the target.
 TEST_F(CarEngineTest, ACarAcceleratesToTheBaseSpeedOfItsSetAndHoldsItWithinTwoPercent) {
-    AddCarSetting("Highway", SpeedSet(40, 32 * kMass), SpeedSet(12, 30000));
+    AddCarSetting("Highway", SpeedSet(40, 32 * test::kCarMass), SpeedSet(12, 30000));
     for (int i = 0; i < 6; ++i) {
         CreateSegment({.startZ = i * 100.0f, .length = 100, .carSetting = "Highway"});
     }
@@ -231,4 +233,4 @@ TEST_F(CarEngineTest, ACarAcceleratesToTheBaseSpeedOfItsSetAndHoldsItWithinTwoPe
 }
 
 }  // namespace
-}  // namespace game::motiontest
+}  // namespace game

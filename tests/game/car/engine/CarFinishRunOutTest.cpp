@@ -7,15 +7,17 @@
 #include "game/car/engine/CarFixInFinish.h"
 #include "game/data/settings/GameSetting.h"
 #include "game/data/settings/SettingUtility.h"
-#include "tests/game/car/engine/MotionTestWorld.h"
+#include "support/RaceWorld.h"
 
-namespace game::motiontest {
+namespace game {
 namespace {
 
-class CarFinishRunOutTest : public MotionFixture {
+using engine::Vector3;
+
+class CarFinishRunOutTest : public test::RaceWorld {
 protected:
     void SetUp() override {
-        MotionFixture::SetUp();
+        RaceWorld::SetUp();
         setting.carFinishSpeedLimit = 20.0f;
         setting.carFinishStopTime = 1.0f;
         SettingUtility::SetGameSetting(&setting);
@@ -92,4 +94,4 @@ TEST_F(CarFinishRunOutTest, TheRunOutCoversHalfTheSpeedTimesTheStopTime) {
 }
 
 }  // namespace
-}  // namespace game::motiontest
+}  // namespace game

@@ -16,16 +16,18 @@
 #include "game/car/engine/CarStopAtWall.h"
 #include "game/car/water/CarFloatingOnWaterForce.h"
 #include "game/car/wheels/CarGroundSurfaceDetector.h"
-#include "tests/game/car/engine/MotionTestWorld.h"
+#include "support/RaceWorld.h"
 
-namespace game::motiontest {
+namespace game {
 namespace {
+
+using engine::Vector3;
 
 using engine::Quaternion;
 
 constexpr float kHalfLength = 2.0f;  // the test cars' body volume is 4 m long
 
-class CarMotionLimitsTest : public MotionFixture {
+class CarMotionLimitsTest : public test::RaceWorld {
 protected:
     // A static box on `layer`, a trigger unless told otherwise, whose near face is at z = nearZ.
     engine::BoxCollider* Obstacle(int layer, float nearZ, bool trigger = true, float depth = 1.0f) {
@@ -181,4 +183,4 @@ TEST_F(CarMotionLimitsTest, HeightLimitAndRotateAreThePlainRulesTheySay) {
 }
 
 }  // namespace
-}  // namespace game::motiontest
+}  // namespace game

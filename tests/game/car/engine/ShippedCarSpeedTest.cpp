@@ -12,7 +12,7 @@
 #include "game/data/settings/CarSetting.h"
 #include "game/level/RoadEntity.h"
 #include "support/PhysicsWorld.h"
-#include "tests/game/car/CarTestSupport.h"
+#include "support/RaceWorld.h"
 
 namespace game {
 namespace {
@@ -29,20 +29,15 @@ std::string Name(const ::testing::TestParamInfo<HoldCase>& info) {
     return std::string(info.param.car) + "On" + info.param.road + (info.param.fast ? "Fast" : "Slow");
 }
 
-class ShippedCarSpeedTest : public testing::CarFixture, public ::testing::WithParamInterface<HoldCase> {
+class ShippedCarSpeedTest : public test::ShippedRaceWorld, public ::testing::WithParamInterface<HoldCase> {
 protected:
     // Six copies of the segment from z = 0 on, as the level road places them.
     void CreateRoad(const std::string& id) {
-        const auto* prefab = engine::AssetDatabase::Load<engine::Prefab>("Assets/Game/Entity/Road/" + id + ".prefab");
-        ASSERT_NE(prefab, nullptr);
         for (int i = 0; i < 6; ++i) {
-            engine::GameObject* object = engine::Instantiate(*prefab);
-            auto* road = object->GetComponent<RoadEntity>();
-            road->OnInit(std::any());
-            road->OnShow(std::any());
+            auto* road = ShowEntity<RoadEntity>("Road/" + id);
             firstRoad = i == 0 ? road : firstRoad;
             const float length = road->Exit()->localPosition().z - road->Entrance()->localPosition().z;
-            object->transform()->SetPosition(Vector3(0, 0, (static_cast<float>(i) + 0.5f) * length));
+            road->transform()->SetPosition(Vector3(0, 0, (static_cast<float>(i) + 0.5f) * length));
         }
     }
 

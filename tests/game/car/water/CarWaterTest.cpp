@@ -10,17 +10,19 @@
 #include "game/car/water/CarInWaterForceCreator.h"
 #include "game/car/water/CarSinkInWaterForce.h"
 #include "game/car/water/CarWaterDetector.h"
-#include "tests/game/car/engine/MotionTestWorld.h"
+#include "support/RaceWorld.h"
 
-namespace game::motiontest {
+namespace game {
 namespace {
+
+using test::Json;
 
 constexpr float kSurface = 1.0f;
 
-class CarWaterTest : public MotionFixture {
+class CarWaterTest : public test::RaceWorld {
 protected:
     void SetUp() override {
-        MotionFixture::SetUp();
+        RaceWorld::SetUp();
         shelf.Add<CarFloatingOnWaterSetting>("Assets/Game/Car/Floating.asset");
         // Deep water over x in [-10, 10], z in [0, 200], surface at y = 1, no bed.
         Build({{"name", "Water"},
@@ -66,7 +68,7 @@ TEST_F(CarWaterTest, AHovercraftFloatsLevelWhereAnyOtherVehicleSinks) {
     EXPECT_NEAR(body->velocity().y, 0.0f, 0.05f);
     // 1.2 t on four points of 5000 N per metre: each point about 0.59 m under the surface.
     const float depth = kSurface - (body->position().y - 0.4f);
-    EXPECT_NEAR(depth, kMass * 9.81f / 20000.0f, 0.03f);
+    EXPECT_NEAR(depth, test::kCarMass * 9.81f / 20000.0f, 0.03f);
 }
 
 TEST_F(CarWaterTest, TheSplashComesOncePerEntryAndNeverFromTheCheckAtAttach) {
@@ -99,4 +101,4 @@ TEST_F(CarWaterTest, TheSplashComesOncePerEntryAndNeverFromTheCheckAtAttach) {
 }
 
 }  // namespace
-}  // namespace game::motiontest
+}  // namespace game

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "../CarTestSupport.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Transform.h"
 #include "game/car/CarAssembly.h"
@@ -14,6 +13,7 @@
 #include "game/data/settings/CarSetting.h"
 #include "game/level/RoadEntity.h"
 #include "support/PhysicsWorld.h"
+#include "support/RaceWorld.h"
 
 namespace game {
 namespace {
@@ -22,7 +22,7 @@ using engine::Json;
 using engine::Quaternion;
 using engine::Vector3;
 
-class CarWheelComponentsTest : public testing::CarFixture {
+class CarWheelComponentsTest : public test::ShippedRaceWorld {
 protected:
     // A sports car template with `controllers` wheels and `views` view wheels.
     CarEntity* ShowCarWithWheels(int controllers, int views) {
@@ -45,7 +45,7 @@ protected:
         }
         json["components"].push_back(entity);
         json["children"] = children;
-        return ShowCarFromJson(json);
+        return Show<CarEntity>(Build(json));
     }
 };
 
@@ -157,10 +157,7 @@ TEST_F(CarWheelComponentsTest, WheelsSpinWithTheCarsSpeed) {
 
 TEST_F(CarWheelComponentsTest, ACarHeldAtAStopVolumeSpinsItsWheelsFastWhileStanding) {
     // The shipped start segment: its highway speed sets are the engine's.
-    auto* roadPrefab = engine::AssetDatabase::Load<engine::Prefab>("Assets/Game/Entity/Road/10.prefab");
-    auto* road = engine::Instantiate(*roadPrefab)->GetComponent<RoadEntity>();
-    road->OnInit(std::any());
-    road->OnShow(std::any());
+    ShowEntity<RoadEntity>("Road/10");
     CarEntity* car = ShowCar("NpcSportsCar", Vector3(4, 1.0f, -30));
     test::Simulate(1.0f);
     GameUtility::AddCarReadyComponents(car, false);

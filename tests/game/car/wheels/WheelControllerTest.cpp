@@ -3,30 +3,26 @@
 #include <algorithm>
 #include <vector>
 
-#include "WheelTestSupport.h"
-#include "engine/core/GlobalState.h"
 #include "engine/physics/Physics.h"
 #include "game/car/wheels/WheelController.h"
 #include "support/PhysicsWorld.h"
+#include "support/RaceWorld.h"
 
 namespace game {
 namespace {
 
 using engine::Vector3;
-using testing::CarLikeSuspension;
-using testing::CarLikeWheel;
+using test::CarLikeSuspension;
+using test::CarLikeWheel;
 
-class WheelControllerTest : public ::testing::Test {
+class WheelControllerTest : public test::RaceWorld {
 protected:
-    void SetUp() override { engine::ResetGlobalState(); }
-    void TearDown() override { engine::ResetGlobalState(); }
-
     WheelSuspensionSetting setting = CarLikeSuspension();
 };
 
 TEST_F(WheelControllerTest, DroppedCarComesToRestOnAllFourSpringsWithinTwoSeconds) {
     test::CreateFloor(0.0f, GameLayer::Road);
-    testing::WheeledBox car = testing::CreateWheeledBox(Vector3(0, 1.5f, 0), &setting);
+    test::WheeledBox car = test::CreateWheeledBox(Vector3(0, 1.5f, 0), &setting);
 
     test::Simulate(2.0f);
     std::vector<float> low(4, 1e9f);
@@ -50,13 +46,13 @@ TEST_F(WheelControllerTest, DroppedCarComesToRestOnAllFourSpringsWithinTwoSecond
 }
 
 TEST_F(WheelControllerTest, HangingWheelAddsItsWeightOnlyAtFullLength) {
-    testing::WheeledBox car;
+    test::WheeledBox car;
     engine::GameObject* object = engine::GameObject::Create("Body");
     object->transform()->SetPosition(Vector3(0, 10, 0));
     car.body = object->AddComponent<engine::Rigidbody>();
     car.body->SetMass(100.0f);
     car.body->SetUseGravity(false);
-    WheelController* wheel = testing::AddWheel(car.body, Vector3::zero(), &setting, CarLikeWheel());
+    WheelController* wheel = test::AddWheel(car.body, Vector3::zero(), &setting, CarLikeWheel());
 
     wheel->Suspension().springLength = wheel->Suspension().prevSpringLength = 0.2f;
     test::Step();
@@ -89,7 +85,7 @@ TEST_F(WheelControllerTest, LedgeUndersideInTheNearHalfOfARayDoesNotPush) {
     Wheel wheel = CarLikeWheel();
     wheel.radius = 0.5f;
     wheel.raycastCount = 36;  // 12 rays
-    WheelController* controller = testing::AddWheel(body, Vector3::zero(), &setting, wheel);
+    WheelController* controller = test::AddWheel(body, Vector3::zero(), &setting, wheel);
 
     test::Step();  // the wheel centre is 0.5 below the mount: (0, 0.5, 0)
     ASSERT_TRUE(controller->IsGrounded());
@@ -103,7 +99,7 @@ TEST_F(WheelControllerTest, SuspensionForceGoesToTheOverrideInsteadOfTheBody) {
     object->transform()->SetPosition(Vector3(0, 0.8f, 0));
     auto* body = object->AddComponent<engine::Rigidbody>();
     body->SetUseGravity(false);
-    WheelController* wheel = testing::AddWheel(body, Vector3::zero(), &setting, CarLikeWheel());
+    WheelController* wheel = test::AddWheel(body, Vector3::zero(), &setting, CarLikeWheel());
     Vector3 point;
     Vector3 force;
     wheel->SetSuspensionForceApplyOverride([&](const Vector3& p, const Vector3& f) {
