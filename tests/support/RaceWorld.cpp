@@ -23,8 +23,11 @@
 #include "game/entity/CustomEntityComponent.h"
 #include "game/entity/EntityGroupName.h"
 #include "game/entity/EntitySystem.h"
+#include "game/level/LevelContentSettingSystem.h"
+#include "game/level/LevelRoadSystem.h"
 #include "game/level/LevelTypes.h"
 #include "game/level/RoadEntity.h"
+#include "game/race/LevelCarSystem.h"
 
 namespace test {
 
@@ -220,6 +223,24 @@ void RaceWorld::SetUp() {
     shelf.Add<game::WheelSuspensionSetting>(kSuspensionPath) = CarLikeSuspension();
     AddCarSetting("Road", SpeedSet(30, 30000), SpeedSet(12, 30000));
     ticker = engine::GameObject::Create("EntityTicker")->AddComponent<EntityTicker>();
+}
+
+void RaceWorld::Await(const engine::Task<void>& task, int maxFrames) {
+    ASSERT_TRUE(StepUntil([&task] { return task.IsCompleted(); }, maxFrames, kRaceFrame)) << "never finished";
+    task.GetResult();
+}
+
+game::LevelRoadSystem* RaceWorld::LoadLevelRoad(game::LevelContentSetting& setting) {
+    game::SystemBase::Create<game::LevelContentSettingSystem>()->SetLevelContentSetting(&setting);
+    auto* road = game::SystemBase::Create<game::LevelRoadSystem>();
+    Await(road->LoadInitialContentAsync());
+    return road;
+}
+
+game::LevelCarSystem* RaceWorld::LoadLevelCars() {
+    auto* cars = game::SystemBase::Create<game::LevelCarSystem>();
+    Await(cars->LoadAsync());
+    return cars;
 }
 
 engine::GameObject* RaceWorld::Build(const Json& json) {

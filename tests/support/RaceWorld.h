@@ -24,6 +24,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/tasks/Task.h"
 #include "game/car/CarEntity.h"
 #include "game/car/wheels/Wheel.h"
 #include "game/car/wheels/WheelSuspensionSetting.h"
@@ -35,6 +36,9 @@
 #include "support/GameFixture.h"
 
 namespace game {
+class LevelCarSystem;
+class LevelContentSetting;
+class LevelRoadSystem;
 class WheelController;
 }  // namespace game
 
@@ -156,13 +160,23 @@ struct RaceWorldOptions {
 class RaceWorld : public GameFixture {
 protected:
     // One physics step: the length of Frames' frames.
-    static constexpr double kFrame = 0.02;
+    static constexpr double kPhysicsFrame = 0.02;
+    // The headless race's fixed frame.
+    static constexpr double kRaceFrame = 1.0 / 60.0;
 
     explicit RaceWorld(RaceWorldOptions options = {}) : options(options) {}
     void SetUp() override;
 
     // `frames` frames of one physics step each.
-    static void Frames(int frames) { Step(frames, kFrame); }
+    static void Frames(int frames) { Step(frames, kPhysicsFrame); }
+
+    // Race frames until `task` completes, at most `maxFrames`; a failed task fails the test with its
+    // error.
+    static void Await(const engine::Task<void>& task, int maxFrames = 600);
+    // The level build's first loads, each awaited: the content setting system given `setting` and
+    // the level road, then the level's cars (which need the road).
+    static game::LevelRoadSystem* LoadLevelRoad(game::LevelContentSetting& setting);
+    static game::LevelCarSystem* LoadLevelCars();
 
     // Builds a template written in the test; assets come from the shelf, else from the content.
     engine::GameObject* Build(const Json& json);

@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "engine/assets/AssetDatabase.h"
-#include "engine/assets/EngineTypes.h"
 #include "engine/assets/Prefab.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
@@ -19,11 +18,9 @@
 #include "framework/events/EventComponent.h"
 #include "game/camera/CameraComponents.h"
 #include "game/camera/CameraEntity.h"
-#include "game/camera/CameraTypes.h"
 #include "game/camera/LevelCameraSystem.h"
 #include "game/car/CarEntity.h"
 #include "game/car/RaceContext.h"
-#include "game/car/SportsCarEntity.h"
 #include "game/core/Exceptions.h"
 #include "game/core/GameRendererIndex.h"
 #include "game/events/CarEventArgs.h"
@@ -60,10 +57,6 @@ class CameraRigTest : public LevelFixture {
 protected:
     void SetUp() override {
         LevelFixture::SetUp();
-        engine::RegisterEngineTypes();
-        RegisterCameraTypes();
-        CarEntity::RegisterType();
-        SportsCarEntity::RegisterType();
         entityManager->AddEntityGroup(EntityGroupName::Camera, 10, 1, 60, 0);
         WriteContent("Assets/Game/Shake.asset",
                      R"({"type": "NoiseProfile", "positionY": [{"frequency": 9, "amplitude": 0.2}]})");

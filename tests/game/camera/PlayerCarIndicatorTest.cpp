@@ -8,12 +8,10 @@
 #include "engine/math/Quaternion.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tweens.h"
-#include "game/camera/CameraTypes.h"
 #include "game/camera/CarIndicatorEntity.h"
 #include "game/camera/PlayerCarIndicatorBehaviour.h"
 #include "game/car/CarEntity.h"
 #include "game/car/RaceContext.h"
-#include "game/car/SportsCarEntity.h"
 #include "game/core/Exceptions.h"
 #include "game/data/settings/GameSetting.h"
 #include "game/data/settings/SettingUtility.h"
@@ -33,9 +31,6 @@ class PlayerCarIndicatorTest : public LevelFixture {
 protected:
     void SetUp() override {
         LevelFixture::SetUp();
-        RegisterCameraTypes();
-        CarEntity::RegisterType();
-        SportsCarEntity::RegisterType();
         gameSetting.indicatorProperty = {
             .carIndicator = "Marker", .rotateSpeed = 90, .floatAmplitude = 0.5f, .floatCycle = 2};
         SettingUtility::SetGameSetting(&gameSetting);

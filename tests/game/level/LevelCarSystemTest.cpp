@@ -1,17 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/GameObject.h"
-#include "game/camera/CameraTypes.h"
 #include "game/camera/CarIndicatorEntity.h"
 #include "game/camera/PlayerCarIndicatorBehaviour.h"
 #include "game/car/CarEntity.h"
-#include "game/car/SportsCarEntity.h"
-#include "game/car/TrainEntity.h"
 #include "game/data/settings/GameSetting.h"
 #include "game/data/settings/SettingUtility.h"
 #include "game/data/tables/CarTable.h"
 #include "game/level/LevelContentSetting.h"
-#include "game/level/LevelContentSettingSystem.h"
 #include "game/level/LevelRoadSystem.h"
 #include "game/race/LevelCarSystem.h"
 #include "tests/game/level/LevelTestSupport.h"
@@ -32,10 +28,6 @@ class LevelCarSystemTest : public LevelFixture {
 protected:
     void SetUp() override {
         LevelFixture::SetUp();
-        RegisterCameraTypes();
-        CarEntity::RegisterType();
-        SportsCarEntity::RegisterType();
-        TrainEntity::RegisterType();
         WriteSegment(1, {.bestCarType = CarType::SportsCar, .start = true});
         WriteSegment(11, {.bestCarType = CarType::Train});
         WriteSegment(12, {.bestCarType = CarType::SnowBike});
@@ -53,13 +45,8 @@ protected:
             {CarRow(1, "SportsCar", "PlayerSports", "NpcSports"), CarRow(2, "Train", "PlayerTrain", "NpcTrain")}));
 
         setting.mainRoadIds = {1, 11, 12, 2};
-        SystemBase::Create<LevelContentSettingSystem>()->SetLevelContentSetting(&setting);
-        engine::Task<void> road = SystemBase::Create<LevelRoadSystem>()->LoadInitialContentAsync();
-        ASSERT_TRUE(StepUntil([&] { return road.IsCompleted(); }));
-        cars = SystemBase::Create<LevelCarSystem>();
-        engine::Task<void> load = cars->LoadAsync();
-        ASSERT_TRUE(StepUntil([&] { return load.IsCompleted(); }));
-        load.GetResult();
+        LoadLevelRoad(setting);
+        cars = LoadLevelCars();
     }
 
     GameSetting gameSetting;

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
@@ -13,25 +12,20 @@
 #include <vector>
 
 #include "engine/assets/AssetDatabase.h"
-#include "engine/assets/EngineTypes.h"
 #include "engine/assets/Prefab.h"
 #include "engine/assets/TextAsset.h"
-#include "engine/core/GlobalState.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "game/camera/CameraTypes.h"
 #include "game/camera/CarIndicatorEntity.h"
 #include "game/core/GameLayer.h"
-#include "game/data/DataTypes.h"
 #include "game/data/settings/CarSetting.h"
 #include "game/data/settings/GameSetting.h"
 #include "game/data/tables/CarTable.h"
 #include "game/data/tables/LevelTable.h"
-#include "game/entity/EntityTypes.h"
 #include "game/level/LevelContentSetting.h"
-#include "game/level/LevelTypes.h"
 #include "game/level/RoadEntity.h"
+#include "support/RaceWorld.h"
 
 namespace game {
 namespace {
@@ -134,25 +128,15 @@ Segment ReadSegment(int roadId) {
     return s;
 }
 
-class LevelContentTest : public ::testing::Test {
+class LevelContentTest : public test::ShippedRaceWorld {
 protected:
     void SetUp() override {
-        engine::ResetGlobalState();
-        engine::RegisterEngineTypes();
-        RegisterEntityTypes();
-        RegisterDataTypes();
-        CarSpeedProperty::RegisterType();
-        CarSetting::RegisterType();
-        RegisterLevelTypes();
-        RegisterCameraTypes();
-        engine::AssetDatabase::SetContentRoot(std::filesystem::path(RACER_SOURCE_DIR) / "content");
+        ShippedRaceWorld::SetUp();
         gameSetting = engine::AssetDatabase::Load<GameSetting>("Assets/Game/Setting/GameSetting.asset");
         table::LevelTable::Parse(
             engine::AssetDatabase::Load<engine::TextAsset>("Assets/Game/Table/Level.bytes")->bytes());
         table::CarTable::Parse(engine::AssetDatabase::Load<engine::TextAsset>("Assets/Game/Table/Car.bytes")->bytes());
     }
-    void TearDown() override { engine::ResetGlobalState(); }
-
     const Segment& SegmentOf(int roadId) {
         auto it = segments.find(roadId);
         if (it == segments.end()) {

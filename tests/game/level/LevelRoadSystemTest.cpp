@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,9 +11,7 @@
 #include "engine/physics/RaycastHit.h"
 #include "engine/scene/Transform.h"
 #include "engine/tasks/TaskCompletionSource.h"
-#include "game/camera/CameraTypes.h"
 #include "game/car/CarEntity.h"
-#include "game/car/CarRegistration.h"
 #include "game/core/GameLayer.h"
 #include "game/data/save/GameDataSystem.h"
 #include "game/data/settings/GameSetting.h"
@@ -204,11 +201,12 @@ TEST_F(LevelRoadSystemTest, AnEmptyRoadFailsTheLoad) {
 }
 
 // Level 1's road from the shipped content, through the entity system and the physics world.
-class LevelOneRoadTest : public LevelFixture {
+class LevelOneRoadTest : public test::RaceWorld {
 protected:
+    LevelOneRoadTest() : RaceWorld({.content = test::Content::Shipped, .levelSystems = true}) {}
+
     void SetUp() override {
-        LevelFixture::SetUp();
-        engine::AssetDatabase::SetContentRoot(std::filesystem::path(RACER_SOURCE_DIR) / "content");
+        RaceWorld::SetUp();
         SystemBase::Create<GameDataSystem>();  // content level 1
         auto* settings = SystemBase::Create<LevelContentSettingSystem>();
         engine::Task<void> setting = settings->LoadCurrentLevelSettingAsync();
@@ -255,14 +253,9 @@ TEST_F(LevelOneRoadTest, CarsFindEverySegmentUnderThemAndTheRoadSurfaceAtGroundL
 }
 
 TEST_F(LevelOneRoadTest, LevelOneCarsAndTheMarkerLoadFromTheShippedContent) {
-    RegisterCarTypes();
-    RegisterCameraTypes();
     SettingUtility::SetGameSetting(engine::AssetDatabase::Load<GameSetting>("Assets/Game/Setting/GameSetting.asset"));
     table::CarTable::Parse(engine::AssetDatabase::Load<engine::TextAsset>("Assets/Game/Table/Car.bytes")->bytes());
-    auto* cars = SystemBase::Create<LevelCarSystem>();
-    engine::Task<void> load = cars->LoadAsync();
-    ASSERT_TRUE(StepUntil([&] { return load.IsCompleted(); }, 300));
-    load.GetResult();
+    auto* cars = LoadLevelCars();
     for (CarType type : {CarType::SportsCar, CarType::Train}) {
         SCOPED_TRACE(CarTypeName(type));
         ASSERT_TRUE(cars->LoadedPlayerCars().contains(type));

@@ -18,7 +18,7 @@ protected:
 TEST_F(AiCarChangeSystemTest, BeforeTheRaceTheOpponentNeverChanges) {
     level.npcCarStartType = CarType::Train;  // wrong on the start segment
     BuildLevel({Roads::Start, Roads::Highway, Roads::Rails, Roads::Finish});
-    Step(120, kFrame);
+    Step(120, kRaceFrame);
     EXPECT_EQ(npc->CurrentActiveCar()->CarType(), CarType::Train);
 }
 
@@ -31,7 +31,7 @@ TEST_F(AiCarChangeSystemTest, ItActsOnlyOnceWithinTheReferenceDistanceOfTheStart
     for (int frame = 0; NpcZ() <= exitZ; ++frame) {
         EXPECT_EQ(npc->CurrentActiveCar()->CarType(), CarType::Train) << "at z " << NpcZ();
         ASSERT_LT(frame, 3000);
-        Step(1, kFrame);
+        Step(1, kRaceFrame);
     }
     // Smart: the highway's car in the update that first found the opponent past the exit.
     EXPECT_EQ(npc->CurrentActiveCar()->CarType(), CarType::SportsCar);
@@ -58,7 +58,7 @@ TEST_F(AiCarChangeSystemTest, AStupidOpponentDrivesTheChangeDistanceIntoTheSegme
     while (npc->CurrentActiveCar()->CarType() == CarType::SportsCar) {
         lastSportsCarDistance = NpcZ() - entranceZ;
         ASSERT_LT(lastSportsCarDistance, 60.0f) << "never changed";
-        Step(1, kFrame);
+        Step(1, kRaceFrame);
     }
     EXPECT_EQ(npc->CurrentActiveCar()->CarType(), CarType::Train);
     // It changed in the first update at which it was strictly more than 30 m in.

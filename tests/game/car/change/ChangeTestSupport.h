@@ -24,7 +24,6 @@
 #include "game/flow/GameProcedure.h"
 #include "game/flow/LevelRacingNode.h"
 #include "game/level/LevelContentSetting.h"
-#include "game/level/LevelContentSettingSystem.h"
 #include "game/level/LevelRoadSystem.h"
 #include "game/level/ParticleEffectSystem.h"
 #include "game/level/RoadEntity.h"
@@ -46,8 +45,6 @@ struct Roads {
 // control. Frames are the headless race's fixed 1/60 s.
 class ChangeFixture : public test::RaceWorld {
 protected:
-    static constexpr double kFrame = 1.0 / 60.0;
-
     ChangeFixture() : RaceWorld({.content = test::Content::Shipped, .levelSystems = true}) {}
 
     void SetUp() override {
@@ -78,11 +75,8 @@ protected:
     void BuildLevel(std::vector<int> roadIds, bool ready = true) {
         level.mainRoadIds = std::move(roadIds);
         SystemBase::Create<ParticleEffectSystem>();
-        SystemBase::Create<LevelContentSettingSystem>()->SetLevelContentSetting(&level);
-        road = SystemBase::Create<LevelRoadSystem>();
-        Await(road->LoadInitialContentAsync());
-        cars = SystemBase::Create<LevelCarSystem>();
-        Await(cars->LoadAsync());
+        road = LoadLevelRoad(level);
+        cars = LoadLevelCars();
         player = SystemBase::Create<PlayerCarChangeSystem>(cars->Race());
         npc = SystemBase::Create<AiCarChangeSystem>(cars->Race());
         if (ready) {
@@ -101,11 +95,6 @@ protected:
         GameProcedure::Current()->StartProcedureFrom(racing);
     }
 
-    static void Await(const engine::Task<void>& task) {
-        StepUntil([&task] { return task.IsCompleted(); }, 600, kFrame);
-        ASSERT_TRUE(task.IsCompletedSuccessfully());
-    }
-
     RaceContext& Race() const { return *cars->Race(); }
     RoadEntity* RoadAt(int index) const { return road->AllRoadEntities()[static_cast<std::size_t>(index)]; }
     StartRoadEntity* Start() const { return road->StartRoad(); }
@@ -118,7 +107,7 @@ protected:
     // Frames until `car()` (re-read every frame: changes swap it) is over road entry `index`.
     template <class Car>
     bool DriveTo(Car car, int index, int maxFrames = 3000) {
-        return StepUntil([&] { return CurrentRoadOf(car()) == RoadAt(index); }, maxFrames, kFrame);
+        return StepUntil([&] { return CurrentRoadOf(car()) == RoadAt(index); }, maxFrames, kRaceFrame);
     }
     bool DrivePlayerTo(int index) {
         return DriveTo([this] { return player->CurrentActiveCar(); }, index);
@@ -130,7 +119,7 @@ protected:
     // A tap on the HUD: the request goes through the event bus, delivered in the next frame.
     void Tap(CarType type) {
         eventBus->Fire(this, OnPlayerClickChangeCarEventArgs::Create(type));
-        Step(1, kFrame);
+        Step(1, kRaceFrame);
     }
 
     GameSetting gameSetting;

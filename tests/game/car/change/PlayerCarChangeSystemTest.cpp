@@ -84,11 +84,8 @@ TEST_F(PlayerCarChangeSystemTest, AFirstRoadEntryThatIsNoStartSegmentRaisesTheEr
     level.playerCarStartType = CarType::Train;
     level.npcCarStartType = CarType::Train;
     level.mainRoadIds = {Roads::Highway, Roads::Rails, Roads::Rails, Roads::Finish};
-    SystemBase::Create<LevelContentSettingSystem>()->SetLevelContentSetting(&level);
-    road = SystemBase::Create<LevelRoadSystem>();
-    Await(road->LoadInitialContentAsync());
-    auto* levelCars = SystemBase::Create<LevelCarSystem>();
-    Await(levelCars->LoadAsync());
+    road = LoadLevelRoad(level);
+    auto* levelCars = LoadLevelCars();
     const std::string expected = "第一个道路模块" + RoadAt(0)->Name() + "不是StartRoadEntity";
     test::ExpectThrowWithMessage<GameLogicException>(
         [&] { SystemBase::Create<PlayerCarChangeSystem>(levelCars->Race()); }, expected);
@@ -105,7 +102,7 @@ TEST_F(PlayerCarChangeSystemTest, TheSwapKeepsPlaceAndVelocityLiftsToTheStartHei
     BuildLevel({Roads::Start, Roads::Highway, Roads::Rails, Roads::Finish});
     Race().raceCamera = &camera;
     StartRace();
-    Step(90, kFrame);
+    Step(90, kRaceFrame);
     const float startHeight = Start()->PlayerInitTransform()->position().y;
     struct Case {
         const char* name;
@@ -152,7 +149,7 @@ TEST_F(PlayerCarChangeSystemTest, TheSwapKeepsPlaceAndVelocityLiftsToTheStartHei
 TEST_F(PlayerCarChangeSystemTest, ChangingToTheCurrentTypeLeavesCarAndComponentsAlone) {
     BuildLevel({Roads::Start, Roads::Highway, Roads::Rails, Roads::Finish});
     StartRace();
-    Step(30, kFrame);
+    Step(30, kRaceFrame);
     CarEntity* car = player->CurrentActiveCar();
     const auto* engine = car->GetComponent<CarEngine>(CarEngine::UniqueId());
     const Vector3 velocity = car->Rigidbody()->velocity();
@@ -194,7 +191,7 @@ TEST_F(PlayerCarChangeSystemTest, PerfectWrongAndTooLateChangesSetTheBonusAndThe
         if (s.road >= 0) {
             ASSERT_TRUE(DrivePlayerTo(s.road));
         }
-        Step(static_cast<int>(s.waitSeconds / kFrame), kFrame);
+        Step(static_cast<int>(s.waitSeconds / kRaceFrame), kRaceFrame);
         Tap(s.tap);
         EXPECT_EQ(player->CurrentActiveCar()->CarType(), s.tap);
         EXPECT_NEAR(player->PlayerPerfectChangeCarSpeedUpTotalRate(), s.bonus, 1e-6f);
@@ -245,11 +242,11 @@ TEST_F(PlayerCarChangeSystemTest, ChangeSmokeBurstsAtEveryAnchorAndTheRightChang
     }
     engine::ParticleSystem* correct = train->ChangeCarCorrectFxs();
     ASSERT_NE(correct, nullptr);
-    Step(27, kFrame);  // 0.45 s
+    Step(27, kRaceFrame);  // 0.45 s
     EXPECT_FALSE(correct->isPlaying());
-    Step(6, kFrame);  // 0.55 s
+    Step(6, kRaceFrame);  // 0.55 s
     EXPECT_TRUE(correct->isPlaying());
-    Step(100, kFrame);  // 2.2 s
+    Step(100, kRaceFrame);  // 2.2 s
     EXPECT_FALSE(correct->isEmitting());
     // The bursts went back to the pool once they stopped.
     EXPECT_EQ(pool->ObtainedCount(), 0u);

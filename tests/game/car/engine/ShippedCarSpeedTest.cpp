@@ -1,11 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <any>
 #include <string>
 
-#include "engine/assets/AssetDatabase.h"
-#include "engine/assets/Prefab.h"
 #include "game/car/CarAssembly.h"
 #include "game/car/RaceContext.h"
 #include "game/car/engine/CarEngine.h"
