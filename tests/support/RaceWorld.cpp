@@ -304,8 +304,9 @@ const game::CarSetting* RaceWorld::FindCarSetting(const std::string& name) const
     return engine::AssetAs<game::CarSetting>(shelf.Find(CarSettingPath(name)));
 }
 
-Json RaceWorld::CropFieldJson(int count, const std::function<Vector3(int)>& position,
-                              const std::function<Json(const std::string&)>& components, int layer, Json field) {
+game::CropsRoadElement* RaceWorld::CreateCropField(int count, const std::function<Vector3(int)>& position,
+                                                   const std::function<Json(const std::string&)>& components, int layer,
+                                                   Json field) {
     Json crops = Json::array();
     field["type"] = "CropsRoadElement";
     field["crops"] = Json::array();
@@ -317,7 +318,10 @@ Json RaceWorld::CropFieldJson(int count, const std::function<Vector3(int)>& posi
                          {"localPosition", ToJson(position(i))},
                          {"components", components(name)}});
     }
-    return {{"name", "Field"}, {"components", Json::array({field})}, {"children", crops}};
+    auto* element = Build({{"name", "Field"}, {"components", Json::array({field})}, {"children", crops}})
+                        ->GetComponent<game::CropsRoadElement>();
+    element->OnRoadInit(nullptr);
+    return element;
 }
 
 }  // namespace test

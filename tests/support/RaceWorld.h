@@ -3,7 +3,7 @@
 // The shared car-and-road test world, on the game's entry objects (GameFixture): the car, level,
 // data and camera types registered; content from the shipped folder or the test's own; settings
 // assets held in memory; road segments and cars built from templates, shown as the entity manager
-// shows them and updated every frame. A test asks for what it uses; nothing else is made.
+// shows them and updated every frame. Options choose the content and the level's systems.
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,6 +31,7 @@
 #include "game/core/GameLayer.h"
 #include "game/data/settings/CarSetting.h"
 #include "game/entity/GameEntityLogic.h"
+#include "game/level/CropsRoadElement.h"
 #include "game/level/RoadEntity.h"
 #include "support/GameFixture.h"
 
@@ -223,30 +223,22 @@ protected:
     const game::CarSetting* FindCarSetting(const std::string& name) const;
 
     // A crop field of `count` plants named Crop0.., plant i at position(i) with the components
-    // components(name) lists, on `layer`; `field` holds the CropsRoadElement's fields besides its
-    // crops. Initialised (OnRoadInit) and returned. (Field is the element class, which this world
-    // does not include.)
-    template <class Field>
-    Field* CreateCropField(int count, const std::function<engine::Vector3(int)>& position,
-                           const std::function<Json(const std::string&)>& components, int layer = 0,
-                           Json field = Json::object()) {
-        auto* element =
-            Build(CropFieldJson(count, position, components, layer, std::move(field)))->template GetComponent<Field>();
-        element->OnRoadInit(nullptr);
-        return element;
-    }
+    // components(name) lists, on `layer`; `field` holds the element's fields besides its crops.
+    // Initialised (OnRoadInit).
+    game::CropsRoadElement* CreateCropField(int count, const std::function<engine::Vector3(int)>& position,
+                                            const std::function<Json(const std::string&)>& components, int layer = 0,
+                                            Json field = Json::object());
 
     const RaceWorldOptions options;
     AssetShelf shelf;
-    EntityTicker* ticker = nullptr;
-    int segments = 0;
 
 private:
     void ShowAndTick(game::GameEntityLogic& logic);
     static engine::GameObject* InstantiateEntity(const std::string& entity,
                                                  const std::optional<engine::Vector3>& position);
-    static Json CropFieldJson(int count, const std::function<engine::Vector3(int)>& position,
-                              const std::function<Json(const std::string&)>& components, int layer, Json field);
+
+    EntityTicker* ticker = nullptr;
+    int segments = 0;
 };
 
 // The world over the shipped content: the game's cars and segments.

@@ -30,7 +30,7 @@ protected:
 
     CropsRoadElement* CreateField(int count) {
         shelf.AddAsset<engine::MaterialAsset>("Assets/Game/Material/Wheat.mat");
-        return CreateCropField<CropsRoadElement>(
+        return CreateCropField(
             count, [](int i) { return engine::Vector3(static_cast<float>(i % 10), 0, static_cast<float>(i / 10)); },
             [](const std::string& name) {
                 return Json::array({{{"type", "MeshFilter"}},

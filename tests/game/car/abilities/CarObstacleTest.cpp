@@ -76,7 +76,7 @@ protected:
 
     // One crop per metre along z from z0, in the lane at x, on the crop layer.
     std::vector<CropsBehaviour*> CreateCropRow(float x, float z0, int count) {
-        return CreateCropField<CropsRoadElement>(
+        return CreateCropField(
                    count, [x, z0](int i) { return Vector3(x, 0, z0 + static_cast<float>(i)); },
                    [](const std::string& name) {
                        return Json::array({{{"type", "BoxCollider"},
