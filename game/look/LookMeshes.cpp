@@ -368,13 +368,21 @@ std::shared_ptr<engine::Mesh> LookMeshes::Brick(float x, float y, float z) {
 
 std::shared_ptr<engine::Mesh> LookMeshes::Wheat() {
     return Cached("Look/Wheat", [](MeshBuilder& b) {
+        // A row of stalks with golden ears across the lane over a low tuft, rooted on its local
+        // origin and shallow along Z: tipped forward about that point it lies flat on the ground
+        // ahead instead of digging in, and squashed it is stubble.
         engine::RandomGenerator random(17);
-        for (int i = 0; i < 5; ++i) {
-            const float x = random.Range(-0.8f, 0.8f), z = random.Range(-0.8f, 0.8f), h = random.Range(0.9f, 1.3f);
-            b.Box({x, h * 0.4f, z}, {0.08f, h * 0.8f, 0.08f}, P("WheatDark"));
-            b.Taper({x, h * 0.9f, z}, {0.22f, 0.22f}, {0.05f, 0.05f}, h * 0.35f, 0, P("Wheat"));
+        for (int row = 0; row < 2; ++row) {
+            for (int column = 0; column < 6; ++column) {
+                const float x = -1.35f + 0.54f * static_cast<float>(column) + 0.27f * static_cast<float>(row) +
+                                random.Range(-0.08f, 0.08f);
+                const float z = (row == 0 ? -0.16f : 0.16f) + random.Range(-0.05f, 0.05f);
+                const float h = random.Range(1.0f, 1.35f);
+                b.Box({x, h * 0.36f, z}, {0.07f, h * 0.72f, 0.07f}, P("WheatDark"));
+                b.Taper({x, h * 0.86f, z}, {0.2f, 0.2f}, {0.05f, 0.05f}, h * 0.3f, 0, P("Wheat"));
+            }
         }
-        b.Taper({0, 0.3f, 0}, {2.2f, 2.2f}, {1.8f, 1.8f}, 0.6f, 0, P("WheatDark"));
+        b.Taper({0, 0.12f, 0}, {3.0f, 0.7f}, {2.7f, 0.4f}, 0.24f, 0, P("WheatDark"));
     });
 }
 
@@ -459,6 +467,7 @@ std::shared_ptr<engine::Mesh> LookMeshes::Ground() {
 void LookMeshes::Register() {
     engine::MeshLibrary::Register("Look/Ground", Ground());
     engine::MeshLibrary::Register("Look/Marker", Marker());
+    engine::MeshLibrary::Register("Look/Wheat", Wheat());
     // Deformable drums name their mesh in the road templates.
     engine::MeshLibrary::Register("Obstacle/Barrel", Barrel());
 }

@@ -33,7 +33,8 @@ public:
     static std::shared_ptr<engine::Mesh> Marker();
     static std::shared_ptr<engine::Mesh> Ground();
 
-    // Makes the meshes templates name ("Look/Ground", "Look/Marker", "Obstacle/Barrel") findable.
+    // Makes the meshes templates name ("Look/Ground", "Look/Marker", "Look/Wheat", "Obstacle/Barrel")
+    // findable.
     static void Register();
 };
 

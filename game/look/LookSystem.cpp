@@ -84,9 +84,10 @@ void DressObstacles(RoadEntity& road) {
         }
         const engine::Vector3 size = box->size();
         if (object->GetComponent<CropsBehaviour>()) {
-            engine::GameObject* look = AddLook(*t, LookMeshes::Wheat(), engine::Material::Default(), false);
-            look->AddComponent<CropLook>()->crop = object->GetComponent<CropsBehaviour>();
-        } else if (object->GetComponent<engine::Rigidbody>() && !box->isTrigger()) {
+            // A crop brings its plant, posed by its animator and drawn by its field.
+            continue;
+        }
+        if (object->GetComponent<engine::Rigidbody>() && !box->isTrigger()) {
             const bool banner = HasAncestorWith(
                 t, root, [](const engine::GameObject& o) { return o.GetComponent<FinishRoadBanner>() != nullptr; });
             engine::GameObject* look = AddLook(
@@ -201,30 +202,6 @@ void LookSystem::OnUpdate(float /*elapseSeconds*/, float /*realElapseSeconds*/) 
         }
     }
     DressScene();
-}
-
-void CropLook::LateUpdate() {
-    if (!crop) {
-        return;
-    }
-    const int status = static_cast<int>(crop->CurrentStatus());
-    if (status == shownStatus) {
-        return;
-    }
-    shownStatus = status;
-    switch (crop->CurrentStatus()) {
-        case CropsStatus::Normal:
-            transform()->SetLocalScale({1.0f, 1.0f, 1.0f});
-            transform()->SetLocalRotation(engine::Quaternion::identity());
-            break;
-        case CropsStatus::Harvested:
-            transform()->SetLocalScale({1.0f, 0.15f, 1.0f});  // stubble
-            break;
-        case CropsStatus::CrushDown:
-            transform()->SetLocalRotation(engine::Quaternion::Euler(70, 0, 0));
-            transform()->SetLocalScale({1.0f, 0.6f, 1.0f});
-            break;
-    }
 }
 
 }  // namespace game

@@ -2,19 +2,17 @@
 
 #include <unordered_set>
 
-#include "engine/scene/Behaviour.h"
 #include "game/core/SystemBase.h"
 
 namespace game {
 
 class CarEntity;
-class CropsBehaviour;
 class RoadEntity;
 
 // Gives what the level shows its looks: each vehicle its body and wheels in the player's or the
 // opponent's scheme, the marker its arrow, each road segment its terrain, verges and props, and the
-// obstacles on it (bricks, logs, crops, water, the finish banner) their meshes. Things are dressed
-// once, the first frame they are there; a "Look" child marks a dressed object.
+// obstacles on it (bricks, logs, water, the finish banner; crops and drums bring their own) their meshes. Things are
+// dressed once, the first frame they are there; a "Look" child marks a dressed object.
 class LookSystem final : public SystemOf<LookSystem> {
 public:
     static constexpr const char* LookChildName = "Look";
@@ -31,18 +29,6 @@ private:
     // Entities dressed already, by object instance id (never reused), so the frame check costs
     // nothing.
     std::unordered_set<int> dressed;
-};
-
-// Bends or cuts a crop's plant as its crop state says.
-class CropLook final : public engine::Behaviour {
-public:
-    CropsBehaviour* crop = nullptr;
-
-protected:
-    void LateUpdate() override;
-
-private:
-    int shownStatus = -1;
 };
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/GlobalState.h"
 #include "engine/core/MainLoop.h"
 #include "engine/render/Animator.h"
@@ -74,6 +76,62 @@ TEST(AnimatorTest, BooleansByHashedNameDefaultToFalse) {
     EXPECT_EQ(animator->changeCount(), 1);
     animator->SetBool(crush, false);
     EXPECT_FALSE(animator->GetBool(crush));
+    ResetGlobalState();
+}
+
+// States are data: the first true parameter's pose is reached in its seconds, a later true one waits
+// behind it, and with none true the target goes back to where it started; a still animator is off
+// the per-frame list.
+TEST(AnimatorTest, StatesPoseTheTargetAndBlendBackToRest) {
+    ResetGlobalState();
+    GameObject* crop = GameObject::Create("crop");
+    GameObject* plant = GameObject::Create("plant");
+    plant->transform()->SetParent(crop->transform(), false);
+    plant->transform()->SetLocalPosition({0.0f, 0.5f, 0.0f});
+    auto* animator = crop->AddComponent<Animator>();
+    AnimatorState cut;
+    cut.parameter = "BeenHarvested";
+    cut.localPosition = {0.0f, 0.5f, 0.0f};
+    cut.localScale = {1.0f, 0.2f, 1.0f};
+    cut.seconds = 0.1f;
+    AnimatorState down;
+    down.parameter = "CrushDown";
+    down.localPosition = {0.0f, 0.5f, 0.0f};
+    down.localRotation = Quaternion::Euler(80, 0, 0);
+    down.seconds = 0.2f;
+    animator->SetTarget(plant->transform());
+    animator->SetStates({cut, down});
+    animator->SetRestSeconds(0.5f);
+    animator->SetRestOvershoot(1.5f);
+
+    animator->SetBool(Animator::StringToHash("CrushDown"), true);
+    EXPECT_EQ(animator->currentState(), 1);
+    MainLoop::Step(6, 0.02);
+    const float half = Quaternion::Angle(plant->transform()->localRotation(), Quaternion::identity());
+    EXPECT_GT(half, 30.0f);
+    EXPECT_LT(half, 80.0f);
+    MainLoop::Step(5, 0.02);
+    EXPECT_NEAR(Quaternion::Angle(plant->transform()->localRotation(), down.localRotation), 0.0f, 0.01f);
+    EXPECT_FALSE(animator->isBlending());
+
+    animator->SetBool(Animator::StringToHash("BeenHarvested"), true);  // listed first: wins
+    MainLoop::Step(10, 0.02);
+    EXPECT_EQ(animator->currentState(), 0);
+    EXPECT_NEAR(plant->transform()->localScale().y, 0.2f, 1e-5f);
+    animator->SetBool(Animator::StringToHash("BeenHarvested"), false);
+    EXPECT_EQ(animator->currentState(), 1) << "the other parameter is still true";
+
+    animator->SetBool(Animator::StringToHash("CrushDown"), false);
+    float tallest = 0.0f;  // from the cut pose, the only state that was holding it
+    for (int frame = 0; frame < 30; ++frame) {
+        MainLoop::Step(1, 0.02);
+        tallest = std::max(tallest, plant->transform()->localScale().y);
+    }
+    EXPECT_GT(tallest, 1.01f) << "springs past its rest pose before settling";
+    EXPECT_FALSE(animator->isBlending());
+    EXPECT_EQ(plant->transform()->localPosition(), Vector3(0.0f, 0.5f, 0.0f));
+    EXPECT_EQ(plant->transform()->localScale(), Vector3::one());
+    EXPECT_NEAR(Quaternion::Angle(plant->transform()->localRotation(), Quaternion::identity()), 0.0f, 0.01f);
     ResetGlobalState();
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/MainLoop.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
@@ -119,6 +120,51 @@ TEST_F(ObstacleContentTest, EachTerrainCarriesWhatMakesItItself) {
         EXPECT_NE(banner->FireworkFx(), nullptr);
         EXPECT_GT(deformables, 0);
     }
+}
+
+// A plant of a shipped crop field as its field draws it: flattened forward along the road while a
+// car holds it down, standing again after it has passed, cut to stubble by the harvester.
+TEST_F(ObstacleContentTest, TheDrawnPlantsFollowTheirCropsState) {
+    LookMeshes::Register();
+    RoadEntity* road = ShowSegment(702);
+    auto* field = dynamic_cast<CropsRoadElement*>(road->AllRoadElements().front());
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(field->UseInstancedDraw());
+    CropsBehaviour* crop = field->Crops()[0];
+    ASSERT_NE(crop->MeshRenderer(), nullptr);
+    EXPECT_FALSE(crop->MeshRenderer()->enabled()) << "drawn by the field";
+    // Where the top of a standing plant (1 m above its root) is drawn.
+    auto top = [&] {
+        field->OnRoadUpdate(0.02f, 0.02f);
+        return field->DrawInstanceMatrixArray()[0].MultiplyPoint3x4({0.0f, 1.0f, 0.0f}) - crop->transform()->position();
+    };
+    const engine::Vector3 standing = top();
+    EXPECT_NEAR(standing.y, 1.0f, 1e-4f);
+
+    crop->CrushDown();
+    engine::MainLoop::Step(30, 1.0 / 60.0);
+    const engine::Vector3 flat = top();
+    EXPECT_LT(flat.y, 0.3f) << "not flattened";
+    EXPECT_GT(flat.z, 0.9f) << "not laid forward, the way the cars go";
+    EXPECT_NEAR(field->DrawInstanceMatrixArray()[1].MultiplyPoint3x4({0.0f, 1.0f, 0.0f}).y, 1.0f, 1e-4f)
+        << "its neighbour still stands";
+
+    crop->ResetFromCrushDown();
+    engine::MainLoop::Step(6, 1.0 / 60.0);
+    const engine::Vector3 rising = top();
+    EXPECT_GT(rising.y, flat.y + 0.1f) << "springs back over a few frames";
+    EXPECT_LT(rising.y, 0.99f);
+    engine::MainLoop::Step(90, 1.0 / 60.0);
+    EXPECT_LT((top() - standing).magnitude(), 1e-4f) << "stands where it stood";
+
+    crop->Harvested();
+    engine::MainLoop::Step(30, 1.0 / 60.0);
+    const engine::Vector3 stubble = top();
+    EXPECT_LT(stubble.y, 0.2f);
+    EXPECT_NEAR(stubble.z, 0.0f, 1e-3f) << "cut where it stands, not laid down";
+    field->OnRoadHide();
+    engine::MainLoop::Step(90, 1.0 / 60.0);
+    EXPECT_LT((top() - standing).magnitude(), 1e-4f) << "a hidden field stands again";
 }
 
 // The drums beside the walls and after the banner draw a mesh of the game's own, fine enough that a
