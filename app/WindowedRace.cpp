@@ -143,7 +143,12 @@ int RunWindowedRace(const CommandLine& options) {
             TapFromKeys();
         }
         if (!game.Over()) {
-            game.StepFrame();
+            // A race that cannot go on (a system failing in every frame) ends with its error, as
+            // a headless one does: no finish shot, no picture.
+            if (!game.StepFrame() && !game.Result().error.empty()) {
+                platform->EndFrame();
+                break;
+            }
         } else {
             if (!finishShot) {
                 StartFinishShot(game.Result());
@@ -173,6 +178,10 @@ int RunWindowedRace(const CommandLine& options) {
     }
     const race::RaceResult& result = game.Result();
     std::printf("%s\n", result.ToJsonLine().c_str());
+    if (!result.error.empty()) {
+        std::fprintf(stderr, "racer: %s\n", result.error.c_str());
+        return 1;
+    }
     return picture ? 1 : 0;
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -16,6 +17,7 @@
 #include "game/core/Exceptions.h"
 #include "game/core/SystemBase.h"
 #include "game/data/save/DataDirectoryLock.h"
+#include "game/level/LevelTimerSystem.h"
 
 namespace {
 
@@ -107,6 +109,37 @@ TEST(StartUpRunTest, ASystemFailingEveryFrameEndsTheRunWithItsError) {
               std::string::npos)
         << err;
     EXPECT_TRUE(fs::exists(dir / "save.dat"));  // ended by the normal quit
+    fs::remove_all(dir);
+}
+
+// Regression: a windowed race ended by a system failing every frame played its finish shot, took
+// its picture and exited 0.
+TEST(StartUpRunTest, AWindowedRaceEndedByAFailingSystemExitsWithItsError) {
+    if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    }
+    const fs::path dir = fs::temp_directory_path() / "racer-startup-window-stuck-test";
+    fs::remove_all(dir);
+    bool broken = false;
+    const auto hook = engine::MainLoop::AddHook(engine::LoopStage::Update, -1, [&broken] {
+        if (!broken && game::LevelTimerSystem::Get()) {
+            broken = true;
+            game::SystemBase::Create<BrokenRunSystem>();
+        }
+    });
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int code = RunArgs({"--race", "2", "--window", "64x64", "--data-dir", dir.string(), "--screenshot",
+                              (dir / "shot.png").string(), "--at", "3"});
+    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string out = testing::internal::GetCapturedStdout();
+    engine::MainLoop::RemoveHook(hook);
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(err.find("racer: BrokenRunSystem failed in every frame for 60 frames: broken in every frame"),
+              std::string::npos)
+        << err;
+    EXPECT_NE(out.find("\"result\":\"Error\""), std::string::npos) << out;
+    EXPECT_FALSE(fs::exists(dir / "shot.png"));
     fs::remove_all(dir);
 }
 
