@@ -1,11 +1,8 @@
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <link.h>
 
 #include <cstdlib>
 #include <memory>
 #include <set>
-#include <string>
 #include <vector>
 
 #include "app/race/HeadlessRace.h"
@@ -13,6 +10,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/RenderDevice.h"
+#include "tests/integration/LoadedModules.h"
 
 namespace app::race {
 namespace {
@@ -43,25 +41,6 @@ int Count(const Picture& p, bool (*is)(int r, int g, int b)) {
     return n;
 }
 
-// Keeps every shared object loaded now (the GL driver among them) mapped until the process exits.
-// Unloaded when the window goes, the driver leaves blocks it never frees with nothing pointing at
-// them, and the leak check of a sanitizer build reports them at exit from a module it cannot name;
-// mapped, the driver's own data still holds them. Our own leaks are reported as before.
-void KeepLoadedModulesMapped() {
-    std::vector<std::string> modules;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void* names) {
-            if (info->dlpi_name && info->dlpi_name[0] != '\0') {
-                static_cast<std::vector<std::string>*>(names)->emplace_back(info->dlpi_name);
-            }
-            return 0;
-        },
-        &modules);
-    for (const std::string& module : modules) {
-        dlopen(module.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
-    }
-}
-
 // A race of a level with several terrains in a real window through Mesa's software renderer: the
 // picture has sky, road and both cars, and it moves where the cars are.
 TEST(RacePictureTest, ARaceInProgressIsARealPictureThatMoves) {
@@ -74,7 +53,7 @@ TEST(RacePictureTest, ARaceInProgressIsARealPictureThatMoves) {
     window.hidden = true;
     window.vsync = false;
     auto platform = std::make_unique<engine::SdlPlatform>(window);
-    KeepLoadedModulesMapped();
+    test::KeepLoadedModulesMapped();
     RaceOptions options;
     options.level = 14;
     HeadlessRace race(options);

@@ -18,6 +18,7 @@
 #include "game/core/SystemBase.h"
 #include "game/data/save/DataDirectoryLock.h"
 #include "game/level/LevelTimerSystem.h"
+#include "tests/integration/LoadedModules.h"
 
 namespace {
 
@@ -124,6 +125,7 @@ TEST(StartUpRunTest, AWindowedRaceEndedByAFailingSystemExitsWithItsError) {
     const auto hook = engine::MainLoop::AddHook(engine::LoopStage::Update, -1, [&broken] {
         if (!broken && game::LevelTimerSystem::Get()) {
             broken = true;
+            test::KeepLoadedModulesMapped();  // the window is open
             game::SystemBase::Create<BrokenRunSystem>();
         }
     });
