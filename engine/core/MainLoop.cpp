@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Application.h"
@@ -16,10 +18,11 @@ namespace {
 
 constexpr std::size_t kStageCount = static_cast<std::size_t>(LoopStage::EndOfFrame) + 1;
 
+// Kept sorted by order, then id: an added hook goes after those of its order, and ids only grow.
 struct Hook {
     MainLoop::HookId id;
     int order;
-    std::function<void()> call;
+    std::shared_ptr<const std::function<void()>> call;  // shared: a running hook may remove itself
 };
 
 struct LoopState {
@@ -40,26 +43,33 @@ std::vector<Hook>& HooksOf(LoopStage stage) {
     return State().hooks[static_cast<std::size_t>(stage)];
 }
 
-// Hooks may add or remove hooks. The walk takes the ids due now and looks each up again before the
-// call: a hook removed meanwhile is not called and skips nobody, a hook added meanwhile starts with
-// the next run of its stage.
+// Hooks may add or remove hooks. The walk calls the hooks that were there when it began, in list
+// order: after each call it finds its place again by (order, id), so a hook removed meanwhile is not
+// called and skips nobody, and a hook added meanwhile (a newer id) starts with the next run.
 void RunHooks(LoopStage stage, bool beforeBehaviours, bool all) {
     auto& list = HooksOf(stage);
-    std::vector<MainLoop::HookId> due;
-    due.reserve(list.size());
-    for (const Hook& hook : list) {
-        if (all || (hook.order < 0) == beforeBehaviours) {
-            due.push_back(hook.id);
-        }
-    }
-    for (const MainLoop::HookId id : due) {
-        // Looked up again: an earlier hook may have removed this one or moved the list.
-        auto it = std::find_if(list.begin(), list.end(), [id](const Hook& h) { return h.id == id; });
-        if (it == list.end()) {
+    const MainLoop::HookId firstAdded = State().nextId;
+    std::size_t i = 0;
+    while (i < list.size()) {
+        const Hook& hook = list[i];
+        if (hook.id >= firstAdded || !(all || (hook.order < 0) == beforeBehaviours)) {
+            ++i;
             continue;
         }
-        auto call = it->call;  // copy: the hook may remove itself
-        SceneRuntime::GuardCall(call);
+        const MainLoop::HookId id = hook.id;
+        const int order = hook.order;
+        const auto call = hook.call;
+        SceneRuntime::GuardCall(*call);
+        if (i < list.size() && list[i].id == id) {
+            ++i;
+            continue;
+        }
+        i = static_cast<std::size_t>(std::upper_bound(list.begin(), list.end(), std::pair{order, id},
+                                                      [](const std::pair<int, MainLoop::HookId>& key, const Hook& h) {
+                                                          return key.first < h.order ||
+                                                                 (key.first == h.order && key.second < h.id);
+                                                      }) -
+                                     list.begin());
     }
 }
 
@@ -97,7 +107,7 @@ MainLoop::HookId MainLoop::AddHook(LoopStage stage, int order, std::function<voi
     auto& list = HooksOf(stage);
     const HookId id = s.nextId++;
     auto at = std::upper_bound(list.begin(), list.end(), order, [](int o, const Hook& h) { return o < h.order; });
-    list.insert(at, Hook{id, order, std::move(hook)});
+    list.insert(at, Hook{id, order, std::make_shared<const std::function<void()>>(std::move(hook))});
     return id;
 }
 

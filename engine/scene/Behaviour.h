@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -16,11 +18,18 @@ public:
     virtual int ExecutionOrder() const { return 0; }
     bool isStarted() const { return started_; }
 
+    // Stages whose callback is the empty default below: the first call marks them and the loop
+    // skips the behaviour there from then on. An override never calls these defaults.
+    static constexpr std::uint8_t kIdleFixedUpdate = 1;
+    static constexpr std::uint8_t kIdleUpdate = 2;
+    static constexpr std::uint8_t kIdleLateUpdate = 4;
+    std::uint8_t idleStages() const { return idleStages_; }
+
 protected:
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    virtual void Update() { idleStages_ |= kIdleUpdate; }
+    virtual void FixedUpdate() { idleStages_ |= kIdleFixedUpdate; }
+    virtual void LateUpdate() { idleStages_ |= kIdleLateUpdate; }
     virtual void OnApplicationFocus(bool /*hasFocus*/) {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
@@ -37,6 +46,7 @@ private:
     friend class SceneRuntime;
     friend class BehaviourCalls;
     bool started_ = false;
+    std::uint8_t idleStages_ = 0;
 };
 
 // The single door through which the loop and the physics layer invoke behaviour callbacks, so the

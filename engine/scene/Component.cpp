@@ -22,8 +22,4 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
-bool Component::isActiveAndEnabled() const {
-    return enabled_ && awake_ && gameObject_ && gameObject_->activeInHierarchy();
-}
-
 }  // namespace engine

@@ -127,6 +127,10 @@ inline Transform* Component::transform() const {
     return gameObject_ ? gameObject_->transform() : nullptr;
 }
 
+inline bool Component::isActiveAndEnabled() const {
+    return enabled_ && awake_ && gameObject_ && gameObject_->activeInHierarchy();
+}
+
 template <class T>
 T* Component::GetComponent() const {
     return gameObject_->template GetComponent<T>();

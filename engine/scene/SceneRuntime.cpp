@@ -1,6 +1,8 @@
 #include "engine/scene/SceneRuntime.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 
@@ -12,10 +14,28 @@
 namespace engine {
 namespace {
 
+// A registered behaviour and the stages it showed to be empty in (its callback there is the
+// default), which the walks skip.
+struct Entry {
+    Behaviour* behaviour;
+    std::uint8_t idleStages;
+};
+
+// The per-frame stages, each with the places in `behaviours` of the entries not idle there.
+constexpr std::array<std::uint8_t, 3> kStageBits = {Behaviour::kIdleFixedUpdate, Behaviour::kIdleUpdate,
+                                                    Behaviour::kIdleLateUpdate};
+constexpr int kAllBehaviours = -1;  // a walk over every behaviour (application broadcasts)
+
+struct StageList {
+    std::vector<std::uint32_t> places;
+    bool stale = true;
+};
+
 struct Registry {
     std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> objects;
-    std::vector<Behaviour*> behaviours;  // sorted by execution order, then creation
-    std::vector<Behaviour*> pending;     // created since the last merge
+    std::vector<Entry> behaviours;    // sorted by execution order, then creation
+    std::vector<Behaviour*> pending;  // created since the last merge
+    std::array<StageList, kStageBits.size()> stages;
     std::vector<GameObject*> objectsToDestroy;
     std::vector<Component*> componentsToDestroy;
     int walkDepth = 0;
@@ -28,6 +48,12 @@ Registry& R() {
     return registry;
 }
 
+void MarkStagesStale() {
+    for (StageList& list : R().stages) {
+        list.stale = true;
+    }
+}
+
 void MergePending() {
     Registry& r = R();
     if (r.pending.empty() || r.walkDepth > 0) {
@@ -36,10 +62,11 @@ void MergePending() {
     for (Behaviour* b : r.pending) {
         const int order = b->ExecutionOrder();
         auto at = std::upper_bound(r.behaviours.begin(), r.behaviours.end(), order,
-                                   [](int o, const Behaviour* other) { return o < other->ExecutionOrder(); });
-        r.behaviours.insert(at, b);
+                                   [](int o, const Entry& other) { return o < other.behaviour->ExecutionOrder(); });
+        r.behaviours.insert(at, Entry{b, b->idleStages()});
     }
     r.pending.clear();
+    MarkStagesStale();
 }
 
 void CloseHoles() {
@@ -47,27 +74,67 @@ void CloseHoles() {
     if (r.walkDepth > 0 || !r.hasHoles) {
         return;
     }
-    r.behaviours.erase(std::remove(r.behaviours.begin(), r.behaviours.end(), nullptr), r.behaviours.end());
+    std::erase_if(r.behaviours, [](const Entry& e) { return e.behaviour == nullptr; });
     r.hasHoles = false;
+    MarkStagesStale();
 }
 
+// Visits the entry at `i` for a walk whose idle bit is `bit` (0: none is idle).
 template <class F>
-void Walk(F&& call) {
+void Visit(Registry& r, std::size_t i, std::uint8_t bit, F& call) {
+    Behaviour* b = r.behaviours[i].behaviour;
+    if (!b || (r.behaviours[i].idleStages & bit) != 0 || !b->isActiveAndEnabled()) {
+        return;
+    }
+    if (!b->isStarted()) {
+        SceneRuntime::GuardCall([b] { BehaviourCalls::Start(*b); });
+        if (!r.behaviours[i].behaviour || !b->isActiveAndEnabled()) {
+            return;
+        }
+    }
+    SceneRuntime::GuardCall([&] { call(*b); });
+    // Entries never move during a walk; a behaviour destroyed by its own call left a hole.
+    if (bit != 0 && r.behaviours[i].behaviour == b && (b->idleStages() & bit) != 0) {
+        r.behaviours[i].idleStages = b->idleStages();
+        MarkStagesStale();
+    }
+}
+
+// Walks the behaviours in order for one stage (an index into kStageBits) or all of them. The list
+// of a stage is rebuilt only outside any walk, so a walk never sees the one it reads change.
+template <class F>
+void Walk(int stage, F&& call) {
     Registry& r = R();
     MergePending();
-    ++r.walkDepth;
-    for (std::size_t i = 0; i < r.behaviours.size(); ++i) {
-        Behaviour* b = r.behaviours[i];
-        if (!b || !b->isActiveAndEnabled()) {
-            continue;
+    if (stage == kAllBehaviours) {
+        ++r.walkDepth;
+        for (std::size_t i = 0; i < r.behaviours.size(); ++i) {
+            Visit(r, i, 0, call);
         }
-        if (!b->isStarted()) {
-            SceneRuntime::GuardCall([b] { BehaviourCalls::Start(*b); });
-            if (!r.behaviours[i] || !b->isActiveAndEnabled()) {
-                continue;
+        --r.walkDepth;
+        CloseHoles();
+        return;
+    }
+    const std::uint8_t bit = kStageBits[static_cast<std::size_t>(stage)];
+    StageList& list = r.stages[static_cast<std::size_t>(stage)];
+    if (list.stale && r.walkDepth == 0) {
+        list.places.clear();
+        for (std::size_t i = 0; i < r.behaviours.size(); ++i) {
+            if ((r.behaviours[i].idleStages & bit) == 0) {
+                list.places.push_back(static_cast<std::uint32_t>(i));
             }
         }
-        SceneRuntime::GuardCall([&] { call(*b); });
+        list.stale = false;
+    }
+    ++r.walkDepth;
+    if (list.stale) {
+        for (std::size_t i = 0; i < r.behaviours.size(); ++i) {
+            Visit(r, i, bit, call);
+        }
+    } else {
+        for (const std::uint32_t i : list.places) {
+            Visit(r, i, bit, call);
+        }
     }
     --r.walkDepth;
     CloseHoles();
@@ -84,22 +151,22 @@ void CollectSubtree(GameObject* object, std::vector<GameObject*>& out) {
 }  // namespace
 
 void SceneRuntime::RunFixedUpdate() {
-    Walk([](Behaviour& b) { BehaviourCalls::FixedUpdate(b); });
+    Walk(0, [](Behaviour& b) { BehaviourCalls::FixedUpdate(b); });
 }
 void SceneRuntime::RunUpdate() {
-    Walk([](Behaviour& b) { BehaviourCalls::Update(b); });
+    Walk(1, [](Behaviour& b) { BehaviourCalls::Update(b); });
 }
 void SceneRuntime::RunLateUpdate() {
-    Walk([](Behaviour& b) { BehaviourCalls::LateUpdate(b); });
+    Walk(2, [](Behaviour& b) { BehaviourCalls::LateUpdate(b); });
 }
 void SceneRuntime::BroadcastApplicationFocus(bool focused) {
-    Walk([focused](Behaviour& b) { BehaviourCalls::ApplicationFocus(b, focused); });
+    Walk(kAllBehaviours, [focused](Behaviour& b) { BehaviourCalls::ApplicationFocus(b, focused); });
 }
 void SceneRuntime::BroadcastApplicationPause(bool paused) {
-    Walk([paused](Behaviour& b) { BehaviourCalls::ApplicationPause(b, paused); });
+    Walk(kAllBehaviours, [paused](Behaviour& b) { BehaviourCalls::ApplicationPause(b, paused); });
 }
 void SceneRuntime::BroadcastApplicationQuit() {
-    Walk([](Behaviour& b) { BehaviourCalls::ApplicationQuit(b); });
+    Walk(kAllBehaviours, [](Behaviour& b) { BehaviourCalls::ApplicationQuit(b); });
 }
 
 void SceneRuntime::Guard(const std::function<void()>& call) {
@@ -130,15 +197,17 @@ void SceneRuntime::Unregister(Behaviour* behaviour) {
         r.pending.erase(it);
         return;
     }
-    auto it = std::find(r.behaviours.begin(), r.behaviours.end(), behaviour);
+    auto it = std::find_if(r.behaviours.begin(), r.behaviours.end(),
+                           [behaviour](const Entry& e) { return e.behaviour == behaviour; });
     if (it == r.behaviours.end()) {
         return;
     }
     if (r.walkDepth > 0) {
-        *it = nullptr;
+        it->behaviour = nullptr;
         r.hasHoles = true;
     } else {
         r.behaviours.erase(it);
+        MarkStagesStale();
     }
 }
 
@@ -240,6 +309,7 @@ void SceneRuntime::DestroyAll() {
     r.objects.clear();
     r.behaviours.clear();
     r.pending.clear();
+    MarkStagesStale();
     r.hasHoles = false;
 }
 

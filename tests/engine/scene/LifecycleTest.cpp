@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Debug.h"
@@ -145,6 +146,54 @@ TEST_F(LifecycleTest, BehaviourAddedDuringUpdateJoinsAtTheNextWalk) {
     calls.clear();
     MainLoop::Step(1, 0.0);
     EXPECT_EQ(calls, (std::vector<std::string>{"new.Update", "new.LateUpdate"}));
+}
+
+// The walks skip a behaviour in the stages it leaves empty, and keep the execution order while
+// behaviours join, stop and leave between and during frames.
+TEST_F(LifecycleTest, StageWalksSkipEmptyStagesAndKeepTheOrderAsBehavioursComeAndGo) {
+    class UpdateOnly : public Behaviour {
+    public:
+        explicit UpdateOnly(std::string tag, int order = 0) : tag_(std::move(tag)), order_(order) {}
+        int ExecutionOrder() const override { return order_; }
+        GameObject* doomed = nullptr;
+
+    protected:
+        void Start() override { calls.push_back(tag_ + ".Start"); }
+        void Update() override {
+            calls.push_back(tag_ + ".Update");
+            if (doomed) {
+                DestroyImmediate(std::exchange(doomed, nullptr));
+            }
+        }
+
+    private:
+        std::string tag_;
+        int order_;
+    };
+    class Empty : public Behaviour {
+    protected:
+        void Start() override { calls.push_back("empty.Start"); }
+    };
+    GameObject* go = GameObject::Create("a");
+    go->AddComponent<Empty>();
+    auto* killer = go->AddComponent<UpdateOnly>("u");
+    go->AddComponent<Probe>("p");
+    GameObject* victim = GameObject::Create("victim");
+    victim->AddComponent<Probe>("v");
+    MainLoop::Step(2, 0.0);
+
+    go->AddComponent<Probe>("early", -1);
+    GameObject::Create("b")->AddComponent<UpdateOnly>("late", 1);
+    killer->doomed = victim;
+    calls.clear();
+    MainLoop::Step(1, 0.0);
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"early.Start", "early.Update", "u.Update", "v.OnDisable", "v.OnDestroy",
+                                        "p.Update", "late.Start", "late.Update", "early.LateUpdate", "p.LateUpdate"}));
+    calls.clear();
+    MainLoop::Step(1, 0.02);
+    EXPECT_EQ(calls, (std::vector<std::string>{"early.FixedUpdate", "p.FixedUpdate", "early.Update", "u.Update",
+                                               "p.Update", "late.Update", "early.LateUpdate", "p.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, DisablingAComponentStopsItsUpdates) {
