@@ -200,9 +200,10 @@ void EntityComponent::HideAllLoadingEntities() {
 void EntityComponent::Update() {
     const float elapse = engine::Time::deltaTime();
     const float realElapse = engine::Time::unscaledDeltaTime();
-    std::vector<Entity*> recycled;
-    recycled.swap(recycleQueue);
-    for (Entity* entity : recycled) {
+    // Taken whole first: recycling may queue more for the next frame. The buffers trade places, so
+    // neither is allocated again.
+    recycleScratch.swap(recycleQueue);
+    for (Entity* entity : recycleScratch) {
         EntityGroup* group = entity->Group();
         engine::GameObject* instance = entity->gameObject();
         entity->OnRecycle();
@@ -210,6 +211,7 @@ void EntityComponent::Update() {
             group->UnspawnInstance(instance);
         }
     }
+    recycleScratch.clear();
     for (const auto& group : groups) {
         group->Update(elapse, realElapse);
     }

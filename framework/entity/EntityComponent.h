@@ -112,6 +112,7 @@ private:
     // Serial id -> record of every load not yet arrived, cancelled ones included.
     std::unordered_map<int, ShowEntityInfo*> pendingLoads;
     std::vector<Entity*> recycleQueue;
+    std::vector<Entity*> recycleScratch;
     std::vector<Entity*> updateScratch;
     int serial = 0;
     bool isShutdown = false;

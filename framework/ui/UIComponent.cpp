@@ -155,7 +155,10 @@ void UIComponent::Update() {
     const float elapse = engine::Time::deltaTime();
     const float realElapse = engine::Time::unscaledDeltaTime();
     // A snapshot: forms may open or close others while they update.
-    updateScratch = GetAllLoadedUIForms();
+    updateScratch.clear();
+    for (const auto& group : groups) {
+        updateScratch.insert(updateScratch.end(), group->UIForms().begin(), group->UIForms().end());
+    }
     for (UIForm* form : updateScratch) {
         if (!GetUIForm(form->SerialId())) {
             continue;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <unordered_set>
+#include <cstddef>
 #include <vector>
 
 #include "game/car/CarEntity.h"
@@ -15,15 +15,26 @@ class CropsBehaviour;
 // leaves the field stay down.
 class CarCropsCrush final : public EntityComponentOf<CarCropsCrush, SpecificEntityComponentBase<CarEntity>> {
 public:
+    // Room for as many crops as one step can see, taken when the component is made.
+    static constexpr std::size_t kCropsPerStep = 20;
+
+    CarCropsCrush() {
+        crushingCrops.reserve(kCropsPerStep);
+        currentFrameCrushingCrops.reserve(kCropsPerStep);
+        tempCropsBehaviours.reserve(kCropsPerStep);
+    }
+
     bool NeedFixedUpdate() const override { return true; }
     void OnComponentDetach() override;
     void OnEntityFixedUpdate(float elapseSeconds, float realElapseSeconds) override;
 
-    const std::unordered_set<CropsBehaviour*>& CrushingCrops() const { return crushingCrops; }
+    const std::vector<CropsBehaviour*>& CrushingCrops() const { return crushingCrops; }
 
 private:
-    std::unordered_set<CropsBehaviour*> crushingCrops;
-    std::unordered_set<CropsBehaviour*> currentFrameCrushingCrops;
+    // Sets kept as short vectors: a body covers a few crops at a time, and a step then allocates
+    // nothing once they have grown to that size.
+    std::vector<CropsBehaviour*> crushingCrops;
+    std::vector<CropsBehaviour*> currentFrameCrushingCrops;
     std::vector<CropsBehaviour*> tempCropsBehaviours;
 };
 

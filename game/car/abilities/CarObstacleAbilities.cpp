@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <array>
 #include <span>
+#include <vector>
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -22,8 +24,8 @@ namespace game {
 namespace {
 
 // Shared by every car's crop components: at most this many crops are seen in one step.
-std::array<engine::Collider*, 20>& CropColliderBuffer() {
-    static std::array<engine::Collider*, 20> buffer{};
+std::array<engine::Collider*, CarCropsCrush::kCropsPerStep>& CropColliderBuffer() {
+    static std::array<engine::Collider*, CarCropsCrush::kCropsPerStep> buffer{};
     return buffer;
 }
 
@@ -109,24 +111,29 @@ void CarCropsCrush::OnEntityFixedUpdate(float /*elapseSeconds*/, float /*realEla
     if (found.empty()) {
         return;
     }
+    auto contains = [](const std::vector<CropsBehaviour*>& set, const CropsBehaviour* crop) {
+        return std::find(set.begin(), set.end(), crop) != set.end();
+    };
     for (engine::Collider*& collider : found) {
         CropsBehaviour& crop = CropOf(*collider);
         collider = nullptr;
-        currentFrameCrushingCrops.insert(&crop);
-        if (crop.CurrentStatus() == CropsStatus::Normal && !crushingCrops.contains(&crop)) {
+        if (!contains(currentFrameCrushingCrops, &crop)) {
+            currentFrameCrushingCrops.push_back(&crop);
+        }
+        if (crop.CurrentStatus() == CropsStatus::Normal && !contains(crushingCrops, &crop)) {
             crop.CrushDown();
-            crushingCrops.insert(&crop);
+            crushingCrops.push_back(&crop);
         }
     }
     tempCropsBehaviours.clear();
     for (CropsBehaviour* crop : crushingCrops) {
-        if (!currentFrameCrushingCrops.contains(crop)) {
+        if (!contains(currentFrameCrushingCrops, crop)) {
             tempCropsBehaviours.push_back(crop);
         }
     }
     for (CropsBehaviour* crop : tempCropsBehaviours) {
         crop->ResetFromCrushDown();
-        crushingCrops.erase(crop);
+        std::erase(crushingCrops, crop);
     }
     tempCropsBehaviours.clear();
 }
