@@ -26,6 +26,13 @@ namespace game {
 using engine::Vector3;
 
 game::CarType CarEntity::CarType() const {
+    if (!knownCarType) {
+        knownCarType = FindCarType();
+    }
+    return *knownCarType;
+}
+
+game::CarType CarEntity::FindCarType() const {
     // Tested in this order, as the vehicle table lists them.
     if (dynamic_cast<const SportsCarEntity*>(this)) {
         return game::CarType::SportsCar;

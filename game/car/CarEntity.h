@@ -1,6 +1,7 @@
 #pragma once
 
 #include <any>
+#include <optional>
 #include <vector>
 
 #include "game/core/CarType.h"
@@ -76,6 +77,8 @@ public:
     static void RegisterType();
 
 private:
+    game::CarType FindCarType() const;
+
     engine::Rigidbody* rigidbody = nullptr;
     const game::CarCommonSetting* carCommonSetting = nullptr;
     engine::Transform* bodyVolume = nullptr;
@@ -95,6 +98,8 @@ private:
     engine::Transform* cameraLookAtPoint = nullptr;
     RaceContext* race = nullptr;
     RoadEntity* currentRoad = nullptr;
+    // The answer of CarType() once found: the concrete class never changes, and the casts are dear.
+    mutable std::optional<game::CarType> knownCarType;
 };
 
 }  // namespace game
