@@ -330,6 +330,9 @@ int AssetDatabase::pendingLoadCount() {
 
 void AssetDatabase::Update() {
     DatabaseState& s = State();
+    if (s.pending.empty()) {
+        return;
+    }
     const std::int64_t frame = Time::frameCount();
     std::vector<Request> ready;
     auto due = std::stable_partition(s.pending.begin(), s.pending.end(),
