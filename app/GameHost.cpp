@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/StartUp.h"
 #include "app/StartUpRunner.h"
@@ -94,6 +95,14 @@ int RunGame(const CommandLine& options) {
         return 1;
     }
     if (!options.headless && (CanOpenWindow() || !options.screenshotFile.empty())) {
+        // Only known here, where a window can open: the options of the game's own loop mean nothing in it.
+        for (const auto& [option, given] :
+             {std::pair{"--frames", options.frames != 0}, std::pair{"--console", !options.consoleAction.empty()}}) {
+            if (given) {
+                std::fprintf(stderr, "racer: option %s does nothing in a window (add --headless)\n", option);
+                return 2;
+            }
+        }
         return RunWindowedRace(options);
     }
     if (options.race) {

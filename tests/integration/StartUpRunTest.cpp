@@ -145,6 +145,26 @@ TEST(StartUpRunTest, AWindowedRaceEndedByAFailingSystemExitsWithItsError) {
     fs::remove_all(dir);
 }
 
+// Regression: with a display, `racer --console 清空存档` opened a race window and never cleared the save.
+TEST(StartUpRunTest, OptionsOfTheGameLoopAreRefusedWhereAWindowOpens) {
+    if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    }
+    const struct {
+        std::vector<std::string> args;
+        const char* refusal;
+    } cases[] = {
+        {{"--console", "清空存档"}, "racer: option --console does nothing in a window (add --headless)"},
+        {{"--frames", "60"}, "racer: option --frames does nothing in a window (add --headless)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refusal);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RunArgs(c.args), 2);
+        EXPECT_NE(testing::internal::GetCapturedStderr().find(c.refusal), std::string::npos);
+    }
+}
+
 // Regression: a headless run without a race spun a core at tens of thousands of frames a second.
 TEST(StartUpRunTest, AHeadlessRunTakesFixedFramesAtThePaceOfRealOnes) {
     const auto backend = app::MakeRunBackend(app::CommandLine::Parse({"--headless"}));
