@@ -26,9 +26,17 @@ MeshBuilder& MeshBuilder::Pop() {
 }
 
 MeshBuilder& MeshBuilder::Face(const std::vector<Vector3>& points, const Vector3& outward, const Color& color) {
+    return Face(points, outward, color, {});
+}
+
+MeshBuilder& MeshBuilder::Face(const std::vector<Vector3>& points, const Vector3& outward, const Color& color,
+                               const std::vector<Vector2>& uvs) {
     if (points.size() < 3) {
         return *this;
     }
+    std::vector<Vector2> coords = uvs;
+    coords.resize(points.size(), Vector2(0.0f, 0.0f));
+    hasUvs_ = hasUvs_ || !uvs.empty();
     const Matrix4x4& m = stack_.back();
     std::vector<Vector3> world;
     world.reserve(points.size());
@@ -40,14 +48,16 @@ MeshBuilder& MeshBuilder::Face(const std::vector<Vector3>& points, const Vector3
     // A mirrored transform or points given the other way round: turn the face to look outward.
     if (Vector3::Dot(normal, out) < 0.0f) {
         std::reverse(world.begin() + 1, world.end());
+        std::reverse(coords.begin() + 1, coords.end());
         normal = -normal;
     }
     normal = normal.normalized();
     const int base = static_cast<int>(positions_.size());
-    for (const Vector3& p : world) {
-        positions_.push_back(p);
+    for (std::size_t i = 0; i < world.size(); ++i) {
+        positions_.push_back(world[i]);
         normals_.push_back(normal);
         colors_.push_back(color);
+        uvs_.push_back(coords[i]);
     }
     for (int i = 1; i + 1 < static_cast<int>(world.size()); ++i) {
         triangles_.insert(triangles_.end(), {base, base + i, base + i + 1});
@@ -160,6 +170,9 @@ std::shared_ptr<Mesh> MeshBuilder::Build(const std::string& name) const {
     mesh->SetVertices(positions_);
     mesh->SetNormals(normals_);
     mesh->SetColors(colors_);
+    if (hasUvs_) {
+        mesh->SetUVs(uvs_);
+    }
     mesh->SetTriangles(triangles_);
     return mesh;
 }

@@ -31,6 +31,10 @@ public:
     // One flat face through the points (3 or more, convex, in order around the face); it faces
     // `outward`, whichever way the points run.
     MeshBuilder& Face(const std::vector<Vector3>& points, const Vector3& outward, const Color& color);
+    // The same with a texture coordinate per point (for the few shapes that scroll a texture); faces
+    // given without keep (0, 0), and a mesh with no such face has no coordinates at all.
+    MeshBuilder& Face(const std::vector<Vector3>& points, const Vector3& outward, const Color& color,
+                      const std::vector<Vector2>& uvs);
     MeshBuilder& Box(const Vector3& center, const Vector3& size, const Color& color);
     // A box whose top is smaller than its bottom and may sit forward or back: wedges, cabins, hulls.
     // Sizes are x (width) and z (length); the bottom is at center.y - height / 2.
@@ -70,6 +74,8 @@ private:
     std::vector<Vector3> positions_;
     std::vector<Vector3> normals_;
     std::vector<Color> colors_;
+    std::vector<Vector2> uvs_;
+    bool hasUvs_ = false;
     std::vector<int> triangles_;
 };
 

@@ -94,7 +94,7 @@ void Train(MeshBuilder& b, bool player) {
 
 void SnowBike(MeshBuilder& b, bool player) {
     const Color body = Scheme(CarType::SnowBike, player, "Body"), trim = Scheme(CarType::SnowBike, player, "Trim");
-    b.Box({0, 0.35f, -0.55f}, {0.9f, 0.35f, 1.6f}, P("Metal"));                         // track
+    b.Box({0, 0.42f, -0.55f}, {0.36f, 0.3f, 1.5f}, P("Metal"));                         // frame between the two tracks
     b.Taper({0, 0.72f, 0.15f}, {1.0f, 2.4f}, {0.7f, 1.6f}, 0.45f, 0.2f, body);          // hull
     b.Taper({0, 0.72f, 1.2f}, {0.9f, 0.7f}, {0.5f, 0.2f}, 0.4f, 0.2f, trim);            // nose
     b.Box({0, 1.02f, -0.45f}, {0.55f, 0.18f, 1.1f}, P("Metal"));                        // seat
@@ -157,9 +157,8 @@ void Harvester(MeshBuilder& b, bool player) {
     b.Taper({0, 2.55f, -0.9f}, {2.0f, 2.2f}, {1.6f, 1.6f}, 0.5f, 0, Shade(body, 0.85f));  // grain tank
     b.Box({0, 2.65f, 0.85f}, {1.5f, 1.2f, 1.1f}, P("Glass"));                             // cab
     b.Box({0, 3.3f, 0.85f}, {1.7f, 0.12f, 1.3f}, body);
-    b.Box({0, 0.6f, 2.15f}, {3.2f, 0.45f, 0.9f}, trim);            // header
-    b.Cylinder({0, 1.15f, 2.45f}, kX, 0.5f, 3.0f, 6, trim, body);  // the reel
-    for (float x : {-1.55f, 1.55f}) b.Box({x, 1.0f, 2.25f}, {0.1f, 0.8f, 0.9f}, body);
+    b.Box({0, 0.55f, 2.6f}, {3.2f, 0.4f, 1.5f}, trim);  // header; the reel above it turns on its own
+    for (float x : {-1.6f, 1.6f}) b.Box({x, 1.05f, 2.7f}, {0.1f, 0.9f, 1.2f}, body);
     b.Cylinder({1.35f, 2.6f, -1.2f}, Vector3(0.6f, 0.1f, -0.3f), 0.15f, 1.8f, 6, trim, trim);  // grain pipe
     b.Box({0, 1.0f, -2.25f}, {2.0f, 0.4f, 0.2f}, trim);
 }
@@ -315,6 +314,22 @@ std::shared_ptr<engine::Mesh> LookMeshes::Vehicle(CarType type, bool player, flo
     });
 }
 
+std::shared_ptr<engine::Mesh> LookMeshes::Reel(bool player) {
+    const std::string key = fmt::format("Look/Reel/{}", player ? "Player" : "Opponent");
+    return Cached(key, [&](MeshBuilder& b) {
+        const Color body = Scheme(CarType::Harvester, player, "Body"),
+                    trim = Scheme(CarType::Harvester, player, "Trim");
+        b.Cylinder({0, 0, 0}, kX, 0.08f, 3.1f, 6, P("Metal"), P("Metal"));
+        // Six bats round the shaft on spokes at both ends and in the middle.
+        for (int i = 0; i < 6; ++i) {
+            b.Push(Vector3(0, 0, 0), Quaternion::AngleAxis(60.0f * static_cast<float>(i), kX));
+            b.Box({0, 0.45f, 0}, {3.0f, 0.07f, 0.16f}, trim);
+            for (float x : {-1.45f, 0.0f, 1.45f}) b.Box({x, 0.22f, 0}, {0.06f, 0.45f, 0.06f}, body);
+            b.Pop();
+        }
+    });
+}
+
 std::shared_ptr<engine::Mesh> LookMeshes::Wheel(CarType type, bool player, float radius) {
     const std::string key =
         fmt::format("Look/Wheel/{}/{}/{:.2f}", player ? "Player" : "Opponent", TypeKey(type), radius);
@@ -426,6 +441,60 @@ std::shared_ptr<engine::Mesh> LookMeshes::Barrel() {
     });
 }
 
+std::shared_ptr<engine::Mesh> LookMeshes::Track(float length, float radius, float width) {
+    const std::string key = fmt::format("Look/Track/{:.2f}/{:.2f}/{:.2f}", length, radius, width);
+    return Cached(key, [&](MeshBuilder& b) {
+        // A belt round two end wheels, along Z about the origin. The tread's texture runs along the
+        // belt (u in repeats of kRepeat metres, from the top's front backwards, under and up again)
+        // and across it in the middle of v, so scrolling u turns the whole belt.
+        constexpr float kRepeat = 0.6f;
+        constexpr int kArcSteps = 6;
+        const float a = std::max(0.0f, length * 0.5f - radius);
+        struct Point {
+            float y, z, u;
+        };
+        std::vector<Point> loop;
+        float s = 0.0f;
+        auto add = [&](float y, float z) {
+            if (!loop.empty()) {
+                s += std::hypot(y - loop.back().y, z - loop.back().z);
+            }
+            loop.push_back({y, z, s / kRepeat});
+        };
+        add(radius, a);
+        for (int end = 0; end < 2; ++end) {
+            // The back wheel (end 0) from the top down, then the front wheel from the bottom up.
+            const float centre = end == 0 ? -a : a, side = end == 0 ? -1.0f : 1.0f, top = end == 0 ? 1.0f : -1.0f;
+            for (int i = 0; i <= kArcSteps; ++i) {
+                const float angle = 3.1415927f * static_cast<float>(i) / static_cast<float>(kArcSteps);
+                add(top * radius * std::cos(angle), centre + side * radius * std::sin(angle));
+            }
+        }
+        const float x0 = -width * 0.5f, x1 = width * 0.5f;
+        const Color white(1, 1, 1, 1);
+        for (std::size_t i = 0; i + 1 < loop.size(); ++i) {
+            const Point& p = loop[i];
+            const Point& q = loop[i + 1];
+            const float my = (p.y + q.y) * 0.5f, mz = (p.z + q.z) * 0.5f;
+            const Vector3 outward(0.0f, my, mz - std::clamp(mz, -a, a));
+            b.Face({{x0, p.y, p.z}, {x1, p.y, p.z}, {x1, q.y, q.z}, {x0, q.y, q.z}}, outward, white,
+                   {{p.u, 0.22f}, {p.u, 0.78f}, {q.u, 0.78f}, {q.u, 0.22f}});
+        }
+        // Side plates and road wheels, plain colours (they sample the tread's white rows).
+        for (float x : {x0 - 0.005f, x1 + 0.005f}) {
+            std::vector<Vector3> plate;
+            for (const Point& p : loop) {
+                plate.emplace_back(x, p.y * 0.72f, p.z * (a + radius * 0.72f) / (a + radius));
+            }
+            plate.pop_back();  // the loop closes on its first point
+            b.Face(plate, Vector3(x, 0.0f, 0.0f), P("Metal"));
+        }
+        for (float z : {-a, 0.0f, a}) {
+            b.Cylinder({0.0f, 0.0f, z}, kX, radius * 0.55f, width + 0.03f, 8, P("Hub"), P("Hub"));
+        }
+    });
+}
+
 std::shared_ptr<engine::Mesh> LookMeshes::Boulder(float x, float y, float z) {
     const std::string key = fmt::format("Look/Boulder/{:.2f}/{:.2f}/{:.2f}", x, y, z);
     return Cached(key, [&](MeshBuilder& b) {
@@ -468,6 +537,7 @@ void LookMeshes::Register() {
     engine::MeshLibrary::Register("Look/Ground", Ground());
     engine::MeshLibrary::Register("Look/Marker", Marker());
     engine::MeshLibrary::Register("Look/Wheat", Wheat());
+    engine::MeshLibrary::Register("Look/Track/SnowBike", Track(1.8f, 0.25f, 0.36f));
     // Deformable drums name their mesh in the road templates.
     engine::MeshLibrary::Register("Obstacle/Barrel", Barrel());
 }

@@ -17,6 +17,8 @@ class LookMeshes {
 public:
     // A vehicle's body in its car's root frame: the ground is `groundY` below the root.
     static std::shared_ptr<engine::Mesh> Vehicle(CarType type, bool player, float groundY);
+    // The harvester's reel about its local X axis, which it turns about.
+    static std::shared_ptr<engine::Mesh> Reel(bool player);
     // A wheel of `radius` turning about its local X axis.
     static std::shared_ptr<engine::Mesh> Wheel(CarType type, bool player, float radius);
     // A road segment's ground from z = -length/2 to +length/2: the terrain of its best vehicle type
@@ -28,13 +30,16 @@ public:
     static std::shared_ptr<engine::Mesh> Wheat();
     // A steel drum on its base (1.2 m tall, 0.55 m radius), fine enough for dents to show.
     static std::shared_ptr<engine::Mesh> Barrel();
+    // A track's belt round its end wheels along Z about its origin, its tread texture running along
+    // the belt (the snow bike's two, "Look/Track/SnowBike", scroll it).
+    static std::shared_ptr<engine::Mesh> Track(float length, float radius, float width);
     static std::shared_ptr<engine::Mesh> Boulder(float x, float y, float z);
     static std::shared_ptr<engine::Mesh> Banner(float x, float y, float z);
     static std::shared_ptr<engine::Mesh> Marker();
     static std::shared_ptr<engine::Mesh> Ground();
 
-    // Makes the meshes templates name ("Look/Ground", "Look/Marker", "Look/Wheat", "Obstacle/Barrel")
-    // findable.
+    // Makes the meshes that templates name findable: "Look/Ground", "Look/Marker", "Look/Wheat",
+    // "Look/Track/SnowBike", "Obstacle/Barrel".
     static void Register();
 };
 

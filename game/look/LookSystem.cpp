@@ -16,6 +16,7 @@
 #include "engine/scene/Transform.h"
 #include "game/camera/CarIndicatorEntity.h"
 #include "game/car/CarEntity.h"
+#include "game/car/HarvesterEntity.h"
 #include "game/car/wheels/WheelController.h"
 #include "game/data/settings/RoadSetting.h"
 #include "game/data/settings/SettingUtility.h"
@@ -132,7 +133,13 @@ void LookSystem::DressCar(CarEntity& car, bool player) {
     // The shell may sit off the root; the body is built in the root's frame.
     engine::GameObject* body = AddLook(*shell, LookMeshes::Vehicle(car.CarType(), player, groundY));
     body->transform()->SetLocalPosition(-shell->localPosition());
-    for (std::size_t i = 0; i < views.size() && i < wheels.size(); ++i) {
+    if (const auto* harvester = dynamic_cast<const HarvesterEntity*>(&car);
+        harvester && harvester->HarvesterWheelRoot() && !Dressed(*harvester->HarvesterWheelRoot())) {
+        AddLook(*harvester->HarvesterWheelRoot(), LookMeshes::Reel(player));
+    }
+    // The snow bike runs on its skis and tracks; its wheels are only for the physics.
+    const std::size_t drawnWheels = car.CarType() == CarType::SnowBike ? 0 : views.size();
+    for (std::size_t i = 0; i < drawnWheels && i < wheels.size(); ++i) {
         if (views[i] && wheels[i] && !Dressed(*views[i])) {
             AddLook(*views[i], LookMeshes::Wheel(car.CarType(), player, wheels[i]->Wheel().Radius()));
         }

@@ -2,6 +2,7 @@
 // it as PNGs, so the pictures can be remade and changed instead of edited by hand.
 //
 //     racer-sprites OUTDIR [SHEET.png]   (the game's set lives in content/Assets/Game/UI/Sprites)
+//     racer-sprites --look DIR           the few world textures (content/Assets/Game/Look)
 //
 // SHEET.png, when given, is every sprite side by side over a sky colour, for a look at the set.
 //
@@ -395,9 +396,43 @@ Image Badge(const Silhouette& shape, Rgba light, Rgba dark) {
 
 }  // namespace
 
+// A track's tread, scrolled along its belt by the vehicle: rubber with four cleats along u (the
+// belt's length), across v its width (the middle of the picture). Three rows at the top and the
+// bottom are plain white: the track's side plates and wheels sample there (v = 0), coloured by
+// their vertices, and must not change as the tread scrolls.
+Image TrackTread(int w, int h) {
+    Image img(w, h);
+    const int band = 3;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            Rgba c = Hex(0xFFFFFF);
+            if (y >= band && y < h - band) {
+                const int pitch = w / 4, phase = x % pitch;
+                const bool edge = y == band || y == h - band - 1;
+                c = phase < 7 ? (phase == 0 ? Hex(0xB4BAC3) : Hex(0x7E848E)) : Hex(0x2B2D33);
+                if (edge) c = Mix(c, Hex(0x17181C), 0.6f);
+            }
+            img.px[static_cast<std::size_t>(y * w + x)] = c;
+        }
+    }
+    return img;
+}
+
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--look") {
+        const std::filesystem::path dir = argv[2];
+        std::error_code ec;
+        std::filesystem::create_directories(dir, ec);
+        const auto file = dir / "TrackTread.png";
+        if (!TrackTread(64, 16).Write(file)) {
+            std::fprintf(stderr, "racer-sprites: cannot write %s\n", file.string().c_str());
+            return 1;
+        }
+        std::printf("%s\n", file.string().c_str());
+        return 0;
+    }
     if (argc != 2 && argc != 3) {
-        std::fprintf(stderr, "usage: racer-sprites OUTDIR [SHEET.png]\n");
+        std::fprintf(stderr, "usage: racer-sprites OUTDIR [SHEET.png] | racer-sprites --look DIR\n");
         return 2;
     }
     const std::filesystem::path out = argv[1];
