@@ -17,6 +17,7 @@
 #include "game/car/SportsCarEntity.h"
 #include "game/car/TankEntity.h"
 #include "game/car/TrainEntity.h"
+#include "game/car/engine/BodyVolumeOverlap.h"
 #include "game/car/wheels/WheelController.h"
 #include "game/core/Exceptions.h"
 #include "game/data/settings/CarSetting.h"
@@ -99,6 +100,11 @@ void CarEntity::OnUpdate(float elapseSeconds, float realElapseSeconds) {
         cameraLookAtPoint->SetLocalPosition(Vector3::zero());
         cameraLookAtPoint->SetRotation(engine::Quaternion::identity());
     }
+}
+
+void CarEntity::OnFixedUpdate(float elapseSeconds, float realElapseSeconds) {
+    const SharedBodyVolumeOverlaps shared(bodyVolume);
+    GameEntityLogic::OnFixedUpdate(elapseSeconds, realElapseSeconds);
 }
 
 void CarEntity::RegisterType() {

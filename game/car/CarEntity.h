@@ -73,6 +73,8 @@ public:
 
     void OnHide(bool isShutdown, const std::any& userData) override;
     void OnUpdate(float elapseSeconds, float realElapseSeconds) override;
+    // The components' step, with the obstacle queries about the body volume shared among them.
+    void OnFixedUpdate(float elapseSeconds, float realElapseSeconds) override;
 
     static void RegisterType();
 

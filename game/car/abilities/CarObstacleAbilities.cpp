@@ -31,14 +31,7 @@ std::array<engine::Collider*, CarCropsCrush::kCropsPerStep>& CropColliderBuffer(
 
 // Crops overlapping the box a volume transform stands for, into the shared buffer.
 std::span<engine::Collider*> OverlapCrops(const engine::Transform* volume) {
-    auto& buffer = CropColliderBuffer();
-    if (!volume) {
-        return {};
-    }
-    const int count = engine::Physics::OverlapBoxNonAlloc(
-        volume->position(), volume->lossyScale() * 0.5f, std::span<engine::Collider*>(buffer), volume->rotation(),
-        GameLayerMask::Crop, engine::QueryTriggerInteraction::Collide);
-    return std::span<engine::Collider*>(buffer).first(static_cast<std::size_t>(count));
+    return OverlapBodyVolume(volume, GameLayerMask::Crop, std::span<engine::Collider*>(CropColliderBuffer()));
 }
 
 CropsBehaviour& CropOf(const engine::Collider& collider) {
@@ -81,6 +74,7 @@ void CarFinishRoadBannerBreaker::OnEntityFixedUpdate(float /*elapseSeconds*/, fl
     if (!hit) {
         return;
     }
+    SharedBodyVolumeOverlaps::ForgetSharedOverlaps();
     const auto* link = hit->GetComponent<FinishRoadBannerColliderLink>();
     if (!link) {
         throw GameLogicException("物体" + hit->name() + "没有组件FinishRoadBannerColliderLink");
@@ -111,6 +105,7 @@ void CarCropsCrush::OnEntityFixedUpdate(float /*elapseSeconds*/, float /*realEla
     if (found.empty()) {
         return;
     }
+    SharedBodyVolumeOverlaps::ForgetSharedOverlaps();
     auto contains = [](const std::vector<CropsBehaviour*>& set, const CropsBehaviour* crop) {
         return std::find(set.begin(), set.end(), crop) != set.end();
     };
@@ -139,7 +134,11 @@ void CarCropsCrush::OnEntityFixedUpdate(float /*elapseSeconds*/, float /*realEla
 }
 
 void HarvesterCropsHarvest::OnEntityFixedUpdate(float /*elapseSeconds*/, float /*realElapseSeconds*/) {
-    for (engine::Collider*& collider : OverlapCrops(OwnerEntityType()->HarvesterWheelVolume())) {
+    const std::span<engine::Collider*> found = OverlapCrops(OwnerEntityType()->HarvesterWheelVolume());
+    if (!found.empty()) {
+        SharedBodyVolumeOverlaps::ForgetSharedOverlaps();
+    }
+    for (engine::Collider*& collider : found) {
         CropsBehaviour& crop = CropOf(*collider);
         collider = nullptr;
         crop.Harvested();

@@ -19,6 +19,7 @@ void CarStopAtStopVolume::OnEntityFixedUpdate(float /*elapseSeconds*/, float /*r
         isStopped = false;
         return;
     }
+    SharedBodyVolumeOverlaps::ForgetSharedOverlaps();
     if (engine::Rigidbody* body = car->Rigidbody()) {
         engine::Vector3 v = body->velocity();
         v.z = 0.0f;

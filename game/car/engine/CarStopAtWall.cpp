@@ -18,6 +18,7 @@ void CarStopAtWall::OnEntityFixedUpdate(float /*elapseSeconds*/, float /*realEla
     if (!wall || !body) {
         return;
     }
+    SharedBodyVolumeOverlaps::ForgetSharedOverlaps();
     const float wallFace = wall->bounds().min().z;
     const float carFront = car->BodyVolume()->TransformPoint(engine::Vector3(0.0f, 0.0f, 0.5f)).z;
     body->SetPosition(body->position() + engine::Vector3::back() * std::max(0.0f, carFront - wallFace));
