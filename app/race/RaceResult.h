@@ -27,8 +27,9 @@ struct RaceResult {
     int loggedErrors = 0;  // errors and exceptions written to the engine console
     std::string firstLoggedError;
 
-    // "Win", "Lose", or "Error" when the race could not be run or end (a failure is no result).
-    const char* Result() const { return !error.empty() ? "Error" : win ? "Win" : "Lose"; }
+    // "Win", "Lose", "Error" when the race could not be run or end (a failure is no result), or
+    // "Unfinished" when it was left before any car reached the finish (a window closed mid-race).
+    const char* Result() const { return !error.empty() ? "Error" : !finished ? "Unfinished" : win ? "Win" : "Lose"; }
     // One JSON object on one line: {"level": 3, "result": "Win", "raceSeconds": 41.2, ...}.
     std::string ToJsonLine() const;
 };

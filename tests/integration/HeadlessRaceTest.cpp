@@ -144,6 +144,7 @@ TEST(HeadlessRaceTest, ReportAppendsOneJsonLinePerRace) {
     std::filesystem::remove(file);
     RaceResult r;
     r.level = 3;
+    r.finished = true;
     r.win = true;
     r.raceSeconds = 41.2f;
     r.changes = 6;
@@ -168,6 +169,10 @@ TEST(HeadlessRaceTest, ReportAppendsOneJsonLinePerRace) {
     ASSERT_TRUE(std::getline(in, line));
     EXPECT_EQ(nlohmann::json::parse(line)["result"], "Lose");
     EXPECT_FALSE(std::getline(in, line));
+    // Regression: a window closed before the finish printed "Lose".
+    RaceResult left;
+    left.level = 5;
+    EXPECT_EQ(left.Result(), std::string("Unfinished"));
     std::filesystem::remove(file);
 }
 
