@@ -394,7 +394,7 @@ std::shared_ptr<engine::Mesh> LookMeshes::Wheat() {
                 const float z = (row == 0 ? -0.16f : 0.16f) + random.Range(-0.05f, 0.05f);
                 const float h = random.Range(1.0f, 1.35f);
                 b.Box({x, h * 0.36f, z}, {0.07f, h * 0.72f, 0.07f}, P("WheatDark"));
-                b.Taper({x, h * 0.86f, z}, {0.2f, 0.2f}, {0.05f, 0.05f}, h * 0.3f, 0, P("Wheat"));
+                b.Taper({x, h * 0.86f, z}, {0.2f, 0.2f}, {0.0f, 0.0f}, h * 0.3f, 0, P("Wheat"));
             }
         }
         b.Taper({0, 0.12f, 0}, {3.0f, 0.7f}, {2.7f, 0.4f}, 0.24f, 0, P("WheatDark"));

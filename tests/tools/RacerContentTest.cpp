@@ -177,6 +177,13 @@ TEST(RacerContentTest, EachBrokenCaseIsReportedWithItsAssetAndField) {
                     [](auto& j) { j["guideProperty"]["firstLevelGuideTexts"] = ordered_json::array({"one"}); });
          },
          "GameSetting.asset: guideProperty.firstLevelGuideTexts: 1 texts for"},
+        {"a drum naming a mesh nobody builds",
+         [](const BrokenContent& c) {
+             c.Edit("Entity/Road/601.prefab",
+                    [](auto& j) { (*ComponentOf(j, "MeshFilter"))["mesh"] = "Obstacle/Barel"; });
+         },
+         "Assets/Game/Entity/Road/601.prefab: Drum.MeshFilter.mesh: no mesh \"Obstacle/Barel\" in the game's mesh "
+         "library"},
         {"a car template missing", [](const BrokenContent& c) { fs::remove(c.File("Entity/Car/NpcTank.prefab")); },
          "Assets/Game/Table/Car.bytes: Id 6: NpcLoadCar: no car template Assets/Game/Entity/Car/NpcTank.prefab"},
     };

@@ -16,6 +16,7 @@
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GlobalState.h"
+#include "engine/render/MeshLibrary.h"
 #include "game/GameTypeRegistration.h"
 #include "game/core/CarType.h"
 #include "game/core/GameLayer.h"
@@ -24,6 +25,7 @@
 #include "game/data/tables/LevelTable.h"
 #include "game/data/tables/UpgradePriceTable.h"
 #include "game/level/LevelContentSetting.h"
+#include "game/look/LookMeshes.h"
 
 namespace racer_content {
 namespace {
@@ -131,9 +133,51 @@ private:
             }
         }
         std::sort(paths.begin(), paths.end());
+        // Templates name meshes the game builds from code; a name it does not build draws nothing.
+        game::LookMeshes::Register();
         for (const std::string& path : paths) {
-            Load(path);
+            if (Load(path) && (path.ends_with(".prefab") || path.ends_with(".scene"))) {
+                CheckMeshNames(path);
+            }
         }
+    }
+
+    void CheckMeshNames(const std::string& path) {
+        std::ifstream in(root / path);
+        const Json json = Json::parse(in, nullptr, false);
+        if (json.is_discarded()) {
+            return;
+        }
+        // Only meshes named by a non-empty string; how deep the objects go was checked by the load.
+        const std::function<void(const Json&)> walk = [&](const Json& object) {
+            if (!object.is_object()) {
+                return;
+            }
+            const std::string name = object.contains("name") && object["name"].is_string()
+                                         ? object["name"].get<std::string>()
+                                         : std::string("GameObject");
+            for (const Json& component : object.value("components", Json::array())) {
+                const std::string type = component.value("type", "");
+                const char* key = type == "MeshFilter"         ? "mesh"
+                                  : type == "CropsRoadElement" ? "instancedDrawMesh"
+                                                               : nullptr;
+                if (!key || !component.contains(key) || !component[key].is_string()) {
+                    continue;
+                }
+                const std::string mesh = component[key].get<std::string>();
+                if (!mesh.empty() && !engine::MeshLibrary::Find(mesh)) {
+                    Report(path, fmt::format("{}.{}.{}", name, type, key),
+                           fmt::format("no mesh \"{}\" in the game's mesh library", mesh));
+                }
+            }
+            for (const Json& child : object.value("children", Json::array())) {
+                walk(child);
+            }
+            for (const Json& top : object.value("objects", Json::array())) {
+                walk(top);
+            }
+        };
+        walk(json);
     }
 
     void CheckGameSetting() {

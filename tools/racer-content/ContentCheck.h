@@ -16,7 +16,8 @@ struct Problem {
 };
 
 // Checks all content under `contentRoot` (the folder holding Assets/Game) without running a race:
-// every settings asset, template and scene loads (references resolve, values in range), the tables
+// every settings asset, template and scene loads (references resolve, values in range, the meshes
+// templates name exist), the tables
 // parse, every level's road exists, starts with a start segment and ends with a finish segment,
 // every vehicle type a road or a start needs is loaded by the level, the guide's texts cover its
 // turns, and every vehicle type has a car table row and both car templates. Every problem is
