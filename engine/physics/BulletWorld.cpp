@@ -61,7 +61,7 @@ bool ShouldPair(const btCollisionObject* a, const btCollisionObject* b, const La
 
 World::World(const LayerCollisionMatrix& matrix)
     : dispatcher_(&configuration_, matrix),
-      dynamics_(&dispatcher_, &broadphase_, &solver_, &configuration_),
+      dynamics_(&dispatcher_, &broadphase_, &solver_, &configuration_, queries_),
       filter_(matrix) {
     broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
     // Static objects never move on their own; moved ones are refreshed explicitly.

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/physics/LayerCollisionMatrix.h"
+#include "engine/physics/QueryIndex.h"
 
 namespace engine {
 class Collider;
@@ -40,6 +41,8 @@ public:
 
     btDiscreteDynamicsWorld& dynamics() { return dynamics_; }
     const btDbvtBroadphase& broadphase() const { return broadphase_; }
+    QueryIndex& queries() { return queries_; }
+    const QueryIndex& queries() const { return queries_; }
     btCollisionDispatcher& dispatcher() { return dispatcher_; }
 
 private:
@@ -60,11 +63,40 @@ private:
         const LayerCollisionMatrix& matrix;
     };
 
+    // Tells the query index about every object joining or leaving the world.
+    struct Dynamics : btDiscreteDynamicsWorld {
+        Dynamics(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                 btCollisionConfiguration* configuration, QueryIndex& index)
+            : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), queries(index) {}
+        void addCollisionObject(btCollisionObject* object, int group, int mask) override {
+            btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);
+            queries.ObjectAdded(object);
+        }
+        void removeCollisionObject(btCollisionObject* object) override {
+            queries.ObjectRemoved(object);
+            btDiscreteDynamicsWorld::removeCollisionObject(object);
+        }
+        void addRigidBody(btRigidBody* body) override {
+            btDiscreteDynamicsWorld::addRigidBody(body);
+            queries.ObjectAdded(body);
+        }
+        void addRigidBody(btRigidBody* body, int group, int mask) override {
+            btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+            queries.ObjectAdded(body);
+        }
+        void removeRigidBody(btRigidBody* body) override {
+            queries.ObjectRemoved(body);
+            btDiscreteDynamicsWorld::removeRigidBody(body);
+        }
+        QueryIndex& queries;
+    };
+
+    QueryIndex queries_;
     btDefaultCollisionConfiguration configuration_;
     Dispatcher dispatcher_;
     btDbvtBroadphase broadphase_;
     btSequentialImpulseConstraintSolver solver_;
-    btDiscreteDynamicsWorld dynamics_;
+    Dynamics dynamics_;
     PairFilter filter_;
 };
 

@@ -127,6 +127,7 @@ void PhysicsScene::Reset() {
     stepping_ = false;
     stepCount_ = 0;
     structureDirty_ = true;
+    syncPending_ = true;
     overlapScratch_.clear();
     // A fresh world: results never depend on what earlier runs left in Bullet's caches.
     world_.reset();
@@ -149,6 +150,7 @@ void PhysicsScene::AddCollider(Collider* collider) {
     if (collider->inWorld_) {
         return;
     }
+    syncPending_ = true;
     collider->inWorld_ = true;
     colliders_.push_back(collider);
     collider->transform()->SetPhysicsWatched(true);
@@ -172,6 +174,7 @@ void PhysicsScene::RemoveCollider(Collider* collider) {
     if (!collider->inWorld_) {
         return;
     }
+    syncPending_ = true;
     collider->inWorld_ = false;
     std::erase(colliders_, collider);
     Rigidbody* body = collider->body_;
@@ -184,6 +187,7 @@ void PhysicsScene::RemoveCollider(Collider* collider) {
 }
 
 void PhysicsScene::ColliderShapeChanged(Collider* collider) {
+    syncPending_ = true;
     collider->shapeDirty_ = true;
     structureDirty_ = true;
 }
@@ -215,6 +219,7 @@ void PhysicsScene::AttachCollider(Collider* collider, Rigidbody* body) {
     if (solidOnBody) {
         body->solids_.push_back(collider);
         body->compound_->addChildShape(btTransform::getIdentity(), collider->shape_.get());  // placed by RebuildBody
+        world_->queries().PartsChanged();
         body->massDirty_ = true;
         structureDirty_ = true;
         return;
@@ -255,6 +260,7 @@ void PhysicsScene::DetachCollider(Collider* collider) {
         }
     } else if (body && collider->shape_) {
         body->compound_->removeChildShape(collider->shape_.get());
+        world_->queries().PartsChanged();
         std::erase(body->solids_, collider);
         body->massDirty_ = true;
         structureDirty_ = true;
@@ -270,6 +276,9 @@ void PhysicsScene::PlaceColliderObject(Collider* collider) {
     collider->object_->setWorldTransform(MakeTransform(collider->WorldCenter(), collider->WorldRotation()));
     collider->object_->setInterpolationWorldTransform(collider->object_->getWorldTransform());
     if (collider->object_->getBroadphaseHandle()) {
+        if (!collider->body_) {
+            world_->queries().StaticMoved();
+        }
         world_->dynamics().updateSingleAabb(collider->object_.get());
     }
 }
@@ -290,6 +299,8 @@ void PhysicsScene::AddBody(Rigidbody* body) {
     }
     body->inWorld_ = true;
     bodies_.push_back(body);
+    body->transform()->SetPhysicsWatched(true);
+    syncPending_ = true;
     PlaceBody(body);
     ConfigureBody(body);
     body->body_->setLinearVelocity(ToBt(body->savedVelocity_));
@@ -344,6 +355,7 @@ void PhysicsScene::RemoveBody(Rigidbody* body) {
     if (!body->inWorld_) {
         return;
     }
+    syncPending_ = true;
     btRigidBody* rb = body->body_.get();
     body->savedVelocity_ = FromBt(rb->getLinearVelocity());
     body->savedAngularVelocity_ = FromBt(rb->getAngularVelocity());
@@ -370,11 +382,13 @@ void PhysicsScene::RemoveBody(Rigidbody* body) {
 }
 
 void PhysicsScene::BodyMassChanged(Rigidbody* body) {
+    syncPending_ = true;
     body->massDirty_ = true;
     structureDirty_ = true;
 }
 
 void PhysicsScene::BodyTypeChanged(Rigidbody* body) {
+    syncPending_ = true;
     const btVector3 velocity = body->body_->getLinearVelocity();
     const btVector3 angular = body->body_->getAngularVelocity();
     world_->dynamics().removeRigidBody(body->body_.get());
@@ -388,6 +402,7 @@ void PhysicsScene::BodyTypeChanged(Rigidbody* body) {
 }
 
 void PhysicsScene::BodyPoseChanged(Rigidbody* body) {
+    syncPending_ = true;
     PlaceBody(body);
     FollowTriggers(body);
 }
@@ -506,6 +521,12 @@ void PhysicsScene::RebuildBody(Rigidbody* body) {
 }
 
 void PhysicsScene::SyncTransforms() {
+    // Every transform a body or collider sits on is watched, and the last walk left all their change
+    // flags clear: with nothing queued since and nothing joined, this walk would find nothing.
+    if (Transform::PhysicsChangeQueue().empty() && !staticsDirty_ && !syncPending_) {
+        return;
+    }
+    syncPending_ = false;
     for (Rigidbody* body : bodies_) {
         SyncBody(body);
     }
@@ -722,6 +743,7 @@ void PhysicsScene::PrepareQueries() {
         world_->dynamics().updateAabbs();
         aabbsDirty_ = false;
     }
+    world_->queries().Refresh(world_->dynamics());
 }
 
 bool PhysicsScene::RaycastConcurrent(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
@@ -731,7 +753,7 @@ bool PhysicsScene::RaycastConcurrent(const Vector3& origin, const Vector3& direc
         hit = RaycastHit{};
         return false;
     }
-    return bullet::CastRay(world_->broadphase(), ToBt(origin), ToBt(direction / length),
+    return bullet::CastRay(world_->queries(), ToBt(origin), ToBt(direction / length),
                            Mathf::Min(maxDistance, kMaxRayDistance), static_cast<std::uint32_t>(layerMask), hitTriggers,
                            hit);
 }
@@ -746,7 +768,7 @@ int PhysicsScene::OverlapBox(const Vector3& center, const Vector3& halfExtents, 
                              const Quaternion& orientation, int layerMask, QueryTriggerInteraction triggers) {
     PrepareQueries();
     overlapScratch_.clear();
-    bullet::OverlapBox(world_->broadphase(), MakeTransform(center, orientation.normalized()),
+    bullet::OverlapBox(world_->queries(), MakeTransform(center, orientation.normalized()),
                        ToBt(geometry::Abs(halfExtents)), static_cast<std::uint32_t>(layerMask), HitsTriggers(triggers),
                        overlapScratch_);
     std::sort(overlapScratch_.begin(), overlapScratch_.end(),

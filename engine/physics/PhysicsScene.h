@@ -107,6 +107,7 @@ private:
     Vector3 gravity_;
     bool autoSyncTransforms_ = true;
     bool staticsDirty_ = true;  // a collider joined the world since the last walk over all
+    bool syncPending_ = true;   // a body or collider joined, left or changed since the last transform walk
     std::vector<Transform*> changedScratch_;
     bool queriesHitTriggers_ = true;
     bool aabbsDirty_ = true;

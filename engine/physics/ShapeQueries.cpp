@@ -14,6 +14,7 @@
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/BulletWorld.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/QueryIndex.h"
 #include "engine/physics/RaycastHit.h"
 
 namespace engine::bullet {
@@ -166,6 +167,7 @@ struct ClosestRayHit : btCollisionWorld::RayResultCallback {
 struct RayState {
     btVector3 from;
     btVector3 dir;
+    btScalar maxDistance;
     btScalar best;  // distance of the closest hit so far (maxDistance before any)
     std::uint32_t layerMask;
     bool hitTriggers;
@@ -193,7 +195,9 @@ void RayAgainstOtherShape(RayState& s, Collider* c, const btCollisionObject* obj
     shape->getAabb(pose, mn, mx);
     btScalar t0 = 0;
     btScalar t1 = 0;
-    if (!RayAabbInterval(s.from, s.dir, mn, mx, s.best, t0, t1)) {
+    // Clipped to the whole ray, not to the closest hit so far: the cast part, and with it the rounding
+    // of the hit distance, must not depend on the order in which shapes are tried.
+    if (!RayAabbInterval(s.from, s.dir, mn, mx, s.maxDistance, t0, t1)) {
         return;
     }
     // Casting only the part of the ray inside the box keeps precision for very long rays.
@@ -260,21 +264,6 @@ void ForEachPart(const btCollisionObject* object, PartFn&& fn) {
         fn(ColliderOfObject(object), object->getCollisionShape(), object->getWorldTransform());
     }
 }
-
-struct RayPolicy : btDbvt::ICollide {
-    using btDbvt::ICollide::Process;
-    explicit RayPolicy(RayState& s) : state(s) {}
-    void Process(const btDbvtNode* leaf) override {
-        const auto* object =
-            static_cast<const btCollisionObject*>(static_cast<btBroadphaseProxy*>(leaf->data)->m_clientObject);
-        ForEachPart(object, [&](Collider* c, const btCollisionShape* shape, const btTransform& pose) {
-            if (Accepts(c, state.layerMask, state.hitTriggers)) {
-                RayAgainstShape(state, c, object, shape, pose);
-            }
-        });
-    }
-    RayState& state;
-};
 
 // --- Box overlap -------------------------------------------------------------------------------
 
@@ -387,47 +376,33 @@ bool ShapeOverlapsBox(OverlapState& s, const btCollisionShape* shape, const btTr
     return false;
 }
 
-struct OverlapPolicy : btDbvt::ICollide {
-    using btDbvt::ICollide::Process;
-    explicit OverlapPolicy(OverlapState& s) : state(s) {}
-    void Process(const btDbvtNode* leaf) override {
-        const auto* object =
-            static_cast<const btCollisionObject*>(static_cast<btBroadphaseProxy*>(leaf->data)->m_clientObject);
-        ForEachPart(object, [&](Collider* c, const btCollisionShape* shape, const btTransform& pose) {
-            if (Accepts(c, state.layerMask, state.hitTriggers) && ShapeOverlapsBox(state, shape, pose)) {
-                state.out.push_back(c);
-            }
-        });
-    }
-    OverlapState& state;
-};
-
-btAlignedObjectArray<const btDbvtNode*>& ThreadStack() {
-    thread_local btAlignedObjectArray<const btDbvtNode*> stack;
-    return stack;
+QueryIndex::Filter FilterOf(std::uint32_t layerMask, bool hitTriggers) {
+    return QueryIndex::Filter{layerMask, hitTriggers ? layerMask : 0u};
 }
 
 }  // namespace
 
-bool CastRay(const btDbvtBroadphase& broadphase, const btVector3& from, const btVector3& direction,
-             btScalar maxDistance, std::uint32_t layerMask, bool hitTriggers, RaycastHit& hit) {
+bool CastRay(const QueryIndex& index, const btVector3& from, const btVector3& direction, btScalar maxDistance,
+             std::uint32_t layerMask, bool hitTriggers, RaycastHit& hit) {
     hit = RaycastHit{};
     if (!(maxDistance > 0) || direction.fuzzyZero()) {
         return false;
     }
-    RayState state{from, direction, maxDistance, layerMask, hitTriggers};
-    const btVector3 to = from + direction * maxDistance;
+    RayState state{from, direction, maxDistance, maxDistance, layerMask, hitTriggers};
     btVector3 inverse;
     unsigned int signs[3];
     for (int i = 0; i < 3; ++i) {
         inverse[i] = direction[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[i];
         signs[i] = inverse[i] < 0;
     }
-    RayPolicy policy(state);
-    const btVector3 zero(0, 0, 0);
-    for (const btDbvt& set : broadphase.m_sets) {
-        set.rayTestInternal(set.m_root, from, to, inverse, signs, maxDistance, zero, zero, ThreadStack(), policy);
-    }
+    index.ForEachOnRay(
+        from, inverse, signs, maxDistance, FilterOf(layerMask, hitTriggers), [&state](const btCollisionObject* object) {
+            ForEachPart(object, [&](Collider* c, const btCollisionShape* shape, const btTransform& pose) {
+                if (Accepts(c, state.layerMask, state.hitTriggers)) {
+                    RayAgainstShape(state, c, object, shape, pose);
+                }
+            });
+        });
     if (!state.collider) {
         return false;
     }
@@ -439,18 +414,20 @@ bool CastRay(const btDbvtBroadphase& broadphase, const btVector3& from, const bt
     return true;
 }
 
-void OverlapBox(const btDbvtBroadphase& broadphase, const btTransform& box, const btVector3& halfExtents,
-                std::uint32_t layerMask, bool hitTriggers, std::vector<Collider*>& out) {
+void OverlapBox(const QueryIndex& index, const btTransform& box, const btVector3& halfExtents, std::uint32_t layerMask,
+                bool hitTriggers, std::vector<Collider*>& out) {
     OverlapState state{box, halfExtents, btBoxShape(halfExtents), layerMask, hitTriggers, out};
     state.shape.setMargin(0);
     btVector3 mn;
     btVector3 mx;
     state.shape.getAabb(box, mn, mx);
-    const btDbvtVolume volume = btDbvtVolume::FromMM(mn, mx);
-    OverlapPolicy policy(state);
-    for (const btDbvt& set : broadphase.m_sets) {
-        set.collideTVNoStackAlloc(set.m_root, volume, ThreadStack(), policy);
-    }
+    index.ForEachInBox(mn, mx, FilterOf(layerMask, hitTriggers), [&state](const btCollisionObject* object) {
+        ForEachPart(object, [&](Collider* c, const btCollisionShape* shape, const btTransform& pose) {
+            if (Accepts(c, state.layerMask, state.hitTriggers) && ShapeOverlapsBox(state, shape, pose)) {
+                state.out.push_back(c);
+            }
+        });
+    });
 }
 
 }  // namespace engine::bullet

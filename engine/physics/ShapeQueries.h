@@ -1,8 +1,8 @@
 #pragma once
 
-// Ray casts and box overlaps against the broadphase of a world, engine-internal. Ray casts only read
-// the world and keep their traversal stack per thread, so they may run concurrently; Bullet's own
-// world ray test shares one stack and may not.
+// Ray casts and box overlaps against the query index of a world, engine-internal. They only read the
+// world and the index, so they may run concurrently; Bullet's own world ray test shares one stack and
+// may not.
 
 #include <btBulletCollisionCommon.h>
 
@@ -16,13 +16,15 @@ struct RaycastHit;
 
 namespace engine::bullet {
 
+class QueryIndex;
+
 // Closest hit along the ray from `from` along unit `direction` within maxDistance. Rays starting
 // inside a solid convex shape do not hit it; mesh triangles are hit from their front side only.
-bool CastRay(const btDbvtBroadphase& broadphase, const btVector3& from, const btVector3& direction,
-             btScalar maxDistance, std::uint32_t layerMask, bool hitTriggers, RaycastHit& hit);
+bool CastRay(const QueryIndex& index, const btVector3& from, const btVector3& direction, btScalar maxDistance,
+             std::uint32_t layerMask, bool hitTriggers, RaycastHit& hit);
 
-// Appends every collider overlapping the oriented box (each once, in broadphase order).
-void OverlapBox(const btDbvtBroadphase& broadphase, const btTransform& box, const btVector3& halfExtents,
-                std::uint32_t layerMask, bool hitTriggers, std::vector<Collider*>& out);
+// Appends every collider overlapping the oriented box (each once, in no particular order).
+void OverlapBox(const QueryIndex& index, const btTransform& box, const btVector3& halfExtents, std::uint32_t layerMask,
+                bool hitTriggers, std::vector<Collider*>& out);
 
 }  // namespace engine::bullet

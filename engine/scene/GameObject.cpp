@@ -59,7 +59,10 @@ void GameObject::SetLayer(int layer) {
     if (layer < 0 || layer >= kLayerCount) {
         throw std::out_of_range("A game object can only be in one layer. The layer needs to be in the range [0...31]");
     }
-    layer_ = layer;
+    if (layer != layer_) {
+        layer_ = layer;
+        ++layerChanges_;
+    }
 }
 
 void GameObject::SetActive(bool active) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,6 +35,8 @@ public:
     void SetName(std::string name) { name_ = std::move(name); }
     int layer() const { return layer_; }
     void SetLayer(int layer);
+    // Grows on every layer change of any object: caches keyed by layer (the physics query index) check it.
+    static std::uint64_t LayerChangeCount() { return layerChanges_; }
     int GetInstanceID() const { return instanceId_; }
     Scene* scene() const { return scene_; }
 
@@ -100,6 +103,7 @@ private:
 
     std::string name_;
     int layer_ = 0;
+    static inline std::uint64_t layerChanges_ = 0;
     int instanceId_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;

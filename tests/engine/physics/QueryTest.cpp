@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "engine/jobs/NativeArray.h"
@@ -251,6 +253,147 @@ TEST_F(QueryTest, BatchResultsEqualSingleRaycasts) {
     EXPECT_EQ(results[295].distance, 0.0f);
     EXPECT_EQ(results[295].collider(), nullptr);
     EXPECT_NE(car, nullptr);
+}
+
+// A field of boxes built one by one along a strip, as a level is: solid boxes on two layers and
+// triggers on a third, with distinct heights. Straight-down rays and axis-aligned overlap boxes have
+// answers that follow from the boxes alone, whatever the index does.
+TEST_F(QueryTest, QueriesOverAFieldOfBoxesFindWhatTheBoxesSay) {
+    struct Box {
+        Vector3 min, max;
+        int layer;
+        bool trigger;
+        Collider* collider;
+    };
+    constexpr int kLayers[] = {test::kRoadLayer, 11, 12};
+    std::vector<Box> boxes;
+    Random::InitState(11);
+    for (int i = 0; i < 300; ++i) {
+        const int kind = i % 3;
+        const Vector3 centre(Random::Range(-6.0f, 6.0f), Random::Range(-2.0f, 2.0f), Random::Range(0.0f, 200.0f));
+        const Vector3 size(Random::Range(0.5f, 3.0f), Random::Range(0.5f, 3.0f), Random::Range(0.5f, 12.0f));
+        Collider* c = CreateStaticBox(centre, size, kind == 2, kLayers[kind]);
+        boxes.push_back(Box{centre - size * 0.5f, centre + size * 0.5f, kLayers[kind], kind == 2, c});
+    }
+    struct Query {
+        int mask;
+        QueryTriggerInteraction triggers;
+    };
+    const Query queries[] = {
+        {1 << test::kRoadLayer, QueryTriggerInteraction::Ignore},  // the wheels' rays
+        {1 << 12, QueryTriggerInteraction::Collide},               // triggers only
+        {1 << 12, QueryTriggerInteraction::Ignore},                // nothing
+        {Physics::kAllLayers, QueryTriggerInteraction::Collide},
+        {Physics::kAllLayers, QueryTriggerInteraction::Ignore},
+    };
+    const auto accepted = [](const Box& b, const Query& q) {
+        return (q.mask & (1 << b.layer)) != 0 && (!b.trigger || q.triggers == QueryTriggerInteraction::Collide);
+    };
+    int hits = 0;
+    int overlaps = 0;
+    for (int i = 0; i < 400; ++i) {
+        const Query& q = queries[i % 5];
+        const Vector3 from(Random::Range(-7.0f, 7.0f), 10.0f, Random::Range(-5.0f, 205.0f));
+        const Box* top = nullptr;
+        for (const Box& b : boxes) {
+            const bool under = from.x > b.min.x && from.x < b.max.x && from.z > b.min.z && from.z < b.max.z;
+            if (under && accepted(b, q) && (!top || b.max.y > top->max.y)) {
+                top = &b;
+            }
+        }
+        RaycastHit hit;
+        const bool found = Physics::Raycast(from, Vector3::down(), hit, 20.0f, q.mask, q.triggers);
+        ASSERT_EQ(found, top != nullptr) << i;
+        if (top) {
+            EXPECT_EQ(hit.collider(), top->collider) << i;
+            EXPECT_NEAR(hit.point.y, top->max.y, kEps) << i;
+            ++hits;
+        }
+
+        const Vector3 centre(Random::Range(-7.0f, 7.0f), Random::Range(-3.0f, 3.0f), Random::Range(-5.0f, 205.0f));
+        const Vector3 half(Random::Range(0.1f, 2.0f), Random::Range(0.1f, 2.0f), Random::Range(0.1f, 8.0f));
+        std::vector<Collider*> expected;
+        for (const Box& b : boxes) {
+            const Vector3 lo = centre - half;
+            const Vector3 hi = centre + half;
+            const bool touches = lo.x < b.max.x && hi.x > b.min.x && lo.y < b.max.y && hi.y > b.min.y &&
+                                 lo.z < b.max.z && hi.z > b.min.z;
+            if (touches && accepted(b, q)) {
+                expected.push_back(b.collider);
+            }
+        }
+        std::array<Collider*, 64> found64{};
+        const int count =
+            Physics::OverlapBoxNonAlloc(centre, half, found64, Quaternion::identity(), q.mask, q.triggers);
+        std::vector<Collider*> got(found64.begin(), found64.begin() + count);
+        std::sort(got.begin(), got.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(got, expected) << i;
+        overlaps += count;
+    }
+    EXPECT_GT(hits, 100);
+    EXPECT_GT(overlaps, 100);
+}
+
+// The index the queries walk is built once and then kept in step: each row changes the world after a
+// first query and checks what a ray straight down onto the box finds with each mask.
+TEST_F(QueryTest, QueriesSeeEveryChangeOfTheWorld) {
+    struct Case {
+        const char* change;
+        std::function<void(BoxCollider*)> apply;
+        bool hitOnLayer3;      // a ray for layer 3 (the box's layer at first), triggers included
+        bool hitOnLayer5;      // a ray for layer 5
+        bool hitSolidLayer3;   // a ray for layer 3 that ignores triggers
+        bool hitMovedByThree;  // a ray for layer 3 three metres along +X
+    };
+    const Case cases[] = {
+        {"nothing", [](BoxCollider*) {}, true, false, true, false},
+        {"layer", [](BoxCollider* b) { b->gameObject()->SetLayer(5); }, false, true, false, false},
+        {"disabled", [](BoxCollider* b) { b->SetEnabled(false); }, false, false, false, false},
+        {"deactivated and back",
+         [](BoxCollider* b) {
+             b->gameObject()->SetActive(false);
+             RaycastHit ignored;
+             Physics::Raycast(Vector3(0, 5, 0), Vector3::down(), ignored);
+             b->gameObject()->SetActive(true);
+         },
+         true, false, true, false},
+        {"trigger", [](BoxCollider* b) { b->SetIsTrigger(true); }, true, false, false, false},
+        {"moved", [](BoxCollider* b) { b->transform()->SetPosition(Vector3(3, 0, 0)); }, false, false, false, true},
+        {"now part of a body", [](BoxCollider* b) { b->gameObject()->AddComponent<Rigidbody>()->SetIsKinematic(true); },
+         true, false, true, false},
+        {"a body, moved by its transform",
+         [](BoxCollider* b) {
+             b->gameObject()->AddComponent<Rigidbody>()->SetIsKinematic(true);
+             RaycastHit ignored;
+             Physics::Raycast(Vector3(0, 5, 0), Vector3::down(), ignored);
+             b->transform()->SetPosition(Vector3(3, 0, 0));
+         },
+         false, false, false, true},
+    };
+    for (const Case& c : cases) {
+        ResetGlobalState();
+        CreateStaticBox(Vector3(0, -5, 0), Vector3(20, 1, 20), false, 4, "Floor");  // on a layer no ray asks for
+        BoxCollider* box = CreateStaticBox(Vector3(0, 0, 0), Vector3(1, 1, 1), false, 3, "Box");
+        for (int i = 0; i < 5; ++i) {
+            CreateStaticBox(Vector3(0, 0, 10.0f + static_cast<float>(i)), Vector3(0.5f, 0.5f, 0.5f), true, 3);
+        }
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(Vector3(0, 5, 0), Vector3::down(), hit, 20, 1 << 3)) << c.change;
+        c.apply(box);
+        const auto hits = [&](float x, int mask, QueryTriggerInteraction triggers) {
+            RaycastHit h;
+            return Physics::Raycast(Vector3(x, 5, 0), Vector3::down(), h, 20, mask, triggers) && h.collider() == box;
+        };
+        EXPECT_EQ(hits(0, 1 << 3, QueryTriggerInteraction::Collide), c.hitOnLayer3) << c.change;
+        EXPECT_EQ(hits(0, 1 << 5, QueryTriggerInteraction::Collide), c.hitOnLayer5) << c.change;
+        EXPECT_EQ(hits(0, 1 << 3, QueryTriggerInteraction::Ignore), c.hitSolidLayer3) << c.change;
+        EXPECT_EQ(hits(3, 1 << 3, QueryTriggerInteraction::Collide), c.hitMovedByThree) << c.change;
+        std::array<Collider*, 4> found{};
+        const int count = Physics::OverlapBoxNonAlloc(Vector3(0, 0, 0), Vector3(0.2f, 0.2f, 0.2f), found,
+                                                      Quaternion::identity(), 1 << 3, QueryTriggerInteraction::Collide);
+        EXPECT_EQ(count, c.hitOnLayer3 ? 1 : 0) << c.change;
+    }
 }
 
 TEST_F(QueryTest, ScheduleBatchRejectsAShortResultBuffer) {

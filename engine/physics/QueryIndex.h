@@ -1,0 +1,172 @@
+#pragma once
+
+// What the scene's ray casts and box overlaps walk instead of Bullet's broadphase trees.
+// Engine-internal: only engine/physics includes this.
+//
+// A level is built piece by piece along the road, and Bullet's incremental inserts leave its tree of
+// static objects a long chain (depth 86 for 300 boxes): every wheel ray walked most of it, through
+// crop triggers and race volumes it can never hit. Here the static colliders sit in a balanced tree
+// built in one go, each node knowing the layers below it (solid and trigger apart), so a query skips
+// every subtree its mask rejects. Bodies and the triggers riding on them, few and moving every step,
+// form a flat list read with their live broadphase boxes. A candidate passes the same ray-box test
+// against the same box as in Bullet's tree, and the shape tests pick the closest hit independently
+// of the order candidates come in, so a query finds exactly what walking Bullet's trees finds.
+
+#include <btBulletCollisionCommon.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace engine::bullet {
+
+class QueryIndex {
+public:
+    // Layers a query accepts: on solid colliders, and on triggers (0 when triggers are not hit).
+    struct Filter {
+        std::uint32_t solid = 0;
+        std::uint32_t trigger = 0;
+    };
+
+    // fn(object) for every object whose box the ray crosses within maxDistance (btRayAabb2 with the
+    // ray's inverse direction and signs), that may carry a collider the filter accepts.
+    template <class Fn>
+    void ForEachOnRay(const btVector3& from, const btVector3& inverse, const unsigned int signs[3],
+                      btScalar maxDistance, Filter filter, Fn&& fn) const;
+    // fn(object) for every object whose box touches [mn, mx] and that may carry an accepted collider.
+    template <class Fn>
+    void ForEachInBox(const btVector3& mn, const btVector3& mx, Filter filter, Fn&& fn) const;
+
+    // Notes from the world: what changed since the last Refresh.
+    void ObjectAdded(btCollisionObject* object);
+    void ObjectRemoved(btCollisionObject* object);
+    void StaticMoved() { staticsDirty_ = true; }
+    void PartsChanged() { bodiesDirty_ = true; }  // a body's compound gained or lost a part
+
+    // Rebuilds what the notes (or a layer change of any object) made stale. Call on the main thread
+    // before queries, once the broadphase boxes are current.
+    void Refresh(const btCollisionWorld& world);
+
+private:
+    struct Node {
+        btVector3 bounds[2];  // min, max: the object's broadphase box for a leaf, the union above it
+        std::uint32_t solid = 0;
+        std::uint32_t trigger = 0;
+        const btCollisionObject* object = nullptr;  // a leaf's object; nullptr once removed, and for inner nodes
+        int firstChild = -1;                        // inner nodes: children at firstChild and firstChild + 1
+    };
+    struct Mobile {
+        const btCollisionObject* object;
+        std::uint32_t solid;
+        std::uint32_t trigger;
+    };
+    // A run of mobiles_ with the same layers.
+    struct MobileGroup {
+        std::uint32_t solid;
+        std::uint32_t trigger;
+        std::size_t begin;
+        std::size_t end;
+    };
+    struct Item {
+        btCollisionObject* object;
+        btVector3 bounds[2];
+        btVector3 centre;
+        std::uint32_t solid;
+        std::uint32_t trigger;
+    };
+
+    static bool SameLayers(const Item& a, const Item& b);
+    static bool LayersBefore(const Item& a, const Item& b);
+    static bool IsStatic(const btCollisionObject* object);
+    static void LayersOf(const btCollisionObject* object, std::uint32_t& solid, std::uint32_t& trigger);
+    void RebuildStatics(const btCollisionWorld& world);
+    void RebuildBodies(const btCollisionWorld& world);
+    void Build(int nodeIndex, int begin, int end);
+
+    // A walk holds at most depth + 1 nodes; the depth is at most the 64 sets of layers a static
+    // object can have (one layer, solid or trigger) plus log2 of a 32-bit count.
+    static constexpr int kMaxStack = 128;
+
+    std::vector<Node> nodes_;      // nodes_[0] is the root when not empty
+    std::vector<Mobile> mobiles_;  // sorted by layers
+    std::vector<MobileGroup> mobileGroups_;
+    std::vector<Item> items_;  // build scratch
+    int nextNode_ = 0;         // build: the next free node
+    bool staticsDirty_ = true;
+    bool bodiesDirty_ = true;
+    std::uint64_t layerChanges_ = ~std::uint64_t{0};
+};
+
+template <class Fn>
+void QueryIndex::ForEachOnRay(const btVector3& from, const btVector3& inverse, const unsigned int signs[3],
+                              btScalar maxDistance, Filter filter, Fn&& fn) const {
+    btScalar tmin = 0;
+    if (!nodes_.empty()) {
+        int stack[kMaxStack];
+        int top = 0;
+        stack[top++] = 0;
+        while (top > 0) {
+            const Node& node = nodes_[static_cast<std::size_t>(stack[--top])];
+            if (((node.solid & filter.solid) | (node.trigger & filter.trigger)) == 0 ||
+                !btRayAabb2(from, inverse, signs, node.bounds, tmin, 0, maxDistance)) {
+                continue;
+            }
+            if (node.firstChild < 0) {
+                fn(node.object);
+            } else {
+                stack[top++] = node.firstChild + 1;
+                stack[top++] = node.firstChild;
+            }
+        }
+    }
+    for (const MobileGroup& group : mobileGroups_) {
+        if (((group.solid & filter.solid) | (group.trigger & filter.trigger)) == 0) {
+            continue;
+        }
+        for (std::size_t i = group.begin; i != group.end; ++i) {
+            const btBroadphaseProxy* proxy = mobiles_[i].object->getBroadphaseHandle();
+            const btVector3 bounds[2] = {proxy->m_aabbMin, proxy->m_aabbMax};
+            if (btRayAabb2(from, inverse, signs, bounds, tmin, 0, maxDistance)) {
+                fn(mobiles_[i].object);
+            }
+        }
+    }
+}
+
+template <class Fn>
+void QueryIndex::ForEachInBox(const btVector3& mn, const btVector3& mx, Filter filter, Fn&& fn) const {
+    const auto touches = [&mn, &mx](const btVector3& lo, const btVector3& hi) {
+        return lo.x() <= mx.x() && hi.x() >= mn.x() && lo.y() <= mx.y() && hi.y() >= mn.y() && lo.z() <= mx.z() &&
+               hi.z() >= mn.z();
+    };
+    if (!nodes_.empty()) {
+        int stack[kMaxStack];
+        int top = 0;
+        stack[top++] = 0;
+        while (top > 0) {
+            const Node& node = nodes_[static_cast<std::size_t>(stack[--top])];
+            if (((node.solid & filter.solid) | (node.trigger & filter.trigger)) == 0 ||
+                !touches(node.bounds[0], node.bounds[1])) {
+                continue;
+            }
+            if (node.firstChild < 0) {
+                fn(node.object);
+            } else {
+                stack[top++] = node.firstChild + 1;
+                stack[top++] = node.firstChild;
+            }
+        }
+    }
+    for (const MobileGroup& group : mobileGroups_) {
+        if (((group.solid & filter.solid) | (group.trigger & filter.trigger)) == 0) {
+            continue;
+        }
+        for (std::size_t i = group.begin; i != group.end; ++i) {
+            const btBroadphaseProxy* proxy = mobiles_[i].object->getBroadphaseHandle();
+            if (touches(proxy->m_aabbMin, proxy->m_aabbMax)) {
+                fn(mobiles_[i].object);
+            }
+        }
+    }
+}
+
+}  // namespace engine::bullet
