@@ -97,12 +97,6 @@ Quaternion Quaternion::RotateTowards(const Quaternion& from, const Quaternion& t
     return SlerpUnclamped(from, to, Mathf::Min(1.0f, maxDegreesDelta / angle));
 }
 
-Quaternion Quaternion::Inverse(const Quaternion& q) {
-    const float sqrNorm = Dot(q, q);
-    if (sqrNorm < 1e-30f) return identity();
-    return {-q.x / sqrNorm, -q.y / sqrNorm, -q.z / sqrNorm, q.w / sqrNorm};
-}
-
 Quaternion Quaternion::Slerp(const Quaternion& a, const Quaternion& b, float t) {
     return SlerpUnclamped(a, b, Mathf::Clamp01(t));
 }
@@ -134,16 +128,6 @@ Quaternion Quaternion::LerpUnclamped(const Quaternion& a, const Quaternion& b, f
 float Quaternion::Angle(const Quaternion& a, const Quaternion& b) {
     const float dot = Mathf::Min(std::fabs(Dot(a, b)), 1.0f);
     return dot > kSameRotationDot ? 0.0f : std::acos(dot) * 2.0f * Mathf::Rad2Deg;
-}
-
-float Quaternion::Dot(const Quaternion& a, const Quaternion& b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
-}
-
-Quaternion Quaternion::Normalize(const Quaternion& q) {
-    const float mag = std::sqrt(Dot(q, q));
-    if (mag < 1e-30f || !std::isfinite(mag)) return identity();
-    return {q.x / mag, q.y / mag, q.z / mag, q.w / mag};
 }
 
 Vector3 Quaternion::eulerAngles() const {
@@ -200,12 +184,6 @@ void Quaternion::SetFromToRotation(const Vector3& fromDirection, const Vector3& 
 void Quaternion::Set(float newX, float newY, float newZ, float newW) {
     *this = {newX, newY, newZ, newW};
 }
-Quaternion Quaternion::normalized() const {
-    return Normalize(*this);
-}
-void Quaternion::Normalize() {
-    *this = Normalize(*this);
-}
 
 float& Quaternion::operator[](int index) {
     switch (index) {
@@ -224,18 +202,6 @@ float& Quaternion::operator[](int index) {
 
 float Quaternion::operator[](int index) const {
     return const_cast<Quaternion&>(*this)[index];
-}
-
-Quaternion operator*(const Quaternion& a, const Quaternion& b) {
-    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,
-            a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
-}
-
-Vector3 operator*(const Quaternion& q, const Vector3& v) {
-    // v' = v + w t + u x t with u = (x, y, z) and t = 2 u x v.
-    const Vector3 u(q.x, q.y, q.z);
-    const Vector3 t = 2.0f * Vector3::Cross(u, v);
-    return v + q.w * t + Vector3::Cross(u, t);
 }
 
 bool operator==(const Quaternion& a, const Quaternion& b) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include "engine/math/Vector3.h"
 
 namespace engine {
@@ -53,5 +55,42 @@ Vector3 operator*(const Quaternion& q, const Vector3& v);
 // Same rotation up to float error, as engines usually do: dot > 1 - 1e-6 (q and -q compare unequal).
 bool operator==(const Quaternion& a, const Quaternion& b);
 bool operator!=(const Quaternion& a, const Quaternion& b);
+
+// Small and hot: defined here so that callers in every file inline them.
+inline Quaternion Quaternion::Inverse(const Quaternion& q) {
+    const float sqrNorm = Dot(q, q);
+    if (sqrNorm < 1e-30f) return identity();
+    return {-q.x / sqrNorm, -q.y / sqrNorm, -q.z / sqrNorm, q.w / sqrNorm};
+}
+
+inline float Quaternion::Dot(const Quaternion& a, const Quaternion& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+}
+
+inline Quaternion Quaternion::Normalize(const Quaternion& q) {
+    const float mag = std::sqrt(Dot(q, q));
+    if (mag < 1e-30f || !std::isfinite(mag)) return identity();
+    return {q.x / mag, q.y / mag, q.z / mag, q.w / mag};
+}
+
+inline Quaternion Quaternion::normalized() const {
+    return Normalize(*this);
+}
+
+inline void Quaternion::Normalize() {
+    *this = Normalize(*this);
+}
+
+inline Quaternion operator*(const Quaternion& a, const Quaternion& b) {
+    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,
+            a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+}
+
+inline Vector3 operator*(const Quaternion& q, const Vector3& v) {
+    // v' = v + w t + u x t with u = (x, y, z) and t = 2 u x v.
+    const Vector3 u(q.x, q.y, q.z);
+    const Vector3 t = 2.0f * Vector3::Cross(u, v);
+    return v + q.w * t + Vector3::Cross(u, t);
+}
 
 }  // namespace engine

@@ -46,61 +46,8 @@ float Vector3::operator[](int index) const {
     return const_cast<Vector3&>(*this)[index];
 }
 
-float Vector3::magnitude() const {
-    return std::sqrt(x * x + y * y + z * z);
-}
-float Vector3::sqrMagnitude() const {
-    return x * x + y * y + z * z;
-}
-Vector3 Vector3::normalized() const {
-    return Normalize(*this);
-}
-void Vector3::Normalize() {
-    *this = Normalize(*this);
-}
-void Vector3::Set(float newX, float newY, float newZ) {
-    x = newX;
-    y = newY;
-    z = newZ;
-}
-void Vector3::Scale(const Vector3& s) {
-    x *= s.x;
-    y *= s.y;
-    z *= s.z;
-}
-
-Vector3 Vector3::Normalize(const Vector3& v) {
-    const float mag = v.magnitude();
-    return mag > 1e-5f ? v / mag : zero();
-}
-
-Vector3 Vector3::Scale(const Vector3& a, const Vector3& b) {
-    return {a.x * b.x, a.y * b.y, a.z * b.z};
-}
-float Vector3::Dot(const Vector3& a, const Vector3& b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-
-Vector3 Vector3::Cross(const Vector3& a, const Vector3& b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
-float Vector3::Magnitude(const Vector3& v) {
-    return v.magnitude();
-}
-float Vector3::SqrMagnitude(const Vector3& v) {
-    return v.sqrMagnitude();
-}
-float Vector3::Distance(const Vector3& a, const Vector3& b) {
-    return (a - b).magnitude();
-}
-
 Vector3 Vector3::Lerp(const Vector3& a, const Vector3& b, float t) {
     return LerpUnclamped(a, b, Mathf::Clamp01(t));
-}
-
-Vector3 Vector3::LerpUnclamped(const Vector3& a, const Vector3& b, float t) {
-    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
 }
 
 Vector3 Vector3::Slerp(const Vector3& a, const Vector3& b, float t) {
@@ -130,14 +77,6 @@ Vector3 Vector3::MoveTowards(const Vector3& current, const Vector3& target, floa
 Vector3 Vector3::ClampMagnitude(const Vector3& v, float maxLength) {
     if (v.sqrMagnitude() > maxLength * maxLength) return v.normalized() * maxLength;
     return v;
-}
-
-Vector3 Vector3::Min(const Vector3& a, const Vector3& b) {
-    return {Mathf::Min(a.x, b.x), Mathf::Min(a.y, b.y), Mathf::Min(a.z, b.z)};
-}
-
-Vector3 Vector3::Max(const Vector3& a, const Vector3& b) {
-    return {Mathf::Max(a.x, b.x), Mathf::Max(a.y, b.y), Mathf::Max(a.z, b.z)};
 }
 
 Vector3 Vector3::Project(const Vector3& v, const Vector3& onNormal) {
@@ -209,54 +148,6 @@ void Vector3::OrthoNormalize(Vector3& normal, Vector3& tangent) {
     normal = normal.sqrMagnitude() > 1e-10f ? normal.normalized() : up();
     tangent = ProjectOnPlane(tangent, normal);
     tangent = tangent.sqrMagnitude() > 1e-10f ? tangent.normalized() : AnyPerpendicular(normal);
-}
-
-Vector3& Vector3::operator+=(const Vector3& o) {
-    x += o.x;
-    y += o.y;
-    z += o.z;
-    return *this;
-}
-Vector3& Vector3::operator-=(const Vector3& o) {
-    x -= o.x;
-    y -= o.y;
-    z -= o.z;
-    return *this;
-}
-Vector3& Vector3::operator*=(float s) {
-    x *= s;
-    y *= s;
-    z *= s;
-    return *this;
-}
-Vector3& Vector3::operator/=(float s) {
-    x /= s;
-    y /= s;
-    z /= s;
-    return *this;
-}
-
-Vector3 operator+(const Vector3& a, const Vector3& b) {
-    return {a.x + b.x, a.y + b.y, a.z + b.z};
-}
-Vector3 operator-(const Vector3& a, const Vector3& b) {
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-Vector3 operator*(const Vector3& v, float s) {
-    return {v.x * s, v.y * s, v.z * s};
-}
-Vector3 operator*(float s, const Vector3& v) {
-    return {v.x * s, v.y * s, v.z * s};
-}
-Vector3 operator/(const Vector3& v, float s) {
-    return {v.x / s, v.y / s, v.z / s};
-}
-
-bool operator==(const Vector3& a, const Vector3& b) {
-    return (a - b).sqrMagnitude() < 1e-5f * 1e-5f;
-}
-bool operator!=(const Vector3& a, const Vector3& b) {
-    return !(a == b);
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include "engine/math/Mathf.h"
 
 namespace engine {
@@ -87,5 +89,131 @@ Vector3 operator/(const Vector3& v, float s);
 // Approximate, as engines usually do: squared distance below 1e-10.
 bool operator==(const Vector3& a, const Vector3& b);
 bool operator!=(const Vector3& a, const Vector3& b);
+
+// Small and hot: defined here so that callers in every file inline them.
+inline float Vector3::magnitude() const {
+    return std::sqrt(x * x + y * y + z * z);
+}
+
+inline float Vector3::sqrMagnitude() const {
+    return x * x + y * y + z * z;
+}
+
+inline Vector3 Vector3::normalized() const {
+    return Normalize(*this);
+}
+
+inline void Vector3::Normalize() {
+    *this = Normalize(*this);
+}
+
+inline void Vector3::Set(float newX, float newY, float newZ) {
+    x = newX;
+    y = newY;
+    z = newZ;
+}
+
+inline void Vector3::Scale(const Vector3& s) {
+    x *= s.x;
+    y *= s.y;
+    z *= s.z;
+}
+
+inline Vector3 Vector3::Normalize(const Vector3& v) {
+    const float mag = v.magnitude();
+    return mag > 1e-5f ? v / mag : zero();
+}
+
+inline Vector3 Vector3::Scale(const Vector3& a, const Vector3& b) {
+    return {a.x * b.x, a.y * b.y, a.z * b.z};
+}
+
+inline float Vector3::Dot(const Vector3& a, const Vector3& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+inline Vector3 Vector3::Cross(const Vector3& a, const Vector3& b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+inline float Vector3::Magnitude(const Vector3& v) {
+    return v.magnitude();
+}
+
+inline float Vector3::SqrMagnitude(const Vector3& v) {
+    return v.sqrMagnitude();
+}
+
+inline float Vector3::Distance(const Vector3& a, const Vector3& b) {
+    return (a - b).magnitude();
+}
+
+inline Vector3 Vector3::LerpUnclamped(const Vector3& a, const Vector3& b, float t) {
+    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
+}
+
+inline Vector3 Vector3::Min(const Vector3& a, const Vector3& b) {
+    return {Mathf::Min(a.x, b.x), Mathf::Min(a.y, b.y), Mathf::Min(a.z, b.z)};
+}
+
+inline Vector3 Vector3::Max(const Vector3& a, const Vector3& b) {
+    return {Mathf::Max(a.x, b.x), Mathf::Max(a.y, b.y), Mathf::Max(a.z, b.z)};
+}
+
+inline Vector3& Vector3::operator+=(const Vector3& o) {
+    x += o.x;
+    y += o.y;
+    z += o.z;
+    return *this;
+}
+
+inline Vector3& Vector3::operator-=(const Vector3& o) {
+    x -= o.x;
+    y -= o.y;
+    z -= o.z;
+    return *this;
+}
+
+inline Vector3& Vector3::operator*=(float s) {
+    x *= s;
+    y *= s;
+    z *= s;
+    return *this;
+}
+
+inline Vector3& Vector3::operator/=(float s) {
+    x /= s;
+    y /= s;
+    z /= s;
+    return *this;
+}
+
+inline Vector3 operator+(const Vector3& a, const Vector3& b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+
+inline Vector3 operator-(const Vector3& a, const Vector3& b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+
+inline Vector3 operator*(const Vector3& v, float s) {
+    return {v.x * s, v.y * s, v.z * s};
+}
+
+inline Vector3 operator*(float s, const Vector3& v) {
+    return {v.x * s, v.y * s, v.z * s};
+}
+
+inline Vector3 operator/(const Vector3& v, float s) {
+    return {v.x / s, v.y / s, v.z / s};
+}
+
+inline bool operator==(const Vector3& a, const Vector3& b) {
+    return (a - b).sqrMagnitude() < 1e-5f * 1e-5f;
+}
+
+inline bool operator!=(const Vector3& a, const Vector3& b) {
+    return !(a == b);
+}
 
 }  // namespace engine
