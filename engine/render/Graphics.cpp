@@ -32,6 +32,8 @@ constexpr int kMaxInstancesPerDraw = 256;
 
 struct FrameState {
     std::vector<InstancedDrawRequest> requests;
+    // Matrix arrays of requests already drawn, kept for the next ones so a steady frame allocates none.
+    std::vector<std::vector<Matrix4x4>> spareMatrices;
     FrameStats stats;
     FrameStats building;
     std::map<int, RenderTexture*> temporaries;  // command-buffer temporaries by property id
@@ -42,6 +44,14 @@ struct FrameState {
 FrameState& State() {
     static FrameState state;
     return state;
+}
+
+void ClearRequests(FrameState& state) {
+    for (InstancedDrawRequest& request : state.requests) {
+        request.matrices.clear();
+        state.spareMatrices.push_back(std::move(request.matrices));
+    }
+    state.requests.clear();
 }
 
 const GlobalResetRegistrar kResetGraphics(ResetOrder::Engine, [] { Graphics::Reset(); });
@@ -471,7 +481,7 @@ void InstallHookOnce() {
     static const bool installed = [] {
         MainLoop::AddHook(LoopStage::Render, 0, [] {
             if (RenderDevice::Current().isNull() && !State().renderWithoutDevice) {
-                State().requests.clear();
+                ClearRequests(State());
                 return;
             }
             Graphics::RenderFrame();
@@ -506,14 +516,19 @@ void Graphics::DrawMeshInstanced(const Mesh* mesh, int /*submesh*/, std::shared_
     if (!mesh || !material || !matrices || count < 1) {
         return;
     }
+    FrameState& state = State();
     InstancedDrawRequest request;
+    if (!state.spareMatrices.empty()) {
+        request.matrices = std::move(state.spareMatrices.back());
+        state.spareMatrices.pop_back();
+    }
     request.mesh = mesh;
     request.material = std::move(material);
     request.matrices.assign(matrices, matrices + count);
     request.castShadows = castShadows;
     request.receiveShadows = receiveShadows;
     request.layer = std::clamp(layer, 0, 31);
-    State().requests.push_back(std::move(request));
+    state.requests.push_back(std::move(request));
 }
 
 void Graphics::DrawMeshInstanced(const Mesh* mesh, int submesh, std::shared_ptr<Material> material,
@@ -637,7 +652,7 @@ void Graphics::RenderFrame() {
         }
     }
     device.EndFrame();
-    state.requests.clear();
+    ClearRequests(state);
     state.stats = state.building;
 }
 
@@ -656,6 +671,7 @@ void Graphics::InstallFrameHook() {
 void Graphics::Reset() {
     FrameState& state = State();
     state.requests.clear();
+    state.spareMatrices.clear();
     state.stats = FrameStats();
     state.building = FrameStats();
     state.temporaries.clear();
