@@ -34,16 +34,19 @@ Transform::~Transform() {
     }
 }
 
-// Invariant: a dirty transform has only dirty descendants, so the walk can stop at a dirty child.
+// Invariant: a wholly dirty transform (pose, matrix and change flag) has only wholly dirty
+// descendants, so the walk can stop at such a child. Cleaning either part cleans the ancestors'
+// matrices too, which keeps it.
 void Transform::MarkDirty() {
     if (physicsWatched_ && !physicsQueued_) {
         physicsQueued_ = true;
         PhysicsChangeQueue().push_back(this);
     }
     dirty_ = true;
+    matrixDirty_ = true;
     hasChanged_ = true;
     for (Transform* child : children_) {
-        if (!child->dirty_ || !child->hasChanged_) {
+        if (!child->dirty_ || !child->matrixDirty_ || !child->hasChanged_) {
             child->MarkDirty();
         }
     }
@@ -53,20 +56,33 @@ void Transform::UpdateWorld() const {
     if (!dirty_) {
         return;
     }
-    const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
     if (parent_) {
         parent_->UpdateWorld();
+        parent_->UpdateMatrix();
         worldRotation_ = (parent_->worldRotation_ * localRotation_).normalized();
         worldScale_ = Vector3::Scale(parent_->worldScale_, localScale_);
         worldPosition_ = parent_->localToWorld_.MultiplyPoint3x4(localPosition_);
-        localToWorld_ = parent_->localToWorld_ * local;
     } else {
         worldRotation_ = localRotation_;
         worldScale_ = localScale_;
         worldPosition_ = localPosition_;
-        localToWorld_ = local;
     }
     dirty_ = false;
+}
+
+void Transform::UpdateMatrix() const {
+    if (!matrixDirty_) {
+        return;
+    }
+    const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+    if (parent_) {
+        parent_->UpdateMatrix();
+        localToWorld_ = parent_->localToWorld_ * local;
+    } else {
+        localToWorld_ = local;
+    }
+    matrixDirty_ = false;
+    inverseDirty_ = true;
 }
 
 Vector3 Transform::position() const {
@@ -101,12 +117,18 @@ void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion
 }
 
 const Matrix4x4& Transform::localToWorldMatrix() const {
-    UpdateWorld();
+    UpdateMatrix();
     return localToWorld_;
 }
 
-Matrix4x4 Transform::worldToLocalMatrix() const {
-    return localToWorldMatrix().inverse();
+// Kept until the matrix changes: children placed in a still parent share one inverse.
+const Matrix4x4& Transform::worldToLocalMatrix() const {
+    UpdateMatrix();
+    if (inverseDirty_) {
+        worldToLocal_ = localToWorld_.inverse();
+        inverseDirty_ = false;
+    }
+    return worldToLocal_;
 }
 
 Vector3 Transform::TransformPoint(const Vector3& point) const {

@@ -41,7 +41,7 @@ public:
     void SetForward(const Vector3& forward) { SetRotation(Quaternion::LookRotation(forward)); }
 
     const Matrix4x4& localToWorldMatrix() const;
-    Matrix4x4 worldToLocalMatrix() const;
+    const Matrix4x4& worldToLocalMatrix() const;
 
     Vector3 TransformPoint(const Vector3& point) const;
     Vector3 InverseTransformPoint(const Vector3& point) const;
@@ -85,7 +85,10 @@ private:
     friend class SceneRuntime;
 
     void MarkDirty();
+    // World position, rotation and scale; they need the parent's matrix but not this one's.
     void UpdateWorld() const;
+    // localToWorld_, made only when asked for: many transforms are only ever asked where they are.
+    void UpdateMatrix() const;
     void DetachFromParent();
 
     Vector3 localPosition_;
@@ -94,11 +97,14 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
 
-    mutable bool dirty_ = true;
+    mutable bool dirty_ = true;  // world pose stale
+    mutable bool matrixDirty_ = true;
+    mutable bool inverseDirty_ = true;  // worldToLocal_ stale
     mutable Vector3 worldPosition_;
     mutable Quaternion worldRotation_ = Quaternion::identity();
     mutable Vector3 worldScale_ = Vector3::one();
     mutable Matrix4x4 localToWorld_ = Matrix4x4::identity();
+    mutable Matrix4x4 worldToLocal_ = Matrix4x4::identity();
     bool hasChanged_ = true;
     bool physicsWatched_ = false;
     bool physicsQueued_ = false;

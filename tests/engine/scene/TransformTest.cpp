@@ -62,6 +62,36 @@ TEST_F(TransformTest, MovingTheParentMovesCachedChildren) {
     EXPECT_TRUE(child->hasChanged());
 }
 
+// World poses, matrices and inverses are each made on demand: whichever was asked for last, a
+// parent's move reaches all of them, down to the grandchildren.
+TEST_F(TransformTest, EveryCachedPartFollowsAnAncestorsMove) {
+    child->SetParent(parent, false);
+    child->SetLocalPosition({0, 0, 1});
+    Transform* leaf = GameObject::Create("leaf")->transform();
+    leaf->SetParent(child, false);
+    leaf->SetLocalPosition({0, 1, 0});
+    struct Ask {
+        const char* name;
+        void (*ask)(const Transform& child, const Transform& leaf);
+    } asks[] = {
+        {"leaf matrix", [](const Transform&, const Transform& l) { (void)l.localToWorldMatrix(); }},
+        {"leaf pose", [](const Transform&, const Transform& l) { (void)l.position(); }},
+        {"child inverse", [](const Transform& c, const Transform&) { (void)c.worldToLocalMatrix(); }},
+        {"child pose", [](const Transform& c, const Transform&) { (void)c.rotation(); }},
+    };
+    float x = 10;
+    for (const Ask& a : asks) {
+        SCOPED_TRACE(a.name);
+        a.ask(*child, *leaf);
+        x += 5;
+        parent->SetPosition({x, 0, 0});
+        ExpectNear(leaf->position(), {x + 2, 2, 0});
+        ExpectNear(leaf->TransformPoint({0, 0, 1}), {x + 4, 2, 0});
+        ExpectNear(child->InverseTransformPoint({x + 2, 2, 0}), {0, 1, 0});
+        ExpectNear(leaf->InverseTransformPoint({x + 2, 2, 0}), {0, 0, 0});
+    }
+}
+
 TEST_F(TransformTest, MatricesAreInverses) {
     child->SetParent(parent, false);
     child->SetLocalPosition({3, -1, 2});
