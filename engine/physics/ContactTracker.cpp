@@ -35,8 +35,12 @@ void ForEachBehaviour(GameObject* object, Alive&& alive, Call&& call) {
     }
     const auto& components = object->components();
     for (std::size_t i = 0; i < components.size() && alive(); ++i) {
-        auto* behaviour = dynamic_cast<Behaviour*>(components[i].get());
-        if (behaviour && behaviour->isActiveAndEnabled() && !behaviour->isDestroyed()) {
+        Component* component = components[i].get();
+        if (!component->isBehaviour()) {
+            continue;
+        }
+        auto* behaviour = static_cast<Behaviour*>(component);
+        if (behaviour->isActiveAndEnabled() && !behaviour->isDestroyed()) {
             SceneRuntime::GuardCall([&] { call(*behaviour); });
         }
     }

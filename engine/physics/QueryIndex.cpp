@@ -97,12 +97,13 @@ void QueryIndex::RebuildStatics(const btCollisionWorld& world) {
     }
     std::stable_sort(items_.begin(), items_.end(), LayersBefore);
     nodes_.clear();
+    groupRoots_.clear();
     if (items_.empty()) {
         return;
     }
     nodes_.resize(2 * items_.size() - 1);
     nextNode_ = 1;
-    Build(0, 0, static_cast<int>(items_.size()));
+    Build(0, 0, static_cast<int>(items_.size()), false);
     items_.clear();
 }
 
@@ -110,7 +111,13 @@ void QueryIndex::RebuildStatics(const btCollisionWorld& world) {
 // query for the road never looks inside the subtree of a crop field; within one set of layers, a
 // median split along the widest spread of centres keeps the depth at log2 of the count. The two
 // children of a node are allocated side by side.
-void QueryIndex::Build(int nodeIndex, int begin, int end) {
+void QueryIndex::Build(int nodeIndex, int begin, int end, bool inGroup) {
+    const auto first = items_.begin() + begin;
+    const auto last = items_.begin() + end;
+    const bool oneGroup = SameLayers(*first, *(last - 1));
+    if (oneGroup && !inGroup) {
+        groupRoots_.push_back(GroupRoot{first->solid, first->trigger, nodeIndex});
+    }
     if (end - begin == 1) {
         Item& item = items_[static_cast<std::size_t>(begin)];
         Node& leaf = nodes_[static_cast<std::size_t>(nodeIndex)];
@@ -123,10 +130,8 @@ void QueryIndex::Build(int nodeIndex, int begin, int end) {
         item.object->setUserIndex2(nodeIndex);
         return;
     }
-    const auto first = items_.begin() + begin;
-    const auto last = items_.begin() + end;
     int mid = begin + (end - begin) / 2;
-    if (SameLayers(*first, *(last - 1))) {
+    if (oneGroup) {
         btVector3 lo = first->centre;
         btVector3 hi = lo;
         for (auto it = first + 1; it != last; ++it) {
@@ -149,8 +154,8 @@ void QueryIndex::Build(int nodeIndex, int begin, int end) {
     }
     const int children = nextNode_;
     nextNode_ += 2;
-    Build(children, begin, mid);
-    Build(children + 1, mid, end);
+    Build(children, begin, mid, oneGroup);
+    Build(children + 1, mid, end, oneGroup);
     Node& node = nodes_[static_cast<std::size_t>(nodeIndex)];
     const Node& left = nodes_[static_cast<std::size_t>(children)];
     const Node& right = nodes_[static_cast<std::size_t>(children + 1)];

@@ -59,6 +59,12 @@ private:
         std::uint32_t solid;
         std::uint32_t trigger;
     };
+    // The top node of the subtree holding every static object with these layers.
+    struct GroupRoot {
+        std::uint32_t solid;
+        std::uint32_t trigger;
+        int node;
+    };
     // A run of mobiles_ with the same layers.
     struct MobileGroup {
         std::uint32_t solid;
@@ -80,13 +86,16 @@ private:
     static void LayersOf(const btCollisionObject* object, std::uint32_t& solid, std::uint32_t& trigger);
     void RebuildStatics(const btCollisionWorld& world);
     void RebuildBodies(const btCollisionWorld& world);
-    void Build(int nodeIndex, int begin, int end);
+    void Build(int nodeIndex, int begin, int end, bool inGroup);
+    template <class Pass, class Fn>
+    void Walk(Filter filter, Pass&& passes, Fn&& fn) const;
 
-    // A walk holds at most depth + 1 nodes; the depth is at most the 64 sets of layers a static
-    // object can have (one layer, solid or trigger) plus log2 of a 32-bit count.
-    static constexpr int kMaxStack = 128;
+    // A walk from a group's root holds at most its depth + 1 nodes, and median splits keep that
+    // depth at log2 of a 32-bit count.
+    static constexpr int kMaxStack = 64;
 
-    std::vector<Node> nodes_;      // nodes_[0] is the root when not empty
+    std::vector<Node> nodes_;  // nodes_[0] is the root when not empty
+    std::vector<GroupRoot> groupRoots_;
     std::vector<Mobile> mobiles_;  // sorted by layers
     std::vector<MobileGroup> mobileGroups_;
     std::vector<Item> items_;  // build scratch
@@ -96,18 +105,20 @@ private:
     std::uint64_t layerChanges_ = ~std::uint64_t{0};
 };
 
-template <class Fn>
-void QueryIndex::ForEachOnRay(const btVector3& from, const btVector3& inverse, const unsigned int signs[3],
-                              btScalar maxDistance, Filter filter, Fn&& fn) const {
-    btScalar tmin = 0;
-    if (!nodes_.empty()) {
+// Only the groups the filter accepts are entered; inside a group, layers can only thin out (removed
+// objects), so the per-node check stays.
+template <class Pass, class Fn>
+void QueryIndex::Walk(Filter filter, Pass&& passes, Fn&& fn) const {
+    for (const GroupRoot& group : groupRoots_) {
+        if (((group.solid & filter.solid) | (group.trigger & filter.trigger)) == 0) {
+            continue;
+        }
         int stack[kMaxStack];
         int top = 0;
-        stack[top++] = 0;
+        stack[top++] = group.node;
         while (top > 0) {
             const Node& node = nodes_[static_cast<std::size_t>(stack[--top])];
-            if (((node.solid & filter.solid) | (node.trigger & filter.trigger)) == 0 ||
-                !btRayAabb2(from, inverse, signs, node.bounds, tmin, 0, maxDistance)) {
+            if (((node.solid & filter.solid) | (node.trigger & filter.trigger)) == 0 || !passes(node.bounds)) {
                 continue;
             }
             if (node.firstChild < 0) {
@@ -118,6 +129,15 @@ void QueryIndex::ForEachOnRay(const btVector3& from, const btVector3& inverse, c
             }
         }
     }
+}
+
+template <class Fn>
+void QueryIndex::ForEachOnRay(const btVector3& from, const btVector3& inverse, const unsigned int signs[3],
+                              btScalar maxDistance, Filter filter, Fn&& fn) const {
+    btScalar tmin = 0;
+    Walk(
+        filter,
+        [&](const btVector3 bounds[2]) { return btRayAabb2(from, inverse, signs, bounds, tmin, 0, maxDistance); }, fn);
     for (const MobileGroup& group : mobileGroups_) {
         if (((group.solid & filter.solid) | (group.trigger & filter.trigger)) == 0) {
             continue;
@@ -138,24 +158,8 @@ void QueryIndex::ForEachInBox(const btVector3& mn, const btVector3& mx, Filter f
         return lo.x() <= mx.x() && hi.x() >= mn.x() && lo.y() <= mx.y() && hi.y() >= mn.y() && lo.z() <= mx.z() &&
                hi.z() >= mn.z();
     };
-    if (!nodes_.empty()) {
-        int stack[kMaxStack];
-        int top = 0;
-        stack[top++] = 0;
-        while (top > 0) {
-            const Node& node = nodes_[static_cast<std::size_t>(stack[--top])];
-            if (((node.solid & filter.solid) | (node.trigger & filter.trigger)) == 0 ||
-                !touches(node.bounds[0], node.bounds[1])) {
-                continue;
-            }
-            if (node.firstChild < 0) {
-                fn(node.object);
-            } else {
-                stack[top++] = node.firstChild + 1;
-                stack[top++] = node.firstChild;
-            }
-        }
-    }
+    Walk(
+        filter, [&](const btVector3 bounds[2]) { return touches(bounds[0], bounds[1]); }, fn);
     for (const MobileGroup& group : mobileGroups_) {
         if (((group.solid & filter.solid) | (group.trigger & filter.trigger)) == 0) {
             continue;

@@ -14,6 +14,7 @@ struct Collision;
 // goes on.
 class Behaviour : public Component {
 public:
+    Behaviour() { isBehaviour_ = true; }
     // Lower values run first within a stage; equal values keep creation order.
     virtual int ExecutionOrder() const { return 0; }
     bool isStarted() const { return started_; }

@@ -27,6 +27,8 @@ public:
     bool isActiveAndEnabled() const;
     bool isAwake() const { return awake_; }
     bool isDestroyed() const { return destroyed_; }
+    // A Behaviour: lets hot loops (contact delivery) skip the dynamic_cast.
+    bool isBehaviour() const { return isBehaviour_; }
 
     template <class T>
     T* GetComponent() const;
@@ -38,6 +40,7 @@ protected:
     virtual void OnDestroy() {}
 
 private:
+    friend class Behaviour;
     friend class GameObject;
     friend class SceneRuntime;
 
@@ -47,6 +50,7 @@ private:
     bool awake_ = false;
     bool callbacksEnabled_ = false;  // OnEnable ran without a matching OnDisable yet
     bool destroyed_ = false;         // Destroy was asked; freed at the end of the frame
+    bool isBehaviour_ = false;
 };
 
 }  // namespace engine
