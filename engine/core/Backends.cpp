@@ -22,6 +22,17 @@ PlatformFrame HeadlessBackend::BeginFrame() {
     return frame;
 }
 
+void SleepRestOfFrame(std::chrono::steady_clock::time_point frameStart, int frameRate) {
+    if (frameRate <= 0) {
+        return;
+    }
+    const auto budget = std::chrono::duration<double>(1.0 / frameRate);
+    const auto spent = std::chrono::steady_clock::now() - frameStart;
+    if (spent < budget) {
+        std::this_thread::sleep_for(budget - spent);
+    }
+}
+
 void HeadlessBackend::EndFrame() {
     if (keepRealTime_) {
         std::this_thread::sleep_until(deadline_);
@@ -39,14 +50,7 @@ PlatformFrame RealtimeBackend::BeginFrame() {
 }
 
 void RealtimeBackend::EndFrame() {
-    if (targetFrameRate_ <= 0) {
-        return;
-    }
-    const auto budget = std::chrono::duration<double>(1.0 / targetFrameRate_);
-    const auto spent = Clock::now() - frameStart_;
-    if (spent < budget) {
-        std::this_thread::sleep_for(budget - spent);
-    }
+    SleepRestOfFrame(frameStart_, targetFrameRate_);
 }
 
 }  // namespace engine

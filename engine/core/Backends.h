@@ -23,6 +23,10 @@ private:
     std::optional<Clock::time_point> deadline_;
 };
 
+// Sleeps out what is left of a frame that began at `frameStart` at `frameRate` frames per second
+// (nothing for a rate of 0 or less): keeps a loop without vsync from spinning a core.
+void SleepRestOfFrame(std::chrono::steady_clock::time_point frameStart, int frameRate);
+
 // Every frame lasts exactly `frameSeconds` of game time, so runs are deterministic: as fast as the
 // machine allows, or with `keepRealTime` no faster than the wall clock (a run nobody waits for
 // should not spin a core).

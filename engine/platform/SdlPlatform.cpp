@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 #include <stdexcept>
-#include <thread>
 
+#include "engine/core/Backends.h"
 #include "engine/core/Screen.h"
 #include "engine/platform/Input.h"
 #include "engine/render/RenderDevice.h"
@@ -215,15 +215,10 @@ PlatformFrame SdlPlatform::BeginFrame() {
 
 void SdlPlatform::EndFrame() {
     SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
-    if (vsync_ || targetFrameRate_ <= 0 || fixedDelta_ > 0.0) {
+    if (vsync_ || fixedDelta_ > 0.0) {
         return;
     }
-    // The limiter keeps a window without vsync from spinning a core at hundreds of frames per second.
-    const auto budget = std::chrono::duration<double>(1.0 / targetFrameRate_);
-    const auto spent = Clock::now() - frameStart_;
-    if (spent < budget) {
-        std::this_thread::sleep_for(budget - spent);
-    }
+    SleepRestOfFrame(frameStart_, targetFrameRate_);
 }
 
 }  // namespace engine
