@@ -24,7 +24,11 @@ struct Entry {
 // The per-frame stages, each with the places in `behaviours` of the entries not idle there.
 constexpr std::array<std::uint8_t, 3> kStageBits = {Behaviour::kIdleFixedUpdate, Behaviour::kIdleUpdate,
                                                     Behaviour::kIdleLateUpdate};
-constexpr int kAllBehaviours = -1;  // a walk over every behaviour (application broadcasts)
+// Indices into kStageBits, and a walk over every behaviour (application broadcasts).
+constexpr int kFixedUpdateStage = 0;
+constexpr int kUpdateStage = 1;
+constexpr int kLateUpdateStage = 2;
+constexpr int kAllBehaviours = -1;
 
 struct StageList {
     std::vector<std::uint32_t> places;
@@ -151,13 +155,13 @@ void CollectSubtree(GameObject* object, std::vector<GameObject*>& out) {
 }  // namespace
 
 void SceneRuntime::RunFixedUpdate() {
-    Walk(0, [](Behaviour& b) { BehaviourCalls::FixedUpdate(b); });
+    Walk(kFixedUpdateStage, [](Behaviour& b) { BehaviourCalls::FixedUpdate(b); });
 }
 void SceneRuntime::RunUpdate() {
-    Walk(1, [](Behaviour& b) { BehaviourCalls::Update(b); });
+    Walk(kUpdateStage, [](Behaviour& b) { BehaviourCalls::Update(b); });
 }
 void SceneRuntime::RunLateUpdate() {
-    Walk(2, [](Behaviour& b) { BehaviourCalls::LateUpdate(b); });
+    Walk(kLateUpdateStage, [](Behaviour& b) { BehaviourCalls::LateUpdate(b); });
 }
 void SceneRuntime::BroadcastApplicationFocus(bool focused) {
     Walk(kAllBehaviours, [focused](Behaviour& b) { BehaviourCalls::ApplicationFocus(b, focused); });
