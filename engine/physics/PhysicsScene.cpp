@@ -321,7 +321,9 @@ void PhysicsScene::ConfigureBody(Rigidbody* body) {
     if (body->isKinematic_) {
         rb->setMassProps(0, btVector3(0, 0, 0));
         rb->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
-        rb->forceActivationState(DISABLE_DEACTIVATION);
+        // Awake, and left to fall asleep once unmoved for a while: a sleeping kinematic body costs
+        // the step nothing, and every placement wakes it.
+        rb->forceActivationState(ACTIVE_TAG);
     } else {
         rb->setCollisionFlags(flags);
         rb->setMassProps(body->mass_, ToBt(body->inertia_));
@@ -417,6 +419,9 @@ void PhysicsScene::PlaceBody(Rigidbody* body) {
     btRigidBody* rb = body->body_.get();
     rb->setWorldTransform(pose);
     rb->setInterpolationWorldTransform(pose);
+    if (body->isKinematic_) {
+        rb->activate(true);  // woken: it may push what rests on it
+    }
     if (rb->getBroadphaseHandle()) {
         world_->dynamics().updateSingleAabb(rb);
     }
@@ -634,8 +639,8 @@ void PhysicsScene::PreStep(Rigidbody* body, float dt) {
         rb->setWorldTransform(pose);
         if (!body->isKinematic_) {
             rb->setInterpolationWorldTransform(pose);  // a dynamic body is placed, not swept
-            rb->activate();
         }
+        rb->activate(true);  // forced: a kinematic body too sleeps while it is not moved
         body->kinematicMoved_ = body->isKinematic_;
         body->hasMoveTarget_ = body->hasRotateTarget_ = false;
     }

@@ -7,6 +7,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "game/core/GameLayer.h"
 
 namespace game {
@@ -26,6 +27,14 @@ void BrickWallRoadElement::OnRoadShow() {
         body->gameObject()->SetLayer(GameLayer::IgnoreRaycast);
     });
     isBroken = false;
+}
+
+void BrickWallRoadElement::OnRoadUpdate(float /*elapseSeconds*/, float /*realElapseSeconds*/) {
+    // Below this, under the wall's foot, a brick has left the road for good.
+    constexpr float kFallenDepth = 10.0f;
+    if (isBroken) {
+        rigidbodiesHandle.SleepFallen(transform()->position().y - kFallenDepth);
+    }
 }
 
 engine::Vector3 BrickWallRoadElement::LaunchVelocity(const engine::Vector3& brickPosition,

@@ -26,6 +26,7 @@ public:
 
     void OnRoadInit(RoadEntity* ownerRoad) override;
     void OnRoadShow() override;
+    void OnRoadUpdate(float elapseSeconds, float realElapseSeconds) override;
 
     // Called by the tank with its body's position: the volume goes off and every brick is launched
     // away from that point.

@@ -14,6 +14,9 @@ void ConfigureRaceLayerCollisions() {
         }
     }
     engine::Physics::IgnoreLayerCollision(GameLayer::Car, GameLayer::Wall, false);
+    // Walls hold cars by their volumes; their bricks, whole or flying, never touch a car. A car that met
+    // a loose brick shoved it along the road, pressed to its nose for hundreds of metres.
+    engine::Physics::IgnoreLayerCollision(GameLayer::Car, GameLayer::IgnoreRaycast);
 }
 
 }  // namespace game

@@ -53,4 +53,12 @@ void RigidbodiesHandle::ResetRigidbodies(const ResetCallback& resetCallback) {
     }
 }
 
+void RigidbodiesHandle::SleepFallen(float height) {
+    for (engine::Rigidbody* body : rigidbodies) {
+        if (IsAlive(body) && !body->isKinematic() && !body->IsSleeping() && body->position().y < height) {
+            body->Sleep();
+        }
+    }
+}
+
 }  // namespace game

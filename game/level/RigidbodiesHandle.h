@@ -28,6 +28,9 @@ public:
     // For each recorded body still alive (not destroyed, with its transform): back under its parent
     // at its local pose, velocities zeroed, asleep; then `resetCallback(body)` when one is given.
     void ResetRigidbodies(const ResetCallback& resetCallback = {});
+    // Puts to sleep every awake dynamic body below `height` (world Y): one that fell off the road
+    // would otherwise fall, and cost the physics step, for the rest of the race.
+    void SleepFallen(float height);
 
 private:
     std::vector<engine::Rigidbody*> rigidbodies;

@@ -115,7 +115,7 @@ TEST_F(RigidbodyTest, FrozenAxesDoNotMoveUnderForce) {
 TEST_F(RigidbodyTest, KinematicBodyDoesNotFallAndSweepsToItsMoveTarget) {
     Rigidbody* body = CreateBox(Vector3(0, 5, 0));
     body->SetIsKinematic(true);
-    Simulate(1.0f);
+    Simulate(3.0f);  // long enough to fall asleep unmoved: the move target must wake it
     EXPECT_EQ(body->position(), Vector3(0, 5, 0));
     EXPECT_EQ(body->velocity(), Vector3::zero());
 
@@ -131,6 +131,8 @@ TEST_F(RigidbodyTest, KinematicBodyPushesADynamicOne) {
     Rigidbody* pusher = CreateBox(Vector3(0, 0.5f, -2));
     pusher->SetIsKinematic(true);
     Rigidbody* pushed = CreateBox(Vector3(0, 0.5f, 0), Vector3(0.5f, 0.5f, 0.5f));
+    Simulate(3.0f);  // both asleep now
+    ASSERT_TRUE(pushed->IsSleeping());
     EveryStep(pusher, [pusher] { pusher->MovePosition(pusher->position() + Vector3(0, 0, 0.05f)); });
     Simulate(2.0f);
     EXPECT_GT(pushed->position().z, 1.0f);

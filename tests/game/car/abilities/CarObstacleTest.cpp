@@ -20,6 +20,7 @@
 #include "game/level/CropsBehaviour.h"
 #include "game/level/CropsRoadElement.h"
 #include "game/level/FinishRoadBanner.h"
+#include "game/level/RaceLayerCollisions.h"
 #include "support/RaceWorld.h"
 
 namespace game {
@@ -33,8 +34,9 @@ constexpr float kHalfLength = 2.0f;  // the test cars' body volume is 4 m long
 // Walls, stop volumes, crops and the banner in a plain world; cars are pushed by hand.
 class CarObstacleTest : public test::RaceWorld {
 protected:
-    // A wall across one lane whose volume's near face is at z = nearZ; two bricks behind it.
-    BrickWallRoadElement* CreateWall(float x, float nearZ) {
+    // A wall across one lane whose volume's near face is at z = nearZ; two bricks behind it, at
+    // x - brickOffset and x + brickOffset.
+    BrickWallRoadElement* CreateWall(float x, float nearZ, float brickOffset = 2.0f) {
         const Json brick = {{"type", "Rigidbody"}, {"mass", 10}, {"isKinematic", true}};
         const Json json = {
             {"name", "Wall"},
@@ -52,10 +54,10 @@ protected:
                                                 {"size", {8, 3, 1.2f}}},
                                                {{"type", "BrickWallColliderLink"}, {"owner", {{"path", ""}}}}})}},
                   {{"name", "BrickL"},
-                   {"localPosition", {-2, 1, 0}},
+                   {"localPosition", {-brickOffset, 1, 0}},
                    {"components", Json::array({brick, {{"type", "BoxCollider"}, {"size", {2, 1, 0.9f}}}})}},
                   {{"name", "BrickR"},
-                   {"localPosition", {2, 1, 0}},
+                   {"localPosition", {brickOffset, 1, 0}},
                    {"components", Json::array({brick, {{"type", "BoxCollider"}, {"size", {2, 1, 0.9f}}}})}}})},
         };
         auto* wall = Build(json)->GetComponent<BrickWallRoadElement>();
@@ -153,6 +155,28 @@ TEST_F(CarObstacleTest, ATankBreaksTheWallAndDrivesOnWhileAnyOtherVehicleStopsWi
         EXPECT_TRUE(brick->isKinematic());
         EXPECT_EQ(brick->gameObject()->layer(), GameLayer::IgnoreRaycast);
     }
+}
+
+TEST_F(CarObstacleTest, BricksLaunchedAheadOfAFasterTankAreLeftBehindNotShovedAlong) {
+    ConfigureRaceLayerCollisions();
+    CreateRoad({CarType::Tank});
+    BrickWallRoadElement* wall = CreateWall(-4, 20, 0.0f);  // both bricks dead ahead, one above the other
+    CarEntity* tank = CreateCar({.type = "TankEntity", .position = {-4, 1.2f, 10}});
+    Attach<TankBreakWall>(tank);
+    Drive(tank, 30, 90);  // bricks fly at 10 m/s at most
+    ASSERT_TRUE(wall->IsBroken());
+    const float nose = tank->Rigidbody()->position().z + kHalfLength;
+    for (const engine::Rigidbody* brick : wall->Rigidbodies()) {
+        EXPECT_LT(brick->position().z, nose - 1.0f) << brick->gameObject()->name();
+    }
+
+    // One that fell off the road is put to sleep instead of falling for the rest of the race.
+    engine::Rigidbody* fallen = wall->Rigidbodies()[0];
+    fallen->SetPosition(Vector3(-30, -40, 50));
+    fallen->SetVelocity(Vector3(0, -30, 0));
+    wall->OnRoadUpdate(0.0f, 0.0f);  // its segment's update
+    EXPECT_TRUE(fallen->IsSleeping());
+    EXPECT_FALSE(wall->Rigidbodies()[1]->IsSleeping());
 }
 
 TEST_F(CarObstacleTest, AStopVolumeHoldsEveryVehicleButTheBigFootTruckAndLetsGoInTheStepItIsLeft) {
