@@ -11,6 +11,7 @@
 #include "engine/physics/LayerCollisionMatrix.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/SceneRuntime.h"
 
 namespace engine {
@@ -46,6 +47,27 @@ void ForEachBehaviour(GameObject* object, Alive&& alive, Call&& call) {
     }
 }
 
+// The object whose behaviours hear the contacts of a world object: its body's, or its collider's.
+GameObject* RecipientOfObject(const btCollisionObject* object) {
+    if (const Rigidbody* body = bullet::BodyOfObject(object)) {
+        return body->gameObject();
+    }
+    const Collider* collider = bullet::ColliderOfObject(object);
+    return collider ? collider->gameObject() : nullptr;
+}
+
+bool HasBehaviour(const GameObject* object) {
+    if (!object) {
+        return false;
+    }
+    for (const auto& component : object->components()) {
+        if (component->isBehaviour()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 Vector3 ContactTracker::VelocityOf(const Collider* collider) {
@@ -74,6 +96,12 @@ void ContactTracker::Gather(btCollisionDispatcher& dispatcher, const LayerCollis
     const int manifolds = dispatcher.getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
         const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+        // Nobody to tell (resting debris, mostly): not tracked at all. A behaviour added to either
+        // side while they touch hears an enter on the next step.
+        if (!HasBehaviour(RecipientOfObject(manifold->getBody0())) &&
+            !HasBehaviour(RecipientOfObject(manifold->getBody1()))) {
+            continue;
+        }
         for (int p = 0; p < manifold->getNumContacts(); ++p) {
             const btManifoldPoint& point = manifold->getContactPoint(p);
             if (point.getDistance() > kTouchDistance) {

@@ -90,6 +90,18 @@ TEST_F(ContactTest, CollisionEnterReportsTheRelativeVelocityOfTheHit) {
     EXPECT_EQ(ballLog->Count("CollisionExit"), 0);
 }
 
+TEST_F(ContactTest, ABehaviourJoiningAContactNobodyHeardHearsItEnterThenStay) {
+    CreateFloor();
+    Rigidbody* ball = CreateSphere(Vector3(0, 0.6f, 0), 0.5f, 2.0f, 0, "Ball");
+    Simulate(0.5f);  // resting, and nobody on either side listens
+    ContactLog* log = LogOn(ball);
+    Simulate(0.5f);
+    EXPECT_EQ(log->Count("CollisionEnter"), 1);
+    EXPECT_EQ(log->entries.front().kind, "CollisionEnter");
+    EXPECT_GT(log->Count("CollisionStay"), 10);
+    EXPECT_EQ(log->Count("CollisionExit"), 0);
+}
+
 TEST_F(ContactTest, LayerCollisionMatrixLetsIgnoredLayersPass) {
     EXPECT_FALSE(Physics::GetIgnoreLayerCollision(8, 9));
     Physics::IgnoreLayerCollision(8, 9);
