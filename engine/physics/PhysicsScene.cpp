@@ -404,7 +404,7 @@ void PhysicsScene::BodyTypeChanged(Rigidbody* body) {
 }
 
 void PhysicsScene::BodyPoseChanged(Rigidbody* body) {
-    syncPending_ = true;
+    // Placed at once; parts on child transforms were queued by the move and the walk checks them.
     PlaceBody(body);
     FollowTriggers(body);
 }
@@ -528,7 +528,14 @@ void PhysicsScene::RebuildBody(Rigidbody* body) {
 void PhysicsScene::SyncTransforms() {
     // Every transform a body or collider sits on is watched, and the last walk left all their change
     // flags clear: with nothing queued since and nothing joined, this walk would find nothing.
-    if (Transform::PhysicsChangeQueue().empty() && !staticsDirty_ && !syncPending_) {
+    std::vector<Transform*>& queued = Transform::PhysicsChangeQueue();
+    if (!staticsDirty_ && !syncPending_ &&
+        std::none_of(queued.begin(), queued.end(), [](const Transform* t) { return t->hasChanged(); })) {
+        // Moved and already placed (the step's own moves): nothing to walk for.
+        for (Transform* t : queued) {
+            t->ClearPhysicsQueued();
+        }
+        queued.clear();
         return;
     }
     syncPending_ = false;

@@ -45,6 +45,7 @@ void Transform::MarkDirty() {
     dirty_ = true;
     matrixDirty_ = true;
     hasChanged_ = true;
+    ++changeCount_;
     for (Transform* child : children_) {
         if (!child->dirty_ || !child->matrixDirty_ || !child->hasChanged_) {
             child->MarkDirty();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -71,6 +72,9 @@ public:
 
     // Set on any change of this transform or an ancestor; cleared by whoever watches it (physics).
     bool hasChanged() const { return hasChanged_; }
+    // Grows on changes of this transform or an ancestor: at least once for every change after its
+    // matrix or pose was last read. Equal counts mean the same pose.
+    std::uint32_t changeCount() const { return changeCount_; }
     void SetHasChanged(bool changed) { hasChanged_ = changed; }
     // A watched transform queues itself once on its next change (or an ancestor's), so the physics
     // visits only the static colliders that moved instead of all of them before every query.
@@ -106,6 +110,7 @@ private:
     mutable Matrix4x4 localToWorld_ = Matrix4x4::identity();
     mutable Matrix4x4 worldToLocal_ = Matrix4x4::identity();
     bool hasChanged_ = true;
+    std::uint32_t changeCount_ = 1;
     bool physicsWatched_ = false;
     bool physicsQueued_ = false;
 };

@@ -25,6 +25,7 @@ void CropsRoadElement::OnRoadInit(RoadEntity* ownerRoad) {
         actualInstancedDrawMaterial->SetEnableInstancing(true);
     }
     drawInstanceMatrixArray.assign(crops.size(), engine::Matrix4x4::identity());
+    drawInstanceSources.assign(crops.size(), Source{});
     for (CropsBehaviour* crop : crops) {
         if (crop && crop->MeshRenderer()) {
             crop->MeshRenderer()->SetEnabled(false);
@@ -43,7 +44,11 @@ void CropsRoadElement::OnRoadUpdate(float /*elapseSeconds*/, float /*realElapseS
         }
         // The plant's renderer follows its animation; without one the plant itself stands in.
         const engine::Transform* pose = crop->MeshRenderer() ? crop->MeshRenderer()->transform() : crop->transform();
-        drawInstanceMatrixArray[i] = pose->localToWorldMatrix();
+        Source& source = drawInstanceSources[i];
+        if (source.pose != pose || source.changes != pose->changeCount()) {
+            drawInstanceMatrixArray[i] = pose->localToWorldMatrix();
+            source = Source{pose, pose->changeCount()};
+        }
     }
     // Drawn for the game's main camera; without one, not this frame.
     if (drawInstanceMatrixArray.empty() || !CameraLocator::MainCamera()) {
@@ -66,6 +71,8 @@ void CropsRoadElement::OnDestroy() {
     actualInstancedDrawMaterial.reset();
     drawInstanceMatrixArray.clear();
     drawInstanceMatrixArray.shrink_to_fit();
+    drawInstanceSources.clear();
+    drawInstanceSources.shrink_to_fit();
 }
 
 void CropsRoadElement::RegisterType() {

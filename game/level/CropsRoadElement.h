@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +48,12 @@ private:
     bool useInstancedDraw = false;
     std::shared_ptr<engine::Material> actualInstancedDrawMaterial;
     std::vector<engine::Matrix4x4> drawInstanceMatrixArray;
+    // What each matrix was taken from: most plants stand still, and their matrices are kept.
+    struct Source {
+        const engine::Transform* pose = nullptr;
+        std::uint32_t changes = 0;
+    };
+    std::vector<Source> drawInstanceSources;
 };
 
 }  // namespace game

@@ -64,8 +64,10 @@ void WheelController::DetectGround() {
     const float radius = wheel.radius;
     const int rays = std::min(wheel.CastRayCount(), raycastCommands.length());
     engine::RaycastCommand* commands = raycastCommands.data();
+    rayFan.SetRayCount(rays);
+    const float rightLength = wheelRight.magnitude();
     for (int i = 0; i < rays; ++i) {
-        const Vector3 d = WheelGroundMath::RayDirection(i, rays, wheelForward, wheelRight);
+        const Vector3 d = rayFan.Direction(i, wheelForward, wheelRight, rightLength);
         commands[i] = engine::RaycastCommand{wheelPosition - d * radius, d, 2.0f * radius, wheel.raycastLayerMask};
     }
     engine::RaycastCommand::ScheduleBatch(raycastCommands.AsSpan(), raycastHits.AsSpan(), kRaysPerJob).Complete();

@@ -10,6 +10,7 @@
 #include "engine/scene/Behaviour.h"
 #include "game/car/wheels/Suspension.h"
 #include "game/car/wheels/Wheel.h"
+#include "game/car/wheels/WheelGroundMath.h"
 
 namespace engine {
 class Rigidbody;
@@ -75,6 +76,7 @@ private:
     // Allocated once for the object's life: RaycastCount entries each, zero entries never hit.
     engine::NativeArray<engine::RaycastCommand> raycastCommands;
     engine::NativeArray<engine::RaycastHit> raycastHits;
+    WheelRayFan rayFan;
     engine::Quaternion upRotationOffset;
     engine::Vector3 wheelForward;
     engine::Vector3 wheelUp;

@@ -16,6 +16,31 @@ Vector3 WheelGroundMath::RayDirection(int index, int rayCount, const Vector3& wh
     return Quaternion::AngleAxis(angle, wheelRight) * wheelForward;
 }
 
+void WheelRayFan::SetRayCount(int rayCount) {
+    if (rayCount == RayCount()) {
+        return;
+    }
+    sines.clear();
+    cosines.clear();
+    for (int i = 0; i < rayCount; ++i) {
+        // The same float steps as RayDirection and Quaternion::AngleAxis take.
+        const float angle = 360.0f / static_cast<float>(rayCount) * static_cast<float>(i);
+        const float half = angle * Mathf::Deg2Rad * 0.5f;
+        sines.push_back(std::sin(half));
+        cosines.push_back(std::cos(half));
+    }
+}
+
+Vector3 WheelRayFan::Direction(int index, const Vector3& wheelForward, const Vector3& wheelRight,
+                               float rightLength) const {
+    if (rightLength < 1e-6f) {
+        return Quaternion::identity() * wheelForward;
+    }
+    const auto i = static_cast<std::size_t>(index);
+    const Vector3 v = wheelRight * (sines[i] / rightLength);
+    return Quaternion(v.x, v.y, v.z, cosines[i]) * wheelForward;
+}
+
 bool WheelGroundMath::IsUsableHit(float distance, const Vector3& normal, const Vector3& wheelUp, float radius) {
     if (distance <= 0.0f) {
         return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/math/Vector3.h"
 
 namespace game {
@@ -19,6 +21,21 @@ struct WheelGroundMath {
     // Depth of the ground point inside the wheel, measured from the rim point below it.
     static float RimPenetration(const engine::Vector3& groundPoint, const engine::Vector3& wheelPosition,
                                 const engine::Vector3& wheelForward, const engine::Vector3& wheelUp, float radius);
+};
+
+// A wheel's fan of ray directions with the turn angles' sines and cosines worked out once per ray
+// count: every physics step casts the same fan. Each direction equals RayDirection's to the bit.
+class WheelRayFan {
+public:
+    void SetRayCount(int rayCount);
+    int RayCount() const { return static_cast<int>(cosines.size()); }
+    // Ray `index`; `rightLength` is the magnitude of `wheelRight`, shared by the whole fan.
+    engine::Vector3 Direction(int index, const engine::Vector3& wheelForward, const engine::Vector3& wheelRight,
+                              float rightLength) const;
+
+private:
+    std::vector<float> sines;  // of each ray's half turn
+    std::vector<float> cosines;
 };
 
 }  // namespace game

@@ -54,6 +54,10 @@ TEST_F(CropFieldTest, AFieldIsOneInstancedDrawPerFrameWithTheMatricesOfItsPlants
     field->OnRoadUpdate(0.02f, 0.02f);  // no camera yet: matrices refresh, nothing is drawn
     EXPECT_EQ(field->DrawInstanceMatrixArray()[11].MultiplyPoint3x4(engine::Vector3::zero()),
               engine::Vector3(5, 0, 40));
+    field->Crops()[11]->transform()->SetPosition(engine::Vector3(6, 0, 41));  // a kept matrix follows a move
+    field->OnRoadUpdate(0.02f, 0.02f);
+    EXPECT_EQ(field->DrawInstanceMatrixArray()[11].MultiplyPoint3x4(engine::Vector3::zero()),
+              engine::Vector3(6, 0, 41));
     const std::size_t before = engine::Graphics::pendingRequests().size();
     EXPECT_EQ(before, 0u);
 

@@ -61,6 +61,23 @@ TEST(WheelGroundMathTest, RaysFanEvenlyAboutTheWheelAxle) {
     EXPECT_EQ(WheelGroundMath::RayDirection(4, 8, forward, right), Vector3::back());
 }
 
+TEST(WheelGroundMathTest, TheKeptFanGivesEveryRayDirectionToTheBit) {
+    WheelRayFan fan;
+    const Vector3 forward = Vector3(0.1f, -0.2f, 0.97f).normalized();
+    for (const Vector3& right : {Vector3(0.99f, 0.05f, -0.1f), Vector3(2, 0, 0), Vector3::zero()}) {
+        for (const int rays : {8, 5, 16}) {
+            fan.SetRayCount(rays);
+            ASSERT_EQ(fan.RayCount(), rays);
+            for (int i = 0; i < rays; ++i) {
+                const Vector3 kept = fan.Direction(i, forward, right, right.magnitude());
+                const Vector3 made = WheelGroundMath::RayDirection(i, rays, forward, right);
+                // Exactly, not within Vector3's tolerance: the races must not move.
+                EXPECT_TRUE(kept.x == made.x && kept.y == made.y && kept.z == made.z) << rays << " rays, ray " << i;
+            }
+        }
+    }
+}
+
 TEST(WheelGroundMathTest, PenetrationIsMeasuredFromTheRimBelowTheGroundPoint) {
     const Vector3 centre(0, 0.4f, 0);
     const Vector3 forward = Vector3::forward();
