@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/core/Debug.h"
@@ -14,6 +15,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/ColliderGeometry.h"
 #include "engine/physics/ContactTracker.h"
+#include "engine/physics/RaycastCommand.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/ShapeQueries.h"
 #include "engine/scene/GameObject.h"
@@ -768,6 +770,29 @@ bool PhysicsScene::RaycastConcurrent(const Vector3& origin, const Vector3& direc
     return bullet::CastRay(world_->queries(), ToBt(origin), ToBt(direction / length),
                            Mathf::Min(maxDistance, kMaxRayDistance), static_cast<std::uint32_t>(layerMask), hitTriggers,
                            hit);
+}
+
+void PhysicsScene::RaycastBatch(std::span<const RaycastCommand> commands, std::span<RaycastHit> hits,
+                                bool hitTriggers) const {
+    std::array<bullet::RayQuery, kMaxBatchedRays> rays;
+    if (commands.size() <= rays.size()) {
+        for (std::size_t i = 0; i < commands.size(); ++i) {
+            const RaycastCommand& c = commands[i];
+            const float length = c.direction.magnitude();
+            const bool valid = length > 1e-6f && c.distance > 0;
+            // An invalid ray goes as one of no length, which hits nothing, as RaycastConcurrent says.
+            rays[i] = bullet::RayQuery{ToBt(c.from), valid ? ToBt(c.direction / length) : btVector3(0, 0, 0),
+                                       valid ? Mathf::Min(c.distance, kMaxRayDistance) : btScalar(0),
+                                       static_cast<std::uint32_t>(c.layerMask)};
+        }
+        if (bullet::CastRays(world_->queries(), std::span(rays.data(), commands.size()), hitTriggers, hits)) {
+            return;
+        }
+    }
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        const RaycastCommand& c = commands[i];
+        RaycastConcurrent(c.from, c.direction, c.distance, c.layerMask, hitTriggers, hits[i]);
+    }
 }
 
 bool PhysicsScene::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -19,6 +20,7 @@ class World;
 class Collider;
 class ContactTracker;
 class Rigidbody;
+struct RaycastCommand;
 
 // The physics world: bodies and colliders, the fixed step, queries and contact callbacks. One scene
 // serves the process (Default()); it is created with the first physics object, hooks itself into the
@@ -55,6 +57,10 @@ public:
     void PrepareQueries();
     bool RaycastConcurrent(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
                            bool hitTriggers, RaycastHit& hit) const;
+    // RaycastConcurrent for every command, on this thread; a batch of nearby rays (a wheel's fan)
+    // shares one walk of the static colliders. `hits` holds at least as many as `commands`.
+    static constexpr std::size_t kMaxBatchedRays = 32;
+    void RaycastBatch(std::span<const RaycastCommand> commands, std::span<RaycastHit> hits, bool hitTriggers) const;
     bool HitsTriggers(QueryTriggerInteraction triggers) const {
         return triggers == QueryTriggerInteraction::Collide ||
                (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers_);

@@ -36,6 +36,26 @@ public:
     template <class Fn>
     void ForEachInBox(const btVector3& mn, const btVector3& mx, Filter filter, Fn&& fn) const;
 
+    // The two halves of ForEachOnRay, for a batch of rays that share one walk of the static tree: a
+    // static object with the box and layers a ray's walk tests it by. A ray crossing a leaf's box
+    // crosses every box above it, so testing the leaves found for a region that holds the whole ray
+    // visits exactly the objects the ray's own walk visits.
+    struct StaticLeaf {
+        const btCollisionObject* object;
+        const btVector3* bounds;  // min, max; valid until the next Refresh
+        std::uint32_t solid;
+        std::uint32_t trigger;
+        bool Accepted(Filter filter) const { return ((solid & filter.solid) | (trigger & filter.trigger)) != 0; }
+    };
+    // fn(const StaticLeaf&) for every static leaf whose box touches [mn, mx] and whose layers the
+    // filter accepts, in the order ray walks meet them.
+    template <class Fn>
+    void ForEachStaticInBox(const btVector3& mn, const btVector3& mx, Filter filter, Fn&& fn) const;
+    // fn(object) for every body or body-borne trigger whose live box the ray crosses.
+    template <class Fn>
+    void ForEachMobileOnRay(const btVector3& from, const btVector3& inverse, const unsigned int signs[3],
+                            btScalar maxDistance, Filter filter, Fn&& fn) const;
+
     // Notes from the world: what changed since the last Refresh.
     void ObjectAdded(btCollisionObject* object);
     void ObjectRemoved(btCollisionObject* object);
@@ -122,7 +142,7 @@ void QueryIndex::Walk(Filter filter, Pass&& passes, Fn&& fn) const {
                 continue;
             }
             if (node.firstChild < 0) {
-                fn(node.object);
+                fn(node);
             } else {
                 stack[top++] = node.firstChild + 1;
                 stack[top++] = node.firstChild;
@@ -137,7 +157,15 @@ void QueryIndex::ForEachOnRay(const btVector3& from, const btVector3& inverse, c
     btScalar tmin = 0;
     Walk(
         filter,
-        [&](const btVector3 bounds[2]) { return btRayAabb2(from, inverse, signs, bounds, tmin, 0, maxDistance); }, fn);
+        [&](const btVector3 bounds[2]) { return btRayAabb2(from, inverse, signs, bounds, tmin, 0, maxDistance); },
+        [&fn](const Node& leaf) { fn(leaf.object); });
+    ForEachMobileOnRay(from, inverse, signs, maxDistance, filter, fn);
+}
+
+template <class Fn>
+void QueryIndex::ForEachMobileOnRay(const btVector3& from, const btVector3& inverse, const unsigned int signs[3],
+                                    btScalar maxDistance, Filter filter, Fn&& fn) const {
+    btScalar tmin = 0;
     for (const MobileGroup& group : mobileGroups_) {
         if (((group.solid & filter.solid) | (group.trigger & filter.trigger)) == 0) {
             continue;
@@ -159,7 +187,8 @@ void QueryIndex::ForEachInBox(const btVector3& mn, const btVector3& mx, Filter f
                hi.z() >= mn.z();
     };
     Walk(
-        filter, [&](const btVector3 bounds[2]) { return touches(bounds[0], bounds[1]); }, fn);
+        filter, [&](const btVector3 bounds[2]) { return touches(bounds[0], bounds[1]); },
+        [&fn](const Node& leaf) { fn(leaf.object); });
     for (const MobileGroup& group : mobileGroups_) {
         if (((group.solid & filter.solid) | (group.trigger & filter.trigger)) == 0) {
             continue;
@@ -171,6 +200,19 @@ void QueryIndex::ForEachInBox(const btVector3& mn, const btVector3& mx, Filter f
             }
         }
     }
+}
+
+template <class Fn>
+void QueryIndex::ForEachStaticInBox(const btVector3& mn, const btVector3& mx, Filter filter, Fn&& fn) const {
+    Walk(
+        filter,
+        [&mn, &mx](const btVector3 bounds[2]) {
+            return bounds[0].x() <= mx.x() && bounds[1].x() >= mn.x() && bounds[0].y() <= mx.y() &&
+                   bounds[1].y() >= mn.y() && bounds[0].z() <= mx.z() && bounds[1].z() >= mn.z();
+        },
+        [&fn](const Node& leaf) {
+            fn(StaticLeaf{leaf.object, leaf.bounds, leaf.solid, leaf.trigger});
+        });
 }
 
 }  // namespace engine::bullet

@@ -23,6 +23,10 @@ JobHandle RaycastCommand::ScheduleBatch(std::span<const RaycastCommand> commands
     PhysicsScene& scene = PhysicsScene::Default();
     scene.PrepareQueries();
     const bool hitTriggers = scene.queriesHitTriggers();
+    if (RunsOnCallingThread(static_cast<int>(commands.size()), minCommandsPerJob, kNanosecondsPerRay)) {
+        scene.RaycastBatch(commands, results, hitTriggers);
+        return JobHandle{};
+    }
     const RaycastCommand* in = commands.data();
     RaycastHit* out = results.data();
     return ParallelFor::Schedule(

@@ -8,6 +8,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -380,37 +381,114 @@ QueryIndex::Filter FilterOf(std::uint32_t layerMask, bool hitTriggers) {
     return QueryIndex::Filter{layerMask, hitTriggers ? layerMask : 0u};
 }
 
-}  // namespace
-
-bool CastRay(const QueryIndex& index, const btVector3& from, const btVector3& direction, btScalar maxDistance,
-             std::uint32_t layerMask, bool hitTriggers, RaycastHit& hit) {
-    hit = RaycastHit{};
-    if (!(maxDistance > 0) || direction.fuzzyZero()) {
-        return false;
-    }
-    RayState state{from, direction, maxDistance, maxDistance, layerMask, hitTriggers};
+// A ray ready for the walk: its state and the inverse direction and signs the box tests take.
+struct PreparedRay {
+    RayState state;
     btVector3 inverse;
     unsigned int signs[3];
+    bool valid;
+};
+
+PreparedRay PrepareRay(const btVector3& from, const btVector3& direction, btScalar maxDistance, std::uint32_t layerMask,
+                       bool hitTriggers) {
+    PreparedRay ray{RayState{from, direction, maxDistance, maxDistance, layerMask, hitTriggers},
+                    btVector3(0, 0, 0),
+                    {0, 0, 0},
+                    maxDistance > 0 && !direction.fuzzyZero()};
     for (int i = 0; i < 3; ++i) {
-        inverse[i] = direction[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[i];
-        signs[i] = inverse[i] < 0;
+        ray.inverse[i] = direction[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[i];
+        ray.signs[i] = ray.inverse[i] < 0;
     }
-    index.ForEachOnRay(
-        from, inverse, signs, maxDistance, FilterOf(layerMask, hitTriggers), [&state](const btCollisionObject* object) {
-            ForEachPart(object, [&](Collider* c, const btCollisionShape* shape, const btTransform& pose) {
-                if (Accepts(c, state.layerMask, state.hitTriggers)) {
-                    RayAgainstShape(state, c, object, shape, pose);
-                }
-            });
-        });
+    return ray;
+}
+
+void RayAgainstObject(RayState& state, const btCollisionObject* object) {
+    ForEachPart(object, [&](Collider* c, const btCollisionShape* shape, const btTransform& pose) {
+        if (Accepts(c, state.layerMask, state.hitTriggers)) {
+            RayAgainstShape(state, c, object, shape, pose);
+        }
+    });
+}
+
+bool FinishRay(const RayState& state, RaycastHit& hit) {
+    hit = RaycastHit{};
     if (!state.collider) {
         return false;
     }
-    hit.point = FromBt(from + direction * state.best);
+    hit.point = FromBt(state.from + state.dir * state.best);
     hit.normal = FromBt(state.normal);
     hit.distance = static_cast<float>(state.best);
     hit.triangleIndex = state.triangle;
     hit.colliderPtr = state.collider;
+    return true;
+}
+
+}  // namespace
+
+bool CastRay(const QueryIndex& index, const btVector3& from, const btVector3& direction, btScalar maxDistance,
+             std::uint32_t layerMask, bool hitTriggers, RaycastHit& hit) {
+    PreparedRay ray = PrepareRay(from, direction, maxDistance, layerMask, hitTriggers);
+    if (!ray.valid) {
+        hit = RaycastHit{};
+        return false;
+    }
+    index.ForEachOnRay(from, ray.inverse, ray.signs, maxDistance, FilterOf(layerMask, hitTriggers),
+                       [&ray](const btCollisionObject* object) { RayAgainstObject(ray.state, object); });
+    return FinishRay(ray.state, hit);
+}
+
+bool CastRays(const QueryIndex& index, std::span<const RayQuery> rays, bool hitTriggers, std::span<RaycastHit> hits) {
+    // The region every ray stays in, a little grown: the ray-box test may round a grazing ray in.
+    constexpr btScalar kGrowth = btScalar(1e-3);
+    btVector3 mn(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+    btVector3 mx(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT);
+    std::uint32_t layers = 0;
+    for (const RayQuery& ray : rays) {
+        if (ray.maxDistance > 0 && !ray.direction.fuzzyZero()) {
+            const btVector3 to = ray.from + ray.direction * ray.maxDistance;
+            mn.setMin(ray.from);
+            mn.setMin(to);
+            mx.setMax(ray.from);
+            mx.setMax(to);
+            layers |= ray.layerMask;
+        }
+    }
+    std::array<QueryIndex::StaticLeaf, kMaxBatchCandidates> candidates;
+    std::size_t found = 0;
+    bool overflow = false;
+    if (layers != 0) {
+        const btVector3 grow(kGrowth, kGrowth, kGrowth);
+        index.ForEachStaticInBox(mn - grow, mx + grow, FilterOf(layers, hitTriggers),
+                                 [&](const QueryIndex::StaticLeaf& leaf) {
+                                     if (found < candidates.size()) {
+                                         candidates[found++] = leaf;
+                                     } else {
+                                         overflow = true;
+                                     }
+                                 });
+    }
+    if (overflow) {
+        return false;
+    }
+    for (std::size_t r = 0; r < rays.size(); ++r) {
+        const RayQuery& query = rays[r];
+        PreparedRay ray = PrepareRay(query.from, query.direction, query.maxDistance, query.layerMask, hitTriggers);
+        if (!ray.valid) {
+            hits[r] = RaycastHit{};
+            continue;
+        }
+        const QueryIndex::Filter filter = FilterOf(query.layerMask, hitTriggers);
+        for (std::size_t i = 0; i < found; ++i) {
+            btScalar tmin = 0;
+            if (candidates[i].Accepted(filter) &&
+                btRayAabb2(query.from, ray.inverse, ray.signs, candidates[i].bounds, tmin, 0, query.maxDistance)) {
+                RayAgainstObject(ray.state, candidates[i].object);
+            }
+        }
+        index.ForEachMobileOnRay(query.from, ray.inverse, ray.signs, query.maxDistance, filter,
+                                 [&ray](const btCollisionObject* object) { RayAgainstObject(ray.state, object); });
+        FinishRay(ray.state, hits[r]);
+    }
     return true;
 }
 

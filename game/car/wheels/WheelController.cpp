@@ -70,13 +70,16 @@ void WheelController::DetectGround() {
         const Vector3 d = rayFan.Direction(i, wheelForward, wheelRight, rightLength);
         commands[i] = engine::RaycastCommand{wheelPosition - d * radius, d, 2.0f * radius, wheel.raycastLayerMask};
     }
-    engine::RaycastCommand::ScheduleBatch(raycastCommands.AsSpan(), raycastHits.AsSpan(), kRaysPerJob).Complete();
+    // Only the fan's rays: the arrays are sized for the wheel's full ray count.
+    const auto used = static_cast<std::size_t>(rays);
+    const std::span<engine::RaycastHit> hits = raycastHits.AsSpan().first(used);
+    engine::RaycastCommand::ScheduleBatch(raycastCommands.AsSpan().first(used), hits, kRaysPerJob).Complete();
 
     float weightSum = 0.0f;
     Vector3 pointSum;
     Vector3 normalSum;
     bool grounded = false;
-    for (const engine::RaycastHit& hit : raycastHits) {
+    for (const engine::RaycastHit& hit : hits) {
         if (!WheelGroundMath::IsUsableHit(hit.distance, hit.normal, wheelUp, radius)) {
             continue;
         }

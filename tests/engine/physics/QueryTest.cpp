@@ -255,6 +255,52 @@ TEST_F(QueryTest, BatchResultsEqualSingleRaycasts) {
     EXPECT_NE(car, nullptr);
 }
 
+// Small batches share one walk of the static colliders for the region their rays stay in; each ray
+// must still get exactly what it gets alone: near box edges, with masks and triggers, against a body,
+// and when the region holds too many colliders for one walk.
+TEST_F(QueryTest, SmallBatchesOfNearbyRaysEqualSingleRaycastsExactly) {
+    test::CreateRoad(30);
+    test::CreateBox(Vector3(0, 1, 40), Vector3(2, 1, 4), 1000, test::kCarLayer);
+    CreateStaticBox(Vector3(1, 0.5f, 80), Vector3(1, 1, 1), true, test::kRoadLayer, "RoadTrigger");
+    for (int i = 0; i < 40; ++i) {  // more than one walk may hold
+        CreateStaticBox(Vector3(-3, 0.25f, 150.0f + static_cast<float>(i)), Vector3(0.5f, 0.5f, 0.5f), false,
+                        test::kRoadLayer, "Pebble");
+    }
+    test::Simulate(0.1f);
+    Random::InitState(11);
+    const Vector3 centres[] = {{0, 0.4f, 10}, {0, 0.4f, 30}, {1, 0.6f, 80}, {0, 1.2f, 38}, {-3, 0.6f, 160}};
+    int hits = 0;
+    for (const Vector3& centre : centres) {
+        for (const bool triggers : {true, false}) {
+            Physics::SetQueriesHitTriggers(triggers);
+            NativeArray<RaycastCommand> commands(9);
+            NativeArray<RaycastHit> results(9);
+            for (int i = 0; i < 8; ++i) {  // the ninth stays zero: no ray, no hit
+                const Vector3 dir(Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 0.2f), Random::Range(-1.0f, 1.0f));
+                const float length = centre.z > 100 ? 40.0f : 0.8f;  // the pebbles' ray crosses all of them
+                const int mask = i % 3 == 0 ? (1 << test::kRoadLayer) : Physics::kAllLayers;
+                commands[i] = RaycastCommand{centre - dir.normalized() * 0.4f, dir, length, mask};
+            }
+            RaycastCommand::ScheduleBatch(commands.AsSpan(), results.AsSpan(), 8).Complete();
+            for (int i = 0; i < commands.length(); ++i) {
+                const RaycastCommand& c = commands[i];
+                RaycastHit single;
+                Physics::Raycast(c.from, c.direction, single, c.distance, c.layerMask);
+                const RaycastHit& batch = results[i];
+                EXPECT_EQ(batch.collider(), single.collider()) << centre << " ray " << i;
+                EXPECT_TRUE(batch.distance == single.distance && batch.point.x == single.point.x &&
+                            batch.point.y == single.point.y && batch.point.z == single.point.z &&
+                            batch.normal.x == single.normal.x && batch.normal.y == single.normal.y &&
+                            batch.normal.z == single.normal.z)
+                    << centre << " ray " << i;
+                hits += single.collider() ? 1 : 0;
+            }
+        }
+    }
+    Physics::SetQueriesHitTriggers(true);
+    EXPECT_GT(hits, 15);
+}
+
 // A field of boxes built one by one along a strip, as a level is: solid boxes on two layers and
 // triggers on a third, with distinct heights. Straight-down rays and axis-aligned overlap boxes have
 // answers that follow from the boxes alone, whatever the index does.
