@@ -214,6 +214,9 @@ void PhysicsScene::AttachCollider(Collider* collider, Rigidbody* body) {
     }
     collider->body_ = body;
     collider->attached_ = true;
+    if (body) {
+        WatchPart(collider->transform(), body);
+    }
     aabbsDirty_ = true;
     if (!collider->shape_) {
         return;  // nothing to collide with (an empty mesh)
@@ -254,6 +257,9 @@ void PhysicsScene::DetachCollider(Collider* collider) {
     }
     collider->attached_ = false;
     Rigidbody* body = collider->body_;
+    if (body) {
+        UnwatchPart(collider->transform());
+    }
     if (collider->object_) {
         world_->dynamics().removeCollisionObject(collider->object_.get());
         collider->object_.reset();
@@ -301,6 +307,7 @@ void PhysicsScene::AddBody(Rigidbody* body) {
     }
     body->inWorld_ = true;
     bodies_.push_back(body);
+    WatchPart(body->transform(), body);
     body->transform()->SetPhysicsWatched(true);
     syncPending_ = true;
     PlaceBody(body);
@@ -366,6 +373,7 @@ void PhysicsScene::RemoveBody(Rigidbody* body) {
     body->sleeping_ = body->IsSleeping();
     body->inWorld_ = false;
     std::erase(bodies_, body);
+    UnwatchPart(body->transform());
     // The body's colliders end their contacts (callbacks still reach the body's object), then the
     // ones that stay in the world find a new home.
     std::vector<Collider*> parts = body->solids_;
@@ -540,9 +548,13 @@ void PhysicsScene::SyncTransforms() {
         queued.clear();
         return;
     }
-    syncPending_ = false;
-    for (Rigidbody* body : bodies_) {
-        SyncBody(body);
+    if (syncPending_) {
+        syncPending_ = false;
+        for (Rigidbody* body : bodies_) {
+            SyncBody(body);
+        }
+    } else {
+        SyncMovedBodies(queued);
     }
     // Level content holds thousands of static colliders and queries come dozens of times a step:
     // only the transforms that changed since the last walk are visited, unless colliders joined.
@@ -575,6 +587,41 @@ void PhysicsScene::SyncTransforms() {
         }
     }
     changedScratch_.clear();
+}
+
+void PhysicsScene::WatchPart(const Transform* t, Rigidbody* body) {
+    ++bodyParts_.try_emplace(t, BodyPart{body, 0}).first->second.count;
+}
+
+void PhysicsScene::UnwatchPart(const Transform* t) {
+    const auto it = bodyParts_.find(t);
+    if (it != bodyParts_.end() && --it->second.count <= 0) {
+        bodyParts_.erase(it);
+    }
+}
+
+// Only the bodies a changed transform belongs to: for any other the walk would find nothing. They go
+// in the world's order all the same, as placing a body can find new pairs.
+void PhysicsScene::SyncMovedBodies(const std::vector<Transform*>& changed) {
+    bool any = false;
+    for (const Transform* t : changed) {
+        if (!t->hasChanged()) {
+            continue;
+        }
+        if (const auto it = bodyParts_.find(t); it != bodyParts_.end()) {
+            it->second.body->syncQueued_ = true;
+            any = true;
+        }
+    }
+    if (!any) {
+        return;
+    }
+    for (Rigidbody* body : bodies_) {
+        if (body->syncQueued_) {
+            body->syncQueued_ = false;
+            SyncBody(body);
+        }
+    }
 }
 
 void PhysicsScene::SyncBody(Rigidbody* body) {

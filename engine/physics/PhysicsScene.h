@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/math/Quaternion.h"
@@ -104,6 +105,10 @@ private:
     void PreStep(Rigidbody* body, float dt);
     void PostStep(Rigidbody* body);
     void FollowTriggers(Rigidbody* body);
+    // Which body each body's own or part transform belongs to (counted: parts may share one).
+    void WatchPart(const Transform* t, Rigidbody* body);
+    void UnwatchPart(const Transform* t);
+    void SyncMovedBodies(const std::vector<Transform*>& changed);
     void SyncBody(Rigidbody* body);
     void SyncStaticCollider(Collider* collider);
 
@@ -115,6 +120,11 @@ private:
     bool staticsDirty_ = true;  // a collider joined the world since the last walk over all
     bool syncPending_ = true;   // a body or collider joined, left or changed since the last transform walk
     std::vector<Transform*> changedScratch_;
+    struct BodyPart {
+        Rigidbody* body;
+        int count;
+    };
+    std::unordered_map<const Transform*, BodyPart> bodyParts_;
     bool queriesHitTriggers_ = true;
     bool aabbsDirty_ = true;
     bool structureDirty_ = true;

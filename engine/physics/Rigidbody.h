@@ -128,6 +128,7 @@ private:
     bool sleeping_ = false;  // asked to sleep while out of the world
     bool activeBeforeStep_ = false;
     bool kinematicMoved_ = false;  // a kinematic body swept to its move target this step
+    bool syncQueued_ = false;      // a transform of it changed: the next transform walk looks at it
     Vector3 savedVelocity_;        // kept while out of the world
     Vector3 savedAngularVelocity_;
     Vector3 preStepVelocity_;  // for the contacts' relative velocity
