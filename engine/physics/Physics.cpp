@@ -1,6 +1,10 @@
 #include "engine/physics/Physics.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "engine/physics/PhysicsScene.h"
+#include "engine/physics/RaycastCommand.h"
 
 namespace engine {
 
@@ -51,6 +55,17 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float max
                       QueryTriggerInteraction triggers) {
     RaycastHit hit;
     return Raycast(origin, direction, hit, maxDistance, layerMask, triggers);
+}
+
+void Physics::Raycasts(std::span<const RaycastCommand> commands, std::span<RaycastHit> results,
+                       QueryTriggerInteraction triggers) {
+    if (results.size() < commands.size()) {
+        throw std::invalid_argument("Physics.Raycasts: results hold " + std::to_string(results.size()) + " hits for " +
+                                    std::to_string(commands.size()) + " commands");
+    }
+    PhysicsScene& scene = PhysicsScene::Default();
+    scene.PrepareQueries();
+    scene.RaycastBatch(commands, results, scene.HitsTriggers(triggers));
 }
 
 int Physics::OverlapBoxNonAlloc(const Vector3& center, const Vector3& halfExtents, std::span<Collider*> results,

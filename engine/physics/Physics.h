@@ -11,6 +11,7 @@ namespace engine {
 
 class Collider;
 class PhysicsScene;
+struct RaycastCommand;
 
 // The engine's physics entry points, acting on the default physics scene. Queries may be called at
 // any time on the main thread, including from FixedUpdate and contact callbacks.
@@ -49,6 +50,11 @@ public:
     static bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance = kInfinity,
                         int layerMask = kDefaultRaycastLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // Raycast for every command, at once and on this thread: rays close together share the search
+    // for what lies near them. results[i] gets commands[i]'s closest hit (zero-cleared for none).
+    // Throws std::invalid_argument when results is shorter than commands.
+    static void Raycasts(std::span<const RaycastCommand> commands, std::span<RaycastHit> results,
+                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
     // Colliders overlapping the oriented box, written to `results` in instance-id order; returns how
     // many were written (at most results.size()). Allocates nothing once warm.

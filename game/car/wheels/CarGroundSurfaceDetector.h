@@ -1,6 +1,10 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/math/Vector3.h"
+#include "engine/physics/RaycastCommand.h"
+#include "engine/physics/RaycastHit.h"
 #include "game/entity/SpecificEntityComponentBase.h"
 
 namespace game {
@@ -26,6 +30,8 @@ public:
 
 private:
     engine::Vector3 groundSurfaceForward = engine::Vector3::forward();
+    std::vector<engine::RaycastCommand> rays;  // kept: no allocation per step
+    std::vector<engine::RaycastHit> hits;
 };
 
 }  // namespace game

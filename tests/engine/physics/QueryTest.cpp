@@ -282,8 +282,17 @@ TEST_F(QueryTest, SmallBatchesOfNearbyRaysEqualSingleRaycastsExactly) {
                 commands[i] = RaycastCommand{centre - dir.normalized() * 0.4f, dir, length, mask};
             }
             RaycastCommand::ScheduleBatch(commands.AsSpan(), results.AsSpan(), 8).Complete();
+            // The same rays through Physics, with triggers asked for explicitly the other way round.
+            const QueryTriggerInteraction other =
+                triggers ? QueryTriggerInteraction::Ignore : QueryTriggerInteraction::Collide;
+            NativeArray<RaycastHit> otherResults(9);
+            Physics::Raycasts(commands.AsSpan(), otherResults.AsSpan(), other);
             for (int i = 0; i < commands.length(); ++i) {
                 const RaycastCommand& c = commands[i];
+                RaycastHit otherSingle;
+                Physics::Raycast(c.from, c.direction, otherSingle, c.distance, c.layerMask, other);
+                EXPECT_EQ(otherResults[i].collider(), otherSingle.collider()) << centre << " ray " << i;
+                EXPECT_EQ(otherResults[i].distance, otherSingle.distance) << centre << " ray " << i;
                 RaycastHit single;
                 Physics::Raycast(c.from, c.direction, single, c.distance, c.layerMask);
                 const RaycastHit& batch = results[i];
@@ -446,6 +455,7 @@ TEST_F(QueryTest, ScheduleBatchRejectsAShortResultBuffer) {
     NativeArray<RaycastCommand> commands(4);
     NativeArray<RaycastHit> results(3);
     EXPECT_THROW(RaycastCommand::ScheduleBatch(commands.AsSpan(), results.AsSpan(), 1), std::invalid_argument);
+    EXPECT_THROW(Physics::Raycasts(commands.AsSpan(), results.AsSpan()), std::invalid_argument);
 }
 
 TEST_F(QueryTest, MeshColliderRejectsBadTriangles) {
