@@ -6,8 +6,10 @@
 #include "engine/math/Quaternion.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "game/core/CommonUtility.h"
 #include "game/core/GameLayer.h"
 
 namespace game {
@@ -32,8 +34,16 @@ void BrickWallRoadElement::OnRoadShow() {
 void BrickWallRoadElement::OnRoadUpdate(float /*elapseSeconds*/, float /*realElapseSeconds*/) {
     // Below this, under the wall's foot, a brick has left the road for good.
     constexpr float kFallenDepth = 10.0f;
-    if (isBroken) {
-        rigidbodiesHandle.SleepFallen(transform()->position().y - kFallenDepth);
+    // This far behind the game camera's view plane a whole brick is out of sight (about twice its
+    // half diagonal).
+    constexpr float kOutOfSight = 3.0f;
+    if (!isBroken) {
+        return;
+    }
+    rigidbodiesHandle.SleepFallen(transform()->position().y - kFallenDepth);
+    if (const engine::Camera* camera = CameraLocator::MainCamera()) {
+        const engine::Transform* eye = camera->transform();
+        rigidbodiesHandle.SleepBehind(eye->position(), eye->forward(), kOutOfSight);
     }
 }
 

@@ -61,4 +61,13 @@ void RigidbodiesHandle::SleepFallen(float height) {
     }
 }
 
+void RigidbodiesHandle::SleepBehind(const engine::Vector3& eye, const engine::Vector3& forward, float margin) {
+    for (engine::Rigidbody* body : rigidbodies) {
+        if (IsAlive(body) && !body->isKinematic() && !body->IsSleeping() &&
+            engine::Vector3::Dot(body->position() - eye, forward) < -margin) {
+            body->Sleep();
+        }
+    }
+}
+
 }  // namespace game

@@ -31,6 +31,10 @@ public:
     // Puts to sleep every awake dynamic body below `height` (world Y): one that fell off the road
     // would otherwise fall, and cost the physics step, for the rest of the race.
     void SleepFallen(float height);
+    // Puts to sleep every awake dynamic body more than `margin` metres behind the view plane of a
+    // camera at `eye` looking along unit `forward`: the race only moves on, so nobody will see it
+    // settle, and settling debris is the dearest thing the physics step does.
+    void SleepBehind(const engine::Vector3& eye, const engine::Vector3& forward, float margin);
 
 private:
     std::vector<engine::Rigidbody*> rigidbodies;

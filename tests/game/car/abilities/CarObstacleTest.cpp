@@ -6,6 +6,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/car/abilities/CarCropsCrush.h"
 #include "game/car/abilities/CarFinishRoadBannerBreaker.h"
@@ -16,6 +17,7 @@
 #include "game/car/engine/CarEngine.h"
 #include "game/car/engine/CarStopAtStopVolume.h"
 #include "game/car/engine/CarStopAtWall.h"
+#include "game/core/CommonUtility.h"
 #include "game/level/BrickWallRoadElement.h"
 #include "game/level/CropsBehaviour.h"
 #include "game/level/CropsRoadElement.h"
@@ -34,6 +36,11 @@ constexpr float kHalfLength = 2.0f;  // the test cars' body volume is 4 m long
 // Walls, stop volumes, crops and the banner in a plain world; cars are pushed by hand.
 class CarObstacleTest : public test::RaceWorld {
 protected:
+    void TearDown() override {
+        CameraLocator::mainCamera = nullptr;
+        RaceWorld::TearDown();
+    }
+
     // A wall across one lane whose volume's near face is at z = nearZ; two bricks behind it, at
     // x - brickOffset and x + brickOffset.
     BrickWallRoadElement* CreateWall(float x, float nearZ, float brickOffset = 2.0f) {
@@ -157,7 +164,7 @@ TEST_F(CarObstacleTest, ATankBreaksTheWallAndDrivesOnWhileAnyOtherVehicleStopsWi
     }
 }
 
-TEST_F(CarObstacleTest, BricksLaunchedAheadOfAFasterTankAreLeftBehindNotShovedAlong) {
+TEST_F(CarObstacleTest, BricksAreLeftBehindByAFasterTankAndSleepOnceOffTheRoadOrOutOfSight) {
     ConfigureRaceLayerCollisions();
     CreateRoad({CarType::Tank});
     BrickWallRoadElement* wall = CreateWall(-4, 20, 0.0f);  // both bricks dead ahead, one above the other
@@ -176,7 +183,20 @@ TEST_F(CarObstacleTest, BricksLaunchedAheadOfAFasterTankAreLeftBehindNotShovedAl
     fallen->SetVelocity(Vector3(0, -30, 0));
     wall->OnRoadUpdate(0.0f, 0.0f);  // its segment's update
     EXPECT_TRUE(fallen->IsSleeping());
-    EXPECT_FALSE(wall->Rigidbodies()[1]->IsSleeping());
+    engine::Rigidbody* loose = wall->Rigidbodies()[1];
+    EXPECT_FALSE(loose->IsSleeping());
+
+    // Left behind the game camera it is put to sleep too; ahead of it, it goes on.
+    static engine::Camera* camera = nullptr;
+    camera = engine::GameObject::Create("GameCamera")->AddComponent<engine::Camera>();
+    CameraLocator::mainCamera = [] { return camera; };
+    loose->SetVelocity(Vector3(0, 0, 1));
+    camera->transform()->SetPosition(loose->position() + Vector3(0, 4, -6));  // looking along +Z
+    wall->OnRoadUpdate(0.0f, 0.0f);
+    EXPECT_FALSE(loose->IsSleeping());
+    camera->transform()->SetPosition(loose->position() + Vector3(0, 4, 4));
+    wall->OnRoadUpdate(0.0f, 0.0f);
+    EXPECT_TRUE(loose->IsSleeping());
 }
 
 TEST_F(CarObstacleTest, AStopVolumeHoldsEveryVehicleButTheBigFootTruckAndLetsGoInTheStepItIsLeft) {
