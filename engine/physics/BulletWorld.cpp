@@ -1,5 +1,7 @@
 #include "engine/physics/BulletWorld.h"
 
+#include <algorithm>
+
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -57,6 +59,57 @@ bool ShouldPair(const btCollisionObject* a, const btCollisionObject* b, const La
         }
     }
     return matrix.AnyCollide(LayerBitsOf(a), LayerBitsOf(b));
+}
+
+void World::Dynamics::addCollisionObject(btCollisionObject* object, int group, int mask) {
+    btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);
+    queries.ObjectAdded(object);
+    // Static colliders are asleep for good; a body or a trigger on one may wake.
+    if (BodyOfObject(object) && std::find(movers.begin(), movers.end(), object) == movers.end()) {
+        movers.push_back(object);  // joins at the end of the world's array too
+    }
+}
+
+void World::Dynamics::removeCollisionObject(btCollisionObject* object) {
+    queries.ObjectRemoved(object);
+    std::erase(movers, object);
+    moversInOrder = false;
+    btDiscreteDynamicsWorld::removeCollisionObject(object);
+}
+
+void World::Dynamics::addRigidBody(btRigidBody* body) {
+    btDiscreteDynamicsWorld::addRigidBody(body);
+    queries.ObjectAdded(body);
+}
+
+void World::Dynamics::addRigidBody(btRigidBody* body, int group, int mask) {
+    btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+    queries.ObjectAdded(body);
+}
+
+void World::Dynamics::removeRigidBody(btRigidBody* body) {
+    queries.ObjectRemoved(body);
+    std::erase(movers, static_cast<btCollisionObject*>(body));
+    moversInOrder = false;
+    btDiscreteDynamicsWorld::removeRigidBody(body);
+}
+
+void World::Dynamics::updateAabbs() {
+    if (getForceUpdateAllAabbs()) {
+        btDiscreteDynamicsWorld::updateAabbs();
+        return;
+    }
+    if (!moversInOrder) {
+        std::sort(movers.begin(), movers.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
+            return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+        });
+        moversInOrder = true;
+    }
+    for (btCollisionObject* object : movers) {
+        if (object->isActive()) {
+            updateSingleAabb(object);
+        }
+    }
 }
 
 World::World(const LayerCollisionMatrix& matrix)

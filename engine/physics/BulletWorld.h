@@ -5,6 +5,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/physics/LayerCollisionMatrix.h"
 #include "engine/physics/QueryIndex.h"
@@ -63,32 +64,24 @@ private:
         const LayerCollisionMatrix& matrix;
     };
 
-    // Tells the query index about every object joining or leaving the world.
+    // Tells the query index about every object joining or leaving the world, and keeps the objects
+    // that can be awake (bodies and the triggers riding on them) in world order: Bullet's own box
+    // refresh looks at every object, the level's hundreds of static ones too, twice a step.
     struct Dynamics : btDiscreteDynamicsWorld {
         Dynamics(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
                  btCollisionConfiguration* configuration, QueryIndex& index)
             : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), queries(index) {}
-        void addCollisionObject(btCollisionObject* object, int group, int mask) override {
-            btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);
-            queries.ObjectAdded(object);
-        }
-        void removeCollisionObject(btCollisionObject* object) override {
-            queries.ObjectRemoved(object);
-            btDiscreteDynamicsWorld::removeCollisionObject(object);
-        }
-        void addRigidBody(btRigidBody* body) override {
-            btDiscreteDynamicsWorld::addRigidBody(body);
-            queries.ObjectAdded(body);
-        }
-        void addRigidBody(btRigidBody* body, int group, int mask) override {
-            btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
-            queries.ObjectAdded(body);
-        }
-        void removeRigidBody(btRigidBody* body) override {
-            queries.ObjectRemoved(body);
-            btDiscreteDynamicsWorld::removeRigidBody(body);
-        }
+        void addCollisionObject(btCollisionObject* object, int group, int mask) override;
+        void removeCollisionObject(btCollisionObject* object) override;
+        void addRigidBody(btRigidBody* body) override;
+        void addRigidBody(btRigidBody* body, int group, int mask) override;
+        void removeRigidBody(btRigidBody* body) override;
+        // The same boxes refreshed in the same order as Bullet's, without the walk over static ones.
+        void updateAabbs() override;
+
         QueryIndex& queries;
+        std::vector<btCollisionObject*> movers;
+        bool moversInOrder = true;  // removals reorder the world's array
     };
 
     QueryIndex queries_;
