@@ -40,10 +40,10 @@ void BrickWallRoadElement::OnRoadUpdate(float /*elapseSeconds*/, float /*realEla
     if (!isBroken) {
         return;
     }
-    rigidbodiesHandle.SleepFallen(transform()->position().y - kFallenDepth);
+    rigidbodiesHandle.ParkFallen(transform()->position().y - kFallenDepth);
     if (const engine::Camera* camera = CameraLocator::MainCamera()) {
         const engine::Transform* eye = camera->transform();
-        rigidbodiesHandle.SleepBehind(eye->position(), eye->forward(), kOutOfSight);
+        rigidbodiesHandle.ParkBehind(eye->position(), eye->forward(), kOutOfSight);
     }
 }
 

@@ -17,8 +17,8 @@ class Rigidbody;
 namespace game {
 
 // A brick wall across a wall road: its volume stops every vehicle without the tank's ability, and a
-// tank breaks it into bricks that fly on along the road. Bricks that fell off the road or were left
-// behind the game camera are put to sleep. Whole again each time its segment is shown.
+// tank breaks it into bricks that fly on along the road. Whole again each time its segment is shown;
+// until then, bricks that fell off the road or were left behind the game camera are out of the world.
 class BrickWallRoadElement : public RoadElement {
 public:
     engine::BoxCollider* VolumeTriggerCollider() const { return volumeTriggerCollider; }

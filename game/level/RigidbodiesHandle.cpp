@@ -23,6 +23,7 @@ void RigidbodiesHandle::RecordRigidbodies(const std::vector<engine::Rigidbody*>&
     originRotations.clear();
     originLocalScales.clear();
     originParents.clear();
+    parked.assign(list.size(), false);
     for (engine::Rigidbody* body : list) {
         engine::Transform* transform = IsAlive(body) ? body->transform() : nullptr;
         rigidbodies.push_back(body);
@@ -39,6 +40,10 @@ void RigidbodiesHandle::ResetRigidbodies(const ResetCallback& resetCallback) {
         if (!IsAlive(body)) {
             continue;
         }
+        if (parked[i]) {
+            body->gameObject()->SetActive(true);
+            parked[i] = false;
+        }
         engine::Transform* transform = body->transform();
         transform->SetParent(originParents[i], false);
         transform->SetLocalPosition(originPositions[i]);
@@ -53,19 +58,22 @@ void RigidbodiesHandle::ResetRigidbodies(const ResetCallback& resetCallback) {
     }
 }
 
-void RigidbodiesHandle::SleepFallen(float height) {
-    for (engine::Rigidbody* body : rigidbodies) {
-        if (IsAlive(body) && !body->isKinematic() && !body->IsSleeping() && body->position().y < height) {
-            body->Sleep();
-        }
-    }
+void RigidbodiesHandle::ParkFallen(float height) {
+    ParkWhere([height](const engine::Rigidbody& body) { return body.position().y < height; });
 }
 
-void RigidbodiesHandle::SleepBehind(const engine::Vector3& eye, const engine::Vector3& forward, float margin) {
-    for (engine::Rigidbody* body : rigidbodies) {
-        if (IsAlive(body) && !body->isKinematic() && !body->IsSleeping() &&
-            engine::Vector3::Dot(body->position() - eye, forward) < -margin) {
-            body->Sleep();
+void RigidbodiesHandle::ParkBehind(const engine::Vector3& eye, const engine::Vector3& forward, float margin) {
+    ParkWhere(
+        [&](const engine::Rigidbody& body) { return engine::Vector3::Dot(body.position() - eye, forward) < -margin; });
+}
+
+template <class Out>
+void RigidbodiesHandle::ParkWhere(Out&& out) {
+    for (std::size_t i = 0; i < rigidbodies.size(); ++i) {
+        engine::Rigidbody* body = rigidbodies[i];
+        if (!parked[i] && IsAlive(body) && !body->isKinematic() && body->gameObject()->activeSelf() && out(*body)) {
+            body->gameObject()->SetActive(false);
+            parked[i] = true;
         }
     }
 }

@@ -25,16 +25,18 @@ public:
     // Forgets what was recorded, then records each body with its transform's local position,
     // rotation, scale and parent.
     void RecordRigidbodies(const std::vector<engine::Rigidbody*>& list);
-    // For each recorded body still alive (not destroyed, with its transform): back under its parent
-    // at its local pose, velocities zeroed, asleep; then `resetCallback(body)` when one is given.
+    // For each recorded body still alive (not destroyed, with its transform): back in the world if it
+    // was parked, under its parent at its local pose, velocities zeroed, asleep; then
+    // `resetCallback(body)` when one is given.
     void ResetRigidbodies(const ResetCallback& resetCallback = {});
-    // Puts to sleep every awake dynamic body below `height` (world Y): one that fell off the road
-    // would otherwise fall, and cost the physics step, for the rest of the race.
-    void SleepFallen(float height);
-    // Puts to sleep every awake dynamic body more than `margin` metres behind the view plane of a
-    // camera at `eye` looking along unit `forward`: the race only moves on, so nobody will see it
-    // settle, and settling debris is the dearest thing the physics step does.
-    void SleepBehind(const engine::Vector3& eye, const engine::Vector3& forward, float margin);
+    // Takes out of the world (its object inactive until the next reset) every dynamic body below
+    // `height` (world Y): one that fell off the road would otherwise fall, and cost the physics step,
+    // for the rest of the race.
+    void ParkFallen(float height);
+    // The same for every dynamic body more than `margin` metres behind the view plane of a camera at
+    // `eye` looking along unit `forward`: the race only moves on, nobody will see it again, and
+    // settling debris is the dearest thing the physics step does.
+    void ParkBehind(const engine::Vector3& eye, const engine::Vector3& forward, float margin);
 
 private:
     std::vector<engine::Rigidbody*> rigidbodies;
@@ -42,6 +44,10 @@ private:
     std::vector<engine::Quaternion> originRotations;  // local
     std::vector<engine::Vector3> originLocalScales;
     std::vector<engine::Transform*> originParents;
+    std::vector<bool> parked;  // taken out by ParkFallen or ParkBehind
+
+    template <class Out>
+    void ParkWhere(Out&& out);
 };
 
 }  // namespace game

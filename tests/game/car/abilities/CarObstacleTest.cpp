@@ -164,7 +164,7 @@ TEST_F(CarObstacleTest, ATankBreaksTheWallAndDrivesOnWhileAnyOtherVehicleStopsWi
     }
 }
 
-TEST_F(CarObstacleTest, BricksAreLeftBehindByAFasterTankAndSleepOnceOffTheRoadOrOutOfSight) {
+TEST_F(CarObstacleTest, BricksAreLeftBehindByAFasterTankAndLeaveTheWorldOnceOffTheRoadOrOutOfSight) {
     ConfigureRaceLayerCollisions();
     CreateRoad({CarType::Tank});
     BrickWallRoadElement* wall = CreateWall(-4, 20, 0.0f);  // both bricks dead ahead, one above the other
@@ -177,26 +177,32 @@ TEST_F(CarObstacleTest, BricksAreLeftBehindByAFasterTankAndSleepOnceOffTheRoadOr
         EXPECT_LT(brick->position().z, nose - 1.0f) << brick->gameObject()->name();
     }
 
-    // One that fell off the road is put to sleep instead of falling for the rest of the race.
+    // One that fell off the road leaves the world instead of falling for the rest of the race.
     engine::Rigidbody* fallen = wall->Rigidbodies()[0];
     fallen->SetPosition(Vector3(-30, -40, 50));
     fallen->SetVelocity(Vector3(0, -30, 0));
     wall->OnRoadUpdate(0.0f, 0.0f);  // its segment's update
-    EXPECT_TRUE(fallen->IsSleeping());
+    EXPECT_FALSE(fallen->gameObject()->activeSelf());
     engine::Rigidbody* loose = wall->Rigidbodies()[1];
-    EXPECT_FALSE(loose->IsSleeping());
+    EXPECT_TRUE(loose->gameObject()->activeSelf());
 
-    // Left behind the game camera it is put to sleep too; ahead of it, it goes on.
+    // Left behind the game camera it leaves too; ahead of it, it goes on.
     static engine::Camera* camera = nullptr;
     camera = engine::GameObject::Create("GameCamera")->AddComponent<engine::Camera>();
     CameraLocator::mainCamera = [] { return camera; };
-    loose->SetVelocity(Vector3(0, 0, 1));
     camera->transform()->SetPosition(loose->position() + Vector3(0, 4, -6));  // looking along +Z
     wall->OnRoadUpdate(0.0f, 0.0f);
-    EXPECT_FALSE(loose->IsSleeping());
+    EXPECT_TRUE(loose->gameObject()->activeSelf());
     camera->transform()->SetPosition(loose->position() + Vector3(0, 4, 4));
     wall->OnRoadUpdate(0.0f, 0.0f);
-    EXPECT_TRUE(loose->IsSleeping());
+    EXPECT_FALSE(loose->gameObject()->activeSelf());
+
+    // Shown again, the wall stands whole with both.
+    wall->OnRoadShow();
+    for (const engine::Rigidbody* brick : wall->Rigidbodies()) {
+        EXPECT_TRUE(brick->gameObject()->activeSelf());
+        EXPECT_TRUE(brick->isKinematic());
+    }
 }
 
 TEST_F(CarObstacleTest, AStopVolumeHoldsEveryVehicleButTheBigFootTruckAndLetsGoInTheStepItIsLeft) {
