@@ -589,8 +589,11 @@ void PhysicsScene::SyncTransforms() {
     changedScratch_.clear();
 }
 
+// The latest body wins: a body added on a part's own object takes the part over.
 void PhysicsScene::WatchPart(const Transform* t, Rigidbody* body) {
-    ++bodyParts_.try_emplace(t, BodyPart{body, 0}).first->second.count;
+    BodyPart& part = bodyParts_.try_emplace(t, BodyPart{body, 0}).first->second;
+    part.body = body;
+    ++part.count;
 }
 
 void PhysicsScene::UnwatchPart(const Transform* t) {

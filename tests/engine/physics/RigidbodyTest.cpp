@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsScene.h"
 #include "engine/physics/PhysicsTestSupport.h"
 #include "engine/physics/Rigidbody.h"
@@ -174,6 +176,28 @@ TEST_F(RigidbodyTest, SettingThePoseMovesBodyAndTransformAtOnce) {
     ASSERT_TRUE(Physics::Raycast(Vector3(10, 5, 0), Vector3::down(), hit));
     EXPECT_EQ(hit.rigidbody(), body);
     EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
+}
+
+// Moving a part or a body by its transform reaches the next query, also after the part's object got a
+// body of its own and left its parent's.
+TEST_F(RigidbodyTest, MovesOfPartsAndOfABodyAddedOnAPartReachQueries) {
+    Rigidbody* parent = CreateBox(Vector3::zero());
+    parent->SetIsKinematic(true);
+    GameObject* part = GameObject::Create("Part");
+    part->transform()->SetParent(parent->transform(), false);
+    part->transform()->SetLocalPosition(Vector3(0, 0, 5));
+    part->AddComponent<BoxCollider>();
+    Simulate(0.1f);
+    ASSERT_TRUE(Physics::Raycast(Vector3(0, 5, 5), Vector3::down()));
+    part->transform()->SetLocalPosition(Vector3(0, 0, 10));
+    EXPECT_TRUE(Physics::Raycast(Vector3(0, 5, 10), Vector3::down())) << "a part moved against its body";
+
+    Rigidbody* own = part->AddComponent<Rigidbody>();
+    own->SetIsKinematic(true);
+    Simulate(0.1f);
+    part->transform()->SetPosition(Vector3(30, 0, 0));
+    EXPECT_TRUE(Physics::Raycast(Vector3(30, 5, 0), Vector3::down())) << "the part's own body";
+    EXPECT_FALSE(Physics::Raycast(Vector3(0, 5, 10), Vector3::down()));
 }
 
 TEST_F(RigidbodyTest, TransformChangesReachQueriesOnlyWithAutoSync) {
