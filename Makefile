@@ -2,6 +2,8 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# The builds below (and cmake's own makes) keep quiet about the directories they enter.
+MAKEFLAGS += --no-print-directory
 
 .PHONY: deps configure build play test release bench balance sanitize clean
 
