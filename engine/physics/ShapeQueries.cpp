@@ -381,6 +381,11 @@ QueryIndex::Filter FilterOf(std::uint32_t layerMask, bool hitTriggers) {
     return QueryIndex::Filter{layerMask, hitTriggers ? layerMask : 0u};
 }
 
+// A ray of no length or no direction hits nothing.
+bool Castable(btScalar maxDistance, const btVector3& direction) {
+    return maxDistance > 0 && !direction.fuzzyZero();
+}
+
 // A ray ready for the walk: its state and the inverse direction and signs the box tests take.
 struct PreparedRay {
     RayState state;
@@ -394,7 +399,7 @@ PreparedRay PrepareRay(const btVector3& from, const btVector3& direction, btScal
     PreparedRay ray{RayState{from, direction, maxDistance, maxDistance, layerMask, hitTriggers},
                     btVector3(0, 0, 0),
                     {0, 0, 0},
-                    maxDistance > 0 && !direction.fuzzyZero()};
+                    Castable(maxDistance, direction)};
     for (int i = 0; i < 3; ++i) {
         ray.inverse[i] = direction[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[i];
         ray.signs[i] = ray.inverse[i] < 0;
@@ -444,7 +449,7 @@ bool CastRays(const QueryIndex& index, std::span<const RayQuery> rays, bool hitT
     btVector3 mx(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT);
     std::uint32_t layers = 0;
     for (const RayQuery& ray : rays) {
-        if (ray.maxDistance > 0 && !ray.direction.fuzzyZero()) {
+        if (Castable(ray.maxDistance, ray.direction)) {
             const btVector3 to = ray.from + ray.direction * ray.maxDistance;
             mn.setMin(ray.from);
             mn.setMin(to);
