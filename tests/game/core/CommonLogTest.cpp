@@ -23,7 +23,10 @@ protected:
         engine::ResetGlobalState();
         engine::Debug::SetSink(
             [this](engine::LogType type, std::string_view text) { console.emplace_back(type, std::string(text)); });
-        logFile = std::filesystem::path(::testing::TempDir()) / "common_log_test.log";
+        // One file per test: ctest runs the tests of this suite side by side.
+        logFile = std::filesystem::path(::testing::TempDir()) /
+                  ("common_log_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                   ".log");
         std::filesystem::remove(logFile);
         framework::Logger::SetLogFile(logFile.string());
     }
