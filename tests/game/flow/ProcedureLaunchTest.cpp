@@ -10,7 +10,7 @@
 #include "engine/tasks/TaskScheduler.h"
 #include "framework/procedure/ProcedureManager.h"
 #include "game/flow/GameProcedure.h"
-#include "game/flow/GameStartUpInitNode.h"
+#include "game/flow/LoadNodes.h"
 #include "game/flow/ProcedureLaunch.h"
 
 namespace game {

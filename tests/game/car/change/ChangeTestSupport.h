@@ -21,8 +21,6 @@
 #include "game/data/settings/SettingUtility.h"
 #include "game/data/tables/CarTable.h"
 #include "game/events/CarEventArgs.h"
-#include "game/flow/GameProcedure.h"
-#include "game/flow/LevelRacingNode.h"
 #include "game/level/LevelContentSetting.h"
 #include "game/level/LevelRoadSystem.h"
 #include "game/level/ParticleEffectSystem.h"
@@ -54,7 +52,6 @@ protected:
         gameSetting.perfectChangeCarMaxSpeedUpRate = 0.1f;
         SettingUtility::SetGameSetting(&gameSetting);
         table::CarTable::Parse(engine::AssetDatabase::Load<engine::TextAsset>("Assets/Game/Table/Car.bytes")->bytes());
-        engine::GameObject::Create("GameProcedure")->AddComponent<GameProcedure>();
         level.playerCarStartType = CarType::SportsCar;
         level.npcCarStartType = CarType::SportsCar;
         level.referenceDistance = 1.0e6f;  // smart throughout unless a test says otherwise
@@ -85,14 +82,12 @@ protected:
         }
     }
 
-    // The race start: both sides' race components, and the flow in the racing node.
+    // The race start: both sides' race components, and the race running.
     void StartRace() {
         player->ResetPlayerChangeCarTime();
         GameUtility::AddCarGameStartComponents(player->CurrentActiveCar());
         GameUtility::AddCarGameStartComponents(npc->CurrentActiveCar());
-        auto racing = std::make_shared<LevelRacingNode>();
-        racing->SetID(3);
-        GameProcedure::Current()->StartProcedureFrom(racing);
+        cars->Race()->racing = true;
     }
 
     RaceContext& Race() const { return *cars->Race(); }
