@@ -166,12 +166,12 @@ TEST(StartUpRunTest, OptionsOfTheGameLoopAreRefusedWhereAWindowOpens) {
 }
 
 // Regression: a headless run without a race spun a core at tens of thousands of frames a second.
-TEST(StartUpRunTest, AHeadlessRunTakesFixedFramesAtThePaceOfRealOnes) {
-    const auto backend = app::MakeRunBackend(app::CommandLine::Parse({"--headless"}));
-    auto* headless = dynamic_cast<engine::HeadlessBackend*>(backend.get());
-    ASSERT_NE(headless, nullptr);
-    EXPECT_TRUE(headless->keepsRealTime());
-    EXPECT_DOUBLE_EQ(headless->BeginFrame().deltaSeconds, 1.0 / 60.0);
+// A bot's run waits for nobody.
+TEST(StartUpRunTest, AHeadlessRunTakesFixedFramesAtThePaceOfRealOnesUnlessABotPlays) {
+    const auto paced = app::MakeHeadlessBackend(app::CommandLine::Parse({"--headless"}));
+    EXPECT_TRUE(paced->keepsRealTime());
+    EXPECT_DOUBLE_EQ(paced->BeginFrame().deltaSeconds, 1.0 / 60.0);
+    EXPECT_FALSE(app::MakeHeadlessBackend(app::CommandLine::Parse({"--headless", "--autoplay", "idle"}))->keepsRealTime());
 }
 
 // Regression: a missing content root logged once and then ran frames doing nothing, forever.

@@ -12,6 +12,5 @@ public:
     static constexpr const char* AssetName = "LoseForm";
     static constexpr int Depth = UiDepth::Common;
     struct OpenParameter { std::function<void()> onComplete; std::int32_t gainCoinCount = 0; CarType nextUnlockCarType = CarType::None; float nextUnlockCarProcess = 0; float lastUnlockCarProcess = 0; };
-    CurrentLevelProcessUpdater* Progress() { return nullptr; }
 };
 }  // namespace game
