@@ -21,7 +21,7 @@ struct CommandLine {
     // One race of this content level through the game's flow, once through its evaluation
     // (development, tools and tests).
     std::optional<int> race;
-    int levels = 0;  // races before the game stops; 0: until it quits
+    int levels = 0;          // races before the game stops; 0: until it quits
     std::string autoplay;    // perfect | wrong | idle: the bot plays; empty: a person (a headless race: perfect)
     std::string reportFile;  // one JSON line per race appended here
     // s the autopilot takes to change after entering a segment; none: the race's default

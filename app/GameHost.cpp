@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "app/WindowedGame.h"
-#include "app/session/RaceRecorder.h"
 #include "app/race/RaceOptions.h"
 #include "app/race/RaceResult.h"
+#include "app/session/RaceRecorder.h"
 #include "engine/core/Application.h"
 #include "engine/core/Backends.h"
 #include "engine/core/QuitSignals.h"

@@ -146,8 +146,7 @@ bool GameSession::PrepareRaceLevel() {
         return true;
     }
     const int level = *options.raceLevel;
-    const std::string asset =
-        game::AssetPathUtility::GetCommonAssetPath(game::LevelContentSetting::AssetPath(level));
+    const std::string asset = game::AssetPathUtility::GetCommonAssetPath(game::LevelContentSetting::AssetPath(level));
     if (!engine::AssetDatabase::Exists(asset)) {
         // Fails at once rather than waiting out the load for a callback that never comes.
         error = "the level did not load: there is no level " + std::to_string(level) + " (no " + asset + ")";
@@ -208,14 +207,14 @@ void GameSession::CheckAfterFrame() {
     }
     // Loads wait for callbacks that a missing asset never makes; a bot never leaves a screen for
     // ever either. A person may look at a menu as long as they like.
-    const bool waitingTooLong = (IsLoadNode(node) || (autopilot && !recorder->Racing())) &&
-                                framesInNode > options.maxLoadFrames;
+    const bool waitingTooLong =
+        (IsLoadNode(node) || (autopilot && !recorder->Racing())) && framesInNode > options.maxLoadFrames;
     if (waitingTooLong) {
         error = std::string(startUpDone ? "the level did not load" : "the start-up did not finish") + " within " +
                 std::to_string(options.maxLoadFrames) + " frames";
         if (!IsLoadNode(node)) {
-            error = "the game did not move on from a screen within " + std::to_string(options.maxLoadFrames) +
-                    " frames";
+            error =
+                "the game did not move on from a screen within " + std::to_string(options.maxLoadFrames) + " frames";
         }
         if (errorWatch->errors > 0) {
             error += ": " + errorWatch->firstError;

@@ -43,9 +43,9 @@ void AddEntityGroups() {
         const char* name;
         int capacity;
     };
-    for (const Group& group : {Group{EntityGroupName::Car, 10}, Group{EntityGroupName::Camera, 1},
-                               Group{EntityGroupName::Road, 30}, Group{EntityGroupName::RoadContent, 20},
-                               Group{EntityGroupName::CarIndicator, 20}}) {
+    for (const Group& group :
+         {Group{EntityGroupName::Car, 10}, Group{EntityGroupName::Camera, 1}, Group{EntityGroupName::Road, 30},
+          Group{EntityGroupName::RoadContent, 20}, Group{EntityGroupName::CarIndicator, 20}}) {
         entities->AddEntityGroup(group.name, 10, group.capacity, 60, 0);
     }
 }

@@ -14,7 +14,7 @@
 
 namespace game::GameUtility {
 
-engine::Task<void> LoadLevelRaceAsync() {
+engine::Task<void> LoadLevelCarsAsync() {
     co_await SystemBase::Create<LevelRoadSystem>()->LoadInitialContentAsync();
     auto* cars = SystemBase::Create<LevelCarSystem>();
     co_await cars->LoadAsync();
@@ -22,7 +22,11 @@ engine::Task<void> LoadLevelRaceAsync() {
     auto* opponent = SystemBase::Create<AiCarChangeSystem>(cars->Race());
     AddCarReadyComponents(player->CurrentActiveCar(), true);
     AddCarReadyComponents(opponent->CurrentActiveCar(), false);
-    co_await SystemBase::Create<LevelCameraSystem>(cars->Race())->LoadAsync();
+}
+
+engine::Task<void> LoadLevelRaceAsync() {
+    co_await LoadLevelCarsAsync();
+    co_await SystemBase::Create<LevelCameraSystem>(LevelCarSystem::Get()->Race())->LoadAsync();
 }
 
 engine::Task<void> LoadLevelContentAsync() {

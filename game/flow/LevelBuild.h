@@ -14,4 +14,7 @@ engine::Task<void> LoadLevelContentAsync();
 // The race part alone, up to the camera: what a race needs without any form.
 engine::Task<void> LoadLevelRaceAsync();
 
+// Its first steps: the road, the cars, both change systems and the first cars' ready components.
+engine::Task<void> LoadLevelCarsAsync();
+
 }  // namespace game::GameUtility

@@ -94,8 +94,8 @@ void UnloadLevelNode::CloseCommonForms() {
     UIUtility::CloseForm(PerfectChangeCarForm::UniqueId());
     // Forms a level opens that its race may leave open (a finish before the menus went away):
     // nothing of this level may live into the next.
-    for (int form : {HomeForm::UniqueId(), ChooseCarTypeForm::UniqueId(), ControlForm::UniqueId(),
-                     BattleForm::UniqueId()}) {
+    for (int form :
+         {HomeForm::UniqueId(), ChooseCarTypeForm::UniqueId(), ControlForm::UniqueId(), BattleForm::UniqueId()}) {
         if (UIUtility::IsFormOpenedOrOpening(form)) {
             UIUtility::CloseForm(form);
         }

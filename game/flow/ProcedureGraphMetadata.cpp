@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "game/flow/RaceNodes.h"
 #include "game/flow/LoadNodes.h"
+#include "game/flow/RaceNodes.h"
 
 namespace game {
 namespace {

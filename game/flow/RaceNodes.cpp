@@ -222,8 +222,7 @@ int LevelRacingNode::ReportFinish(const CarEntity& finished) {
     }
     std::string endRoad = "unknow";
     const CarEntity* player = PlayerCar();
-    const auto* detector =
-        player ? player->GetComponent<CarRoadDetector>(CarRoadDetector::UniqueId()) : nullptr;
+    const auto* detector = player ? player->GetComponent<CarRoadDetector>(CarRoadDetector::UniqueId()) : nullptr;
     if (detector) {
         const RoadEntity* road = detector->CurrentRoad();
         endRoad = road ? road->gameObject()->name() : std::string();

@@ -171,7 +171,8 @@ TEST(StartUpRunTest, AHeadlessRunTakesFixedFramesAtThePaceOfRealOnesUnlessABotPl
     const auto paced = app::MakeHeadlessBackend(app::CommandLine::Parse({"--headless"}));
     EXPECT_TRUE(paced->keepsRealTime());
     EXPECT_DOUBLE_EQ(paced->BeginFrame().deltaSeconds, 1.0 / 60.0);
-    EXPECT_FALSE(app::MakeHeadlessBackend(app::CommandLine::Parse({"--headless", "--autoplay", "idle"}))->keepsRealTime());
+    EXPECT_FALSE(
+        app::MakeHeadlessBackend(app::CommandLine::Parse({"--headless", "--autoplay", "idle"}))->keepsRealTime());
 }
 
 // Regression: a missing content root logged once and then ran frames doing nothing, forever.

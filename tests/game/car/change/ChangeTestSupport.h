@@ -21,7 +21,9 @@
 #include "game/data/settings/SettingUtility.h"
 #include "game/data/tables/CarTable.h"
 #include "game/events/CarEventArgs.h"
+#include "game/flow/LevelBuild.h"
 #include "game/level/LevelContentSetting.h"
+#include "game/level/LevelContentSettingSystem.h"
 #include "game/level/LevelRoadSystem.h"
 #include "game/level/ParticleEffectSystem.h"
 #include "game/level/RoadEntity.h"
@@ -72,14 +74,20 @@ protected:
     void BuildLevel(std::vector<int> roadIds, bool ready = true) {
         level.mainRoadIds = std::move(roadIds);
         SystemBase::Create<ParticleEffectSystem>();
+        if (ready) {
+            // The game's own level build, without the camera and the forms.
+            SystemBase::Create<LevelContentSettingSystem>()->SetLevelContentSetting(&level);
+            Await(GameUtility::LoadLevelCarsAsync());
+            road = LevelRoadSystem::Get();
+            cars = LevelCarSystem::Get();
+            player = PlayerCarChangeSystem::Get();
+            npc = AiCarChangeSystem::Get();
+            return;
+        }
         road = LoadLevelRoad(level);
         cars = LoadLevelCars();
         player = SystemBase::Create<PlayerCarChangeSystem>(cars->Race());
         npc = SystemBase::Create<AiCarChangeSystem>(cars->Race());
-        if (ready) {
-            GameUtility::AddCarReadyComponents(player->CurrentActiveCar(), true);
-            GameUtility::AddCarReadyComponents(npc->CurrentActiveCar(), false);
-        }
     }
 
     // The race start: both sides' race components, and the race running.
