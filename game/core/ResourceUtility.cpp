@@ -43,12 +43,15 @@ void ResourceUtility::TryStopLoadingResource(int resourceId) {
 }
 
 int ResourceUtility::StartLoad(const std::string& assetPath, const std::type_info& type,
-                               std::function<void(engine::Asset*)> deliver) {
+                               std::function<void(engine::Asset*)> deliver, std::function<void()> onFailed) {
     const int id = NextResourceId();
     framework::ResourceComponent* loader = Framework::ResourceComponent();
     if (!loader) {
         // Without a loader nothing can arrive; the request waits like a failed one.
         Log::Error("No resource loader to load " + assetPath);
+        if (onFailed) {
+            onFailed();
+        }
         return id;
     }
     framework::LoadAssetCallbacks callbacks;
@@ -60,6 +63,14 @@ int ResourceUtility::StartLoad(const std::string& assetPath, const std::type_inf
         }
         deliver(asset);
     };
+    if (onFailed) {
+        callbacks.failure = [id, onFailed = std::move(onFailed)](const std::string&, framework::LoadResourceStatus,
+                                                                 const std::string&, const std::any&) {
+            if (State().loadingResourceIdSet.erase(id) != 0) {
+                onFailed();
+            }
+        };
+    }
     loader->LoadAsset(assetPath, &type, std::move(callbacks));
     return id;
 }
@@ -70,6 +81,23 @@ int ResourceUtility::LoadSprite(const std::string& spritePath, Callback<engine::
     }
     return StartLoad(AssetPathUtility::GetSpritePath(spritePath), typeid(engine::Texture2D),
                      Deliver<engine::Texture2D>(std::move(onLoadComplete)));
+}
+
+int ResourceUtility::LoadSprite(const std::string& spritePath, Callback<engine::Texture2D> onLoadComplete,
+                                std::function<void()> onLoadFailed) {
+    if (!onLoadComplete) {
+        return NextResourceId();
+    }
+    // A file that is not an image arrives as null: that is a failure too.
+    auto deliver = [onLoadComplete = std::move(onLoadComplete), onLoadFailed](engine::Texture2D* sprite) {
+        if (sprite) {
+            onLoadComplete(sprite);
+        } else if (onLoadFailed) {
+            onLoadFailed();
+        }
+    };
+    return StartLoad(AssetPathUtility::GetSpritePath(spritePath), typeid(engine::Texture2D),
+                     Deliver<engine::Texture2D>(std::move(deliver)), std::move(onLoadFailed));
 }
 
 std::string ResourceUtility::CommonAssetPath(const std::string& relativePath) {

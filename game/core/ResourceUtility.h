@@ -50,6 +50,10 @@ public:
     // A sprite image under "UI/Sprites/", through the game variant. Takes a resource id even without
     // a callback (then nothing is loaded).
     static int LoadSprite(const std::string& spritePath, Callback<engine::Texture2D> onLoadComplete);
+    // The same, and `onLoadFailed` when the sprite cannot load (missing, not an image, no loader),
+    // for callers that must go on without the picture rather than wait for it forever.
+    static int LoadSprite(const std::string& spritePath, Callback<engine::Texture2D> onLoadComplete,
+                          std::function<void()> onLoadFailed);
 
     // Resolves to the asset once it has loaded; a failed load (or an asset of another kind) leaves
     // the task waiting forever, as a failed load never calls back.
@@ -107,7 +111,7 @@ private:
         };
     }
     static int StartLoad(const std::string& assetPath, const std::type_info& type,
-                         std::function<void(engine::Asset*)> deliver);
+                         std::function<void(engine::Asset*)> deliver, std::function<void()> onFailed = nullptr);
     static std::string CommonAssetPath(const std::string& relativePath);
     static void UnLoadObject(const void* object);
 };

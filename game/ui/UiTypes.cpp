@@ -7,6 +7,14 @@
 #include "game/ui/forms/BlackForm.h"
 #include "game/ui/forms/CommonForm.h"
 #include "game/ui/forms/LoadingForm.h"
+#include "game/ui/hud/BattleForm.h"
+#include "game/ui/hud/CarTransformController.h"
+#include "game/ui/hud/ChooseCarTypeForm.h"
+#include "game/ui/hud/ControlForm.h"
+#include "game/ui/hud/CurrentLevelProcessUpdater.h"
+#include "game/ui/hud/NoviceGuidanceForm.h"
+#include "game/ui/hud/PerfectChangeCarForm.h"
+#include "game/ui/hud/TransformCarSlot.h"
 #include "game/ui/widgets/InputWidgets.h"
 #include "game/ui/widgets/MoveInAndOutPanel.h"
 #include "game/ui/widgets/ScrollListEnhancement.h"
@@ -59,6 +67,15 @@ void RegisterUiTypes() {
     BlackForm::RegisterType();
     CommonForm::RegisterType();
     LoadingForm::RegisterType();
+    // The race HUD and the guide prompt.
+    TransformCarSlot::RegisterType();
+    CarTransformController::RegisterType();
+    CurrentLevelProcessUpdater::RegisterType();
+    BattleForm::RegisterType();
+    ControlForm::RegisterType();
+    ChooseCarTypeForm::RegisterType();
+    PerfectChangeCarForm::RegisterType();
+    NoviceGuidanceForm::RegisterType();
 }
 
 }  // namespace game

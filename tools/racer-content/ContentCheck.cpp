@@ -10,6 +10,7 @@
 #include <optional>
 #include <set>
 
+#include "RaceFormsCheck.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/AssetErrors.h"
 #include "engine/assets/Prefab.h"
@@ -68,6 +69,9 @@ public:
         CheckGameSetting();
         CheckLevels();
         CheckVehicles();
+        CheckRaceForms(
+            root, levelFacts, levelToShowChooseCarTypeForm,
+            [this](std::string a, std::string f, std::string m) { Report(std::move(a), std::move(f), std::move(m)); });
         return std::move(problems);
     }
 
@@ -187,6 +191,7 @@ private:
             return;
         }
         maxLevel = setting->MaxLevel();
+        levelToShowChooseCarTypeForm = setting->LevelToShowChooseCarTypeForm();
         const auto& guide = setting->guideProperty;
         if (guide.firstLevelGuideTimes < 0 ||
             static_cast<std::size_t>(guide.firstLevelGuideTimes) > guide.firstLevelGuideTexts.size()) {
@@ -337,6 +342,13 @@ private:
                 needs(roads[i]->bestCarType, fmt::format("mainRoadIds[{}]", i), fmt::format("road {}", ids[i]));
             }
         }
+        std::set<CarType> middleTypes;
+        for (std::size_t i = 1; i + 1 < roads.size(); ++i) {
+            if (roads[i]->bestCarType) {
+                middleTypes.insert(*roads[i]->bestCarType);
+            }
+        }
+        levelFacts.push_back({level, path, ids.size(), middleTypes.size()});
         needs(setting->PlayerCarStartType(), "playerCarStartType", "the player's start");
         needs(setting->NpcCarStartType(), "npcCarStartType", "the opponent's start");
     }
@@ -379,6 +391,8 @@ private:
     std::vector<Problem> problems;
     std::map<std::string, engine::Asset*> loaded;
     int maxLevel = 0;
+    int levelToShowChooseCarTypeForm = 0;
+    std::vector<LevelRoadFacts> levelFacts;
 };
 
 }  // namespace
