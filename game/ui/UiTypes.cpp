@@ -6,7 +6,10 @@
 #include "game/ui/StaticUIElement.h"
 #include "game/ui/forms/BlackForm.h"
 #include "game/ui/forms/CommonForm.h"
+#include "game/ui/forms/HomeForm.h"
 #include "game/ui/forms/LoadingForm.h"
+#include "game/ui/forms/UpgradeButton.h"
+#include "game/ui/forms/UpgradeList.h"
 #include "game/ui/widgets/InputWidgets.h"
 #include "game/ui/widgets/MoveInAndOutPanel.h"
 #include "game/ui/widgets/ScrollListEnhancement.h"
@@ -59,6 +62,10 @@ void RegisterUiTypes() {
     BlackForm::RegisterType();
     CommonForm::RegisterType();
     LoadingForm::RegisterType();
+    // Home and upgrades.
+    HomeForm::RegisterType();
+    UpgradeList::RegisterType();
+    UpgradeButton::RegisterType();
 }
 
 }  // namespace game
