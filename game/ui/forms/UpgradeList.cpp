@@ -1,5 +1,7 @@
 #include "game/ui/forms/UpgradeList.h"
 
+#include <string>
+
 #include "engine/assets/TypeRegistry.h"
 #include "game/core/Log.h"
 #include "game/data/save/GameDataSystem.h"
@@ -17,9 +19,15 @@ namespace {
 std::vector<std::int32_t> OfferedCarIds(const GameDataSystem& data) {
     const GameSetting* setting = SettingUtility::GameSetting();
     if (setting && data.CurrentLevel() > setting->MaxLevel()) {
+        // The save is the player's file, not content: a vehicle the table no longer has is skipped.
         std::vector<std::int32_t> saved;
         for (const auto& [carId, level] : data.CarLevels()) {
-            saved.push_back(carId);
+            if (table::CarTable::valueDic().contains(carId)) {
+                saved.push_back(carId);
+            } else {
+                Log::Warning("The save holds an upgrade level for car id " + std::to_string(carId) +
+                             ", which the car table does not have");
+            }
         }
         return saved;
     }

@@ -299,12 +299,14 @@ TEST_F(HomeFormTest, BeyondTheLastLevelTheSavedVehiclesAreOffered) {
     data->SetUpgradeCarType(7, 4);
     data->SetUpgradeCarType(2, 10);
     data->SetUpgradeCarType(1, 2);
+    data->SetUpgradeCarType(99, 1);  // a vehicle the table no longer has
     for (int win = 0; win < 3; ++win) {
         data->IncreaseLevel();
     }
     ASSERT_GT(data->CurrentLevel(), setting.maxLevel);
     HomeForm* form = Open();
-    EXPECT_EQ(Listed(form), (std::vector<int>{1, 7})) << "the saved ones in the map's order, the top one left out";
+    EXPECT_EQ(Listed(form), (std::vector<int>{1, 7}))
+        << "the saved ones in the map's order, the top one and the unknown one left out";
 }
 
 TEST_F(HomeFormTest, ATouchOutsideTheCardsFallsThroughToTheFormBelow) {
