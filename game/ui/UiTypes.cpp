@@ -6,6 +6,7 @@
 #include "game/ui/StaticUIElement.h"
 #include "game/ui/forms/BlackForm.h"
 #include "game/ui/forms/CommonForm.h"
+#include "game/ui/forms/HomeForm.h"
 #include "game/ui/forms/LoadingForm.h"
 #include "game/ui/hud/BattleForm.h"
 #include "game/ui/hud/CarTransformController.h"
@@ -15,6 +16,8 @@
 #include "game/ui/hud/NoviceGuidanceForm.h"
 #include "game/ui/hud/PerfectChangeCarForm.h"
 #include "game/ui/hud/TransformCarSlot.h"
+#include "game/ui/forms/UpgradeButton.h"
+#include "game/ui/forms/UpgradeList.h"
 #include "game/ui/widgets/InputWidgets.h"
 #include "game/ui/widgets/MoveInAndOutPanel.h"
 #include "game/ui/widgets/ScrollListEnhancement.h"
@@ -76,6 +79,10 @@ void RegisterUiTypes() {
     ChooseCarTypeForm::RegisterType();
     PerfectChangeCarForm::RegisterType();
     NoviceGuidanceForm::RegisterType();
+    // Home and upgrades.
+    HomeForm::RegisterType();
+    UpgradeList::RegisterType();
+    UpgradeButton::RegisterType();
 }
 
 }  // namespace game
