@@ -4,9 +4,14 @@
 #include "engine/tween/Ease.h"
 #include "game/ui/GameUIFormLogic.h"
 #include "game/ui/StaticUIElement.h"
+#include "game/ui/forms/AppScoreForm.h"
 #include "game/ui/forms/BlackForm.h"
+#include "game/ui/forms/ButtonClickEffect.h"
 #include "game/ui/forms/CommonForm.h"
 #include "game/ui/forms/LoadingForm.h"
+#include "game/ui/forms/LoseForm.h"
+#include "game/ui/forms/WinForm.h"
+#include "game/ui/forms/WinNewCarUnlockingForm.h"
 #include "game/ui/widgets/InputWidgets.h"
 #include "game/ui/widgets/MoveInAndOutPanel.h"
 #include "game/ui/widgets/ScrollListEnhancement.h"
@@ -59,6 +64,12 @@ void RegisterUiTypes() {
     BlackForm::RegisterType();
     CommonForm::RegisterType();
     LoadingForm::RegisterType();
+    // Result screens.
+    ButtonClickEffect::RegisterType();
+    WinForm::RegisterType();
+    LoseForm::RegisterType();
+    WinNewCarUnlockingForm::RegisterType();
+    AppScoreForm::RegisterType();
 }
 
 }  // namespace game

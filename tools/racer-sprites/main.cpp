@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "ResultSprites.h"
+
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBIW_STATIC
 #pragma GCC diagnostic push
@@ -476,6 +478,7 @@ int main(int argc, char** argv) {
         }
         std::printf("%s\n", file.string().c_str());
     }
+    if (!WriteResultSprites(out)) return 1;
     if (argc == 3) {
         Image sheet(8 * 266 + 10, 560);
         Mask all(sheet.w, sheet.h);
