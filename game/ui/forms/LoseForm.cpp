@@ -16,14 +16,13 @@ void LoseForm::OnInit(const std::any& userData) {
 
 void LoseForm::OnOpen(const std::any& userData) {
     GameUIFormLogic::OnOpen(userData);
-    ++openCount;
     if (const auto* given = std::any_cast<OpenParameter>(&userData)) {
         parameter = *given;
     }
 }
 
 void LoseForm::OnClose(bool isShutdown, const std::any& userData) {
-    ++openCount;
+    Complete(false);  // the player did press: closed mid-growth, the caller still hears of it
     if (tryAgainButton) {
         tryAgainButtonClickEffect.Reset(tryAgainButton->transform());
         tryAgainButton->SetInteractable(true);
@@ -36,22 +35,26 @@ void LoseForm::OnTryAgainClicked() {
         return;
     }
     tryAgainButton->SetInteractable(false);
-    const int open = openCount;
+    pressPending = true;
     engine::TweenHandle growth = tryAgainButtonClickEffect.Play(tryAgainButton->transform());
-    auto finish = [this, open] {
-        if (open != openCount) {
-            return;  // closed meanwhile: that open is over
-        }
-        std::function<void()> onComplete = parameter.onComplete;
-        if (onComplete) {
-            onComplete();
-        }
-        UIUtility::CloseForm(UniqueId());
-    };
     if (growth.IsActive()) {
-        growth.OnComplete(finish);
+        growth.OnComplete([this] { Complete(true); });
     } else {
-        finish();
+        Complete(true);
+    }
+}
+
+void LoseForm::Complete(bool closeSelf) {
+    if (!pressPending) {
+        return;
+    }
+    pressPending = false;
+    const std::function<void()> onComplete = parameter.onComplete;
+    if (onComplete) {
+        onComplete();
+    }
+    if (closeSelf) {
+        UIUtility::CloseForm(UniqueId());
     }
 }
 

@@ -36,11 +36,13 @@ public:
 
 private:
     void OnTryAgainClicked();
+    // Reports the press once: when the growth ends, or when the form closes before that.
+    void Complete(bool closeSelf);
 
     engine::Button* tryAgainButton = nullptr;
     TryAgainButtonClickEffect tryAgainButtonClickEffect;
     OpenParameter parameter;
-    int openCount = 0;  // tells a finished growth of an earlier open from this one's
+    bool pressPending = false;
 };
 
 }  // namespace game
