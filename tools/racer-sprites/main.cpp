@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "ResultSprites.h"
+
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBIW_STATIC
 #pragma GCC diagnostic push
@@ -331,6 +333,7 @@ int main(int argc, char** argv) {
         }
         std::printf("%s\n", file.string().c_str());
     }
+    if (!WriteResultSprites(out)) return 1;
     if (argc == 3) {
         int rows = 1;
         for (int x = 10; const NamedSprite& sprite : sprites) {

@@ -1,5 +1,6 @@
 #include "game/ui/forms/CommonForm.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/assets/TypeRegistry.h"
@@ -44,6 +45,7 @@ void CommonForm::OnClose(bool isShutdown, const std::any& userData) {
     if (burstCoinAnimator) {
         burstCoinAnimator->Complete(false);
     }
+    SettleBurst(!isShutdown);
     GameUIFormLogic::OnClose(isShutdown, userData);
 }
 
@@ -78,28 +80,32 @@ void CommonForm::OnCoinCountChanged(void* /*sender*/, OnCoinCountChangedEventArg
 
 void CommonForm::BurstCoinAndDiamondAnimation(std::int32_t coinCount, std::int32_t /*diamondCount*/,
                                               const engine::Vector3& burstPoint, std::function<void()> onComplete) {
+    SettleBurst(true);  // the animator ends a running burst without its callback
+    pendingBurst = PendingBurst{std::max(coinCount, 0), std::move(onComplete)};
     if (coinCount <= 0 || !burstCoinAnimator || !burstCoinEndPoint) {
-        if (coinCount > 0) {
-            if (GameDataSystem* data = GameDataSystem::Get()) {
-                data->IncreaseCoin(coinCount);  // nothing to fly: pay at once
-            }
-        }
-        if (onComplete) {
-            onComplete();
-        }
+        SettleBurst(true);  // nothing to fly: pay at once
         return;
     }
     burstCoinAnimator->PlayAnimation(burstCoinCount, burstPoint, burstCoinStartSpawnRange,
                                      burstCoinStartControlPointRange, burstCoinEndPoint->transform()->position(),
                                      burstCoinEndRange, burstCoinEndControlPointRange, burstCoinAnimTime,
-                                     burstCoinSpawnInterval, [coinCount, onComplete = std::move(onComplete)] {
-                                         if (GameDataSystem* data = GameDataSystem::Get()) {
-                                             data->IncreaseCoin(coinCount);
-                                         }
-                                         if (onComplete) {
-                                             onComplete();
-                                         }
-                                     });
+                                     burstCoinSpawnInterval, [this] { SettleBurst(true); });
+}
+
+void CommonForm::SettleBurst(bool notify) {
+    if (!pendingBurst) {
+        return;
+    }
+    PendingBurst burst = std::move(*pendingBurst);
+    pendingBurst.reset();
+    if (burst.coinCount > 0) {
+        if (GameDataSystem* data = GameDataSystem::Get()) {
+            data->IncreaseCoin(burst.coinCount);
+        }
+    }
+    if (notify && burst.onComplete) {
+        burst.onComplete();
+    }
 }
 
 void CommonForm::RegisterType() {
