@@ -9,8 +9,8 @@
 #include "game/race/LevelCarSystem.h"
 #include "game/ui/UIUtility.h"
 #include "game/ui/forms/CommonForm.h"
-#include "game/ui/forms/ControlForm.h"
-#include "game/ui/forms/PerfectChangeCarForm.h"
+#include "game/ui/hud/ControlForm.h"
+#include "game/ui/hud/PerfectChangeCarForm.h"
 
 namespace game::GameUtility {
 

@@ -17,16 +17,16 @@
 #include "game/level/LevelRoadSystem.h"
 #include "game/level/LevelSceneLoadSystem.h"
 #include "game/level/LevelTimerSystem.h"
-#include "game/level/NoviceGuideSystem.h"
 #include "game/race/LevelCarSystem.h"
 #include "game/services/analytics/ReportEventSystem.h"
 #include "game/ui/UIUtility.h"
-#include "game/ui/forms/BattleForm.h"
-#include "game/ui/forms/ChooseCarTypeForm.h"
 #include "game/ui/forms/CommonForm.h"
-#include "game/ui/forms/ControlForm.h"
 #include "game/ui/forms/HomeForm.h"
-#include "game/ui/forms/PerfectChangeCarForm.h"
+#include "game/ui/hud/BattleForm.h"
+#include "game/ui/hud/ChooseCarTypeForm.h"
+#include "game/ui/hud/ControlForm.h"
+#include "game/ui/hud/NoviceGuideSystem.h"
+#include "game/ui/hud/PerfectChangeCarForm.h"
 
 namespace game {
 namespace {

@@ -25,7 +25,6 @@
 #include "game/events/UIEventArgs.h"
 #include "game/level/LevelRoadSystem.h"
 #include "game/level/LevelTimerSystem.h"
-#include "game/level/NoviceGuideSystem.h"
 #include "game/level/RoadEntity.h"
 #include "game/level/SkyBoxSystem.h"
 #include "game/level/UnlockRules.h"
@@ -33,12 +32,14 @@
 #include "game/services/analytics/ReportEventSystem.h"
 #include "game/services/quality/QualitySystem.h"
 #include "game/ui/UIUtility.h"
-#include "game/ui/forms/BattleForm.h"
-#include "game/ui/forms/ChooseCarTypeForm.h"
-#include "game/ui/forms/ControlForm.h"
 #include "game/ui/forms/HomeForm.h"
 #include "game/ui/forms/LoseForm.h"
 #include "game/ui/forms/WinForm.h"
+#include "game/ui/hud/BattleForm.h"
+#include "game/ui/hud/ChooseCarTypeForm.h"
+#include "game/ui/hud/ControlForm.h"
+#include "game/ui/hud/CurrentLevelProcessUpdater.h"
+#include "game/ui/hud/NoviceGuideSystem.h"
 
 namespace game {
 namespace {
