@@ -62,6 +62,9 @@ int RunHeadless(const CommandLine& options) {
         // A race that could not run or end still says so, as an error row.
         race::RaceResult failed = game.Recorder().Current();
         failed.level = *options.race;
+        failed.autoplay = options.autoplay.empty() ? "perfect" : options.autoplay;
+        failed.seed = options.seed.value_or(1);
+        failed.winner = "None";
         failed.error = game.Error().empty() ? "the race did not end" : game.Error();
         std::printf("%s\n", failed.ToJsonLine().c_str());
         if (!options.reportFile.empty()) {

@@ -74,13 +74,14 @@ GameSession::GameSession(SessionOptions sessionOptions) : options(std::move(sess
     engine::ResetGlobalState();
     game::RegisterGameTypes();
     errorWatch = std::make_unique<ErrorWatch>();
+    const std::string autoplayName(options.autoplay ? race::AutoplayName(*options.autoplay) : "none");
+    recorder = std::make_unique<RaceRecorder>(autoplayName, options.seed.value_or(1), options.maxRaceSeconds,
+                                              [this](const race::RaceResult& result) { races.push_back(result); });
     if (!Configure() || !PrepareRaceLevel()) {
         return;
     }
     game::CreateStartScene(options.editor);
-    const std::string autoplayName(options.autoplay ? race::AutoplayName(*options.autoplay) : "none");
-    recorder = std::make_unique<RaceRecorder>(autoplayName, options.seed.value_or(1), options.maxRaceSeconds,
-                                              [this](const race::RaceResult& result) { races.push_back(result); });
+    started = true;
     if (options.autoplay) {
         autopilot = std::make_unique<bot::UiAutopilot>(*options.autoplay, options.reactionSeconds);
     }
@@ -173,7 +174,7 @@ bool GameSession::PrepareRaceLevel() {
 }
 
 bool GameSession::Finished() const {
-    if (!error.empty() || stopped || !recorder || engine::Application::quitRequested()) {
+    if (!error.empty() || stopped || !started || engine::Application::quitRequested()) {
         return true;
     }
     const int done = recorder->RacesDone();
@@ -242,7 +243,7 @@ void GameSession::Stop() {
         return;
     }
     stopped = true;
-    if (recorder) {
+    if (started) {
         engine::MainLoop::Shutdown();
     }
 }

@@ -92,6 +92,7 @@ private:
     std::int64_t frames = 0;
     int framesInNode = 0;
     const void* lastNode = nullptr;
+    bool started = false;  // the start scene exists
     bool startUpDone = false;
     bool consoleActionFailed = false;
     bool stopped = false;

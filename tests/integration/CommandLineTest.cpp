@@ -29,9 +29,9 @@ TEST(CommandLineTest, OptionsThatWouldBeIgnoredOrOverriddenAreRefused) {
         // Regression: every one of these was taken in silence.
         {{"--headless", "--race", "3", "--frames", "10"}, "option --frames does nothing with --race"},
         {{"--headless", "--race", "3", "--console", "清空存档"}, "option --console does nothing with --race"},
-        {{"--headless", "--autoplay", "idle"}, "option --autoplay only works with --race"},
-        {{"--headless", "--report", "r.jsonl"}, "option --report only works with --race"},
-        {{"--headless", "--reaction", "0.5"}, "option --reaction only works with --race"},
+        {{"--headless", "--reaction", "0.5"}, "option --reaction only works when the bot plays (--autoplay)"},
+        {{"--headless", "--race", "3", "--levels", "2"}, "option --levels does nothing with --race"},
+        {{"--headless", "--levels", "0"}, "option --levels expects a count of 1 or more"},
         {{"--headless", "--seed", "1", "--seed", "2"}, "option --seed is given more than once"},
         {{"--headless", "--headless"}, "option --headless is given more than once"},
         {{"--headless", "--race", "3", "--report", ""}, "option --report expects a value, got an empty one"},

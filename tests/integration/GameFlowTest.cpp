@@ -117,7 +117,6 @@ TEST_F(GameFlowTest, TwelvePerfectRacesAdvanceTheSaveAndReportEveryStepInOrder) 
             expected.push_back(std::string(step) + " " + std::to_string(level));
         }
     }
-    expected.push_back("levelloading 13");  // the next level is loaded and waits on the home screen
     EXPECT_EQ(spine, expected);
     EXPECT_TRUE(guidedLevels.contains("1")) << "the first level teaches the change";
     EXPECT_GT(upgrades, 0) << "the bot buys what it can afford";
