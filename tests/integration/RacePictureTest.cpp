@@ -7,9 +7,14 @@
 
 #include "app/race/HeadlessRace.h"
 #include "engine/platform/SdlPlatform.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/RenderPipeline.h"
+#include "engine/render/RenderTexture.h"
+#include "game/services/quality/GameMainCamera.h"
+#include "game/services/quality/QualitySystem.h"
 #include "tests/integration/LoadedModules.h"
 
 namespace app::race {
@@ -41,6 +46,69 @@ int Count(const Picture& p, bool (*is)(int r, int g, int b)) {
     return n;
 }
 
+void UseOffscreenWithoutDisplay() {
+    if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    }
+}
+
+std::unique_ptr<engine::SdlPlatform> HiddenWindow(int width, int height) {
+    UseOffscreenWithoutDisplay();
+    engine::WindowOptions window;
+    window.width = width;
+    window.height = height;
+    window.hidden = true;
+    window.vsync = false;
+    return std::make_unique<engine::SdlPlatform>(window);
+}
+
+// Width over height of the 3D picture as it lands on the screen: the main camera's viewport, or,
+// at a reduced render size, the UI camera's viewport that the smaller picture is stretched over.
+float ShownAspect(int screenWidth, int screenHeight) {
+    const game::GameMainCamera* main = game::GameMainCamera::Current();
+    if (!main || !main->Camera()) {
+        return 0.0f;
+    }
+    const engine::Camera* shown = main->Camera();
+    if (main->TargetRenderTexture()) {
+        const game::UICamera* ui = game::UICamera::Current();
+        shown = ui ? ui->Camera() : nullptr;
+    }
+    if (!shown) {
+        return 0.0f;
+    }
+    const engine::Rect& rect = shown->rect();
+    return rect.width * static_cast<float>(screenWidth) / (rect.height * static_cast<float>(screenHeight));
+}
+
+// The window is made before the race's set-up resets the global state; the quality set-up must
+// still see the window's screen: a render scale for a screen wider than 1080 pixels, and the 3D
+// picture a centred 9:16 column on a wider window, at full and at reduced render size.
+TEST(RacePictureTest, TheQualitySetUpSeesTheWindowsScreen) {
+    struct Case {
+        int width, height;
+        float renderScale;
+    };
+    for (const Case& c : {Case{540, 960, 1.0f}, Case{1440, 2560, 0.75f}, Case{1440, 1920, 1.0f}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        auto platform = HiddenWindow(c.width, c.height);
+        test::KeepLoadedModulesMapped();
+        RaceOptions options;
+        options.level = 3;
+        HeadlessRace race(options);
+        ASSERT_TRUE(race.Load());
+        EXPECT_FLOAT_EQ(engine::GraphicsSettings::currentRenderPipeline()->renderScale, c.renderScale);
+        EXPECT_NEAR(ShownAspect(c.width, c.height), 9.0f / 16.0f, 0.01f) << "at quality 0";
+        game::QualitySystem* quality = game::QualitySystem::Get();
+        ASSERT_NE(quality, nullptr);
+        quality->ApplyQualityLevel(1);
+        const engine::RenderTexture* target = game::GameMainCamera::Current()->TargetRenderTexture();
+        ASSERT_NE(target, nullptr) << "quality 1 renders at a reduced size";
+        EXPECT_NEAR(static_cast<float>(target->width()) / static_cast<float>(target->height()), 9.0f / 16.0f, 0.01f);
+        EXPECT_NEAR(ShownAspect(c.width, c.height), 9.0f / 16.0f, 0.01f) << "at quality 1";
+    }
+}
+
 // A race of a level with several terrains in a real window through Mesa's software renderer: the
 // picture has sky, road and both cars, and it moves where the cars are.
 TEST(RacePictureTest, ARaceInProgressIsARealPictureThatMoves) {
@@ -57,7 +125,6 @@ TEST(RacePictureTest, ARaceInProgressIsARealPictureThatMoves) {
     RaceOptions options;
     options.level = 14;
     HeadlessRace race(options);
-    platform->BeginFrame();  // the screen takes the window's size again after the race's reset
     ASSERT_TRUE(race.Load());
     race.Start();
     for (int frame = 0; frame < 5 * 60; ++frame) {
