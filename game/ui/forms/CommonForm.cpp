@@ -41,8 +41,9 @@ void CommonForm::OnClose(bool isShutdown, const std::any& userData) {
         bus->Unsubscribe(OnCoinCountChangedEventArgs::UniqueId(), this, &CommonForm::OnCoinCountChanged);
     }
     subscribed = false;
+    // The coins in flight are the player's: closing lands them at once.
     if (burstCoinAnimator) {
-        burstCoinAnimator->Complete(false);
+        burstCoinAnimator->Complete(true);
     }
     GameUIFormLogic::OnClose(isShutdown, userData);
 }
@@ -55,6 +56,7 @@ void CommonForm::OnDestroy() {
         subscribed = false;
     }
     if (burstCoinAnimator) {
+        burstCoinAnimator->Complete(true);
         burstCoinAnimator->Dispose();
     }
 }
@@ -88,6 +90,9 @@ void CommonForm::BurstCoinAndDiamondAnimation(std::int32_t coinCount, std::int32
             onComplete();
         }
         return;
+    }
+    if (!burstCoinAnimator->IsAnimationComplete()) {
+        burstCoinAnimator->Complete(true);  // a new burst would drop the running one's payment
     }
     burstCoinAnimator->PlayAnimation(burstCoinCount, burstPoint, burstCoinStartSpawnRange,
                                      burstCoinStartControlPointRange, burstCoinEndPoint->transform()->position(),
