@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "engine/math/Vector4.h"
 #include "engine/render/Material.h"
@@ -10,6 +11,7 @@
 #include "game/car/abilities/CarShellShake.h"
 #include "game/car/abilities/CarTrackRotate.h"
 #include "game/car/abilities/HarvesterWheelRotator.h"
+#include "game/car/detectors/CarRoadDetector.h"
 #include "support/RaceWorld.h"
 
 namespace game {
@@ -19,15 +21,44 @@ using test::Json;
 
 using VisualAbilitiesTest = test::RaceWorld;
 
-TEST_F(VisualAbilitiesTest, OnlyRailsAndCropsRattleAndOnlyTheVehiclesThatDoNotBelongThere) {
-    for (int road = 0; road < 8; ++road) {
-        for (int car = 0; car < 8; ++car) {
-            const bool expected =
-                (road == static_cast<int>(CarType::Train) || road == static_cast<int>(CarType::Harvester)) &&
-                road != car;
-            EXPECT_EQ(CarShellShake::Shakes(static_cast<CarType>(road), static_cast<CarType>(car)), expected)
-                << "road " << road << " car " << car;
-        }
+// A vehicle off its own terrain rattles on rails and in crops: its shell shakes about the body;
+// anywhere else, and once it has driven off, the shell sits still at the body's origin.
+TEST_F(VisualAbilitiesTest, OnlyRailsAndCropsRattleTheVehiclesThatDoNotBelongThereAndTheShellSettlesAfter) {
+    CreateRoad({CarType::Train, CarType::SportsCar, CarType::Harvester, CarType::SnowBike});
+    struct Case {
+        const char* type;
+        float z;  // rails 0..100, highway 100..200, crops 200..300, snow 300..400
+        bool rattles;
+    } cases[] = {
+        {"SportsCarEntity", 50, true},   {"TrainEntity", 50, false},      {"TankEntity", 250, true},
+        {"HarvesterEntity", 250, false}, {"SportsCarEntity", 150, false}, {"TrainEntity", 350, false},
+    };
+    std::vector<CarEntity*> cars;
+    float x = -8;
+    for (const Case& c : cases) {
+        CarEntity* car =
+            CreateCar({.type = c.type, .position = {x += 2.5f, 1, c.z}, .customize = [](Json& entity, Json& children) {
+                           entity["carShell"] = {{"path", "Shell"}};
+                           entity["shakeAmphlitude"] = 0.2f;
+                           entity["shakeFrequency"] = 5.0f;
+                           children.push_back({{"name", "Shell"}});
+                       }});
+        Attach<CarRoadDetector>(car);
+        Attach<CarShellShake>(car);
+        cars.push_back(car);
+    }
+    Frames(10);
+    for (std::size_t i = 0; i < cars.size(); ++i) {
+        const float offset = cars[i]->CarShell()->localPosition().magnitude();
+        EXPECT_EQ(offset > 0.01f, cases[i].rattles) << cases[i].type << " at z " << cases[i].z << ": " << offset;
+    }
+    for (CarEntity* car : cars) {
+        engine::Vector3 p = car->Rigidbody()->position();
+        car->Rigidbody()->SetPosition({p.x, p.y, 150});  // onto the highway
+    }
+    Frames(3);
+    for (std::size_t i = 0; i < cars.size(); ++i) {
+        EXPECT_EQ(cars[i]->CarShell()->localPosition(), engine::Vector3::zero()) << cases[i].type;
     }
 }
 
