@@ -8,6 +8,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
 #include "engine/scene/GameObject.h"
+#include "game/car/BigFeetCarEntity.h"
+#include "game/car/abilities/BigFeetCarSuspensionAnimation.h"
 #include "game/car/abilities/CarShellShake.h"
 #include "game/car/abilities/CarTrackRotate.h"
 #include "game/car/abilities/HarvesterWheelRotator.h"
@@ -90,6 +92,48 @@ TEST_F(VisualAbilitiesTest, TheReelSpinsAtItsRateAndTracksScrollTheirOwnMaterial
     EXPECT_NEAR(st.z, 1.0f, 1e-4f);
     EXPECT_NEAR(renderer->material()->mainTextureOffset().x, 1.0f, 1e-4f);
     EXPECT_EQ(shared->GetVector("_BaseMap_ST").z, 0.0f) << "the shared material is left alone";
+}
+
+using ShippedVisualAbilitiesTest = test::ShippedRaceWorld;
+
+// The big-foot truck's shafts turn with their axles: each one's up axis runs along the line through
+// its two wheels (the back one left to right, the front one right to left, as the model is built)
+// and its side axis square to it, also when one wheel rides higher than the other.
+TEST_F(ShippedVisualAbilitiesTest, TheBigFootTrucksShaftsFollowTheLineOfTheirWheels) {
+    auto* truck = ShowCar<BigFeetCarEntity>("PlayerBigFeetCar", engine::Vector3(0, 2.0f, 20));
+    ASSERT_NE(truck, nullptr);
+    auto* animation = Attach<BigFeetCarSuspensionAnimation>(truck);
+    struct Axle {
+        const char* name;
+        engine::Transform* shaft;
+        engine::Transform* from;
+        engine::Transform* to;
+    };
+    const Axle axles[] = {
+        {"back", truck->BackShaft(), truck->RearLeftWheelTransform(), truck->RearRightWheelTransform()},
+        {"front", truck->FrontShaft(), truck->FrontRightWheelTransform(), truck->FrontLeftWheelTransform()},
+    };
+    for (const Axle& axle : axles) {
+        ASSERT_TRUE(axle.shaft && axle.from && axle.to) << axle.name;
+    }
+    auto expectAlongTheirAxles = [&](const char* when) {
+        for (const Axle& axle : axles) {
+            const engine::Vector3 line = (axle.to->position() - axle.from->position()).normalized();
+            const engine::Vector3 up = axle.shaft->rotation() * engine::Vector3::up();
+            EXPECT_GT(engine::Vector3::Dot(up, line), 0.95f) << axle.name << " shaft, " << when;
+            const engine::Vector3 side = axle.shaft->rotation() * engine::Vector3::right();
+            EXPECT_NEAR(engine::Vector3::Dot(side, line), 0.0f, 1e-4f) << axle.name << " shaft, " << when;
+        }
+    };
+    Frames(1);
+    expectAlongTheirAxles("level");
+    // One wheel of each axle pushed up, as over a log.
+    truck->RearLeftWheelTransform()->SetLocalPosition(truck->RearLeftWheelTransform()->localPosition() +
+                                                      engine::Vector3(0, 0.4f, 0));
+    truck->FrontRightWheelTransform()->SetLocalPosition(truck->FrontRightWheelTransform()->localPosition() +
+                                                        engine::Vector3(0, 0.4f, 0));
+    animation->OnEntityUpdate(0.0f, 0.0f);  // the frame's pass, before the wheels move again
+    expectAlongTheirAxles("one wheel up");
 }
 
 }  // namespace
