@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/race/HeadlessRace.h"
+#include "engine/core/MainLoop.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
@@ -13,8 +14,17 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/RenderTexture.h"
+#include "game/camera/CameraComponents.h"
+#include "game/camera/CameraEntity.h"
+#include "game/camera/LevelCameraSystem.h"
+#include "game/car/CarEntity.h"
+#include "game/car/change/PlayerCarChangeSystem.h"
+#include "game/data/settings/GameSetting.h"
+#include "game/data/settings/SettingUtility.h"
 #include "game/services/quality/GameMainCamera.h"
 #include "game/services/quality/QualitySystem.h"
+#include "game/ui/UIUtility.h"
+#include "game/ui/forms/CommonForm.h"
 #include "tests/integration/LoadedModules.h"
 
 namespace app::race {
@@ -166,6 +176,110 @@ TEST(RacePictureTest, ARaceInProgressIsARealPictureThatMoves) {
         }
     }
     EXPECT_GT(changed, second.width * second.height / 40) << "the frames a second apart are the same: " << changed;
+}
+
+// Cameras off while nothing is looked at: the software renderer's frames are the test's cost, and
+// the shots, blends and tweens run the same without them.
+void SetCamerasEnabled(bool enabled) {
+    static std::vector<engine::Camera*> off;
+    if (!enabled) {
+        off = engine::Camera::allCameras();
+    }
+    for (engine::Camera* camera : off) {
+        camera->SetEnabled(enabled);
+    }
+    if (enabled) {
+        off.clear();
+    }
+}
+
+// Where the player's car is in the 3D picture (viewport: 0..1 across, in front when z > 0).
+engine::Vector3 PlayerCarInView() {
+    const game::PlayerCarChangeSystem* player = game::PlayerCarChangeSystem::Get();
+    const game::CarEntity* car = player ? player->CurrentActiveCar() : nullptr;
+    const game::GameMainCamera* main = game::GameMainCamera::Current();
+    if (!car || !main || !main->Camera()) {
+        return engine::Vector3(-1, -1, -1);
+    }
+    return main->Camera()->WorldToViewportPoint(car->transform()->position());
+}
+
+bool Inside(const engine::Vector3& viewport) {
+    return viewport.z > 0.0f && viewport.x > 0.0f && viewport.x < 1.0f && viewport.y > 0.0f && viewport.y < 1.0f;
+}
+
+void Save(const std::string& name) {
+    const Picture p = Grab();
+    EXPECT_TRUE(engine::SavePng("build/" + name, p.rgba, p.width, p.height)) << name;
+}
+
+// The pictures a player judges a race by, written under build/: the first frame of level 3, the
+// finish shot 0.2 s, 0.8 s and 3 s after the line (the car must be in each), and the race in a
+// 1440 x 1920 window at quality 1.
+TEST(RacePictureTest, TheFirstFrameTheFinishShotAndAWideWindowArePicturesOfTheRace) {
+    {
+        auto platform = HiddenWindow(540, 960);
+        test::KeepLoadedModulesMapped();
+        RaceOptions options;
+        options.level = 3;
+        options.autoplay = Autoplay::Perfect;
+        HeadlessRace race(options);
+        ASSERT_TRUE(race.Load());
+        race.Start();
+        ASSERT_TRUE(race.StepFrame());
+        Save("race-first-frame.png");
+        SetCamerasEnabled(false);
+        for (int frame = 0; frame < 120 * 60 && race.StepFrame(); ++frame) {
+        }
+        ASSERT_TRUE(race.Over());
+        ASSERT_TRUE(race.Result().win);
+        // As the race flow does at a win: the finish shot, and the level's coins flying in.
+        game::CameraEntity* rig = game::LevelCameraSystem::Get()->GetCameraEntity();
+        rig->AddComponent<game::FinishLineCamera>();
+        auto* common = game::UIUtility::GetForm<game::CommonForm>(game::CommonForm::UniqueId());
+        ASSERT_NE(common, nullptr);
+        common->BurstCoinAndDiamondAnimation(game::SettingUtility::GameSetting()->SuccessGainCoin(), 0,
+                                             common->transform()->position(), nullptr);
+        SetCamerasEnabled(true);
+        int frame = 0;
+        int outOfView = 0;
+        struct Shot {
+            int frame;
+            const char* file;
+        };
+        for (const Shot& shot :
+             {Shot{12, "race-finish-0.2s.png"}, Shot{48, "race-finish-0.8s.png"}, Shot{180, "race-finish-3s.png"}}) {
+            for (; frame < shot.frame; ++frame) {
+                engine::MainLoop::Step(1, 1.0 / 60.0);
+                outOfView += Inside(PlayerCarInView()) ? 0 : 1;
+            }
+            Save(shot.file);
+        }
+        EXPECT_EQ(outOfView, 0) << "frames of the finish shot without the player's car";
+    }
+    {
+        auto platform = HiddenWindow(1440, 1920);
+        RaceOptions options;
+        options.level = 3;
+        options.autoplay = Autoplay::Perfect;
+        HeadlessRace race(options);
+        ASSERT_TRUE(race.Load());
+        game::QualitySystem::Get()->ApplyQualityLevel(1);
+        race.Start();
+        SetCamerasEnabled(false);
+        for (int frame = 0; frame < 3 * 60; ++frame) {
+            ASSERT_TRUE(race.StepFrame());
+        }
+        SetCamerasEnabled(true);
+        ASSERT_TRUE(race.StepFrame());
+        const Picture wide = Grab();
+        EXPECT_EQ(wide.width, 1440);
+        engine::SavePng("build/race-1440x1920-quality1.png", wide.rgba, wide.width, wide.height);
+        // The 9:16 picture stands in the middle: the strips beside it are the clear colour alone.
+        const std::uint8_t* left = wide.At(20, wide.height / 2);
+        const std::uint8_t* right = wide.At(wide.width - 20, wide.height / 2);
+        EXPECT_EQ(std::vector<int>(left, left + 3), std::vector<int>(right, right + 3)) << "the side strips differ";
+    }
 }
 
 }  // namespace
