@@ -124,12 +124,15 @@ SdlPlatform::SdlPlatform(const WindowOptions& options) : targetFrameRate_(option
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw;
     }
-    UpdateScreenSize();
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    Screen::SetNativeResolution(w, h);
 }
 
 SdlPlatform::~SdlPlatform() {
     // GPU objects go with the context.
     RenderDevice::SetCurrent(nullptr);
+    Screen::ClearNativeResolution();
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -139,7 +142,7 @@ void SdlPlatform::UpdateScreenSize() {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(window_), &w, &h);
     if (w != Screen::width() || h != Screen::height()) {
-        Screen::SetResolution(w, h, false);
+        Screen::SetNativeResolution(w, h);
     }
 }
 

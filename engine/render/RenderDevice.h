@@ -106,8 +106,8 @@ public:
     // pieces); uv runs -1..1 across a quad, and softDiscs fades each quad to a round soft disc.
     virtual void DrawQuads(const std::vector<QuadVertex>& vertices, bool softDiscs, const Material* material) = 0;
     virtual void Draw2D(const DrawList2D& list, int targetWidth, int targetHeight) = 0;
-    // Copies source onto destination (nullptr: the screen target set last), stretched, through
-    // `material` when given.
+    // Copies source onto destination (nullptr: the viewport of the screen target set last),
+    // stretched, through `material` when given.
     virtual void Blit(const RenderTexture* source, RenderTexture* destination, const Material* material) = 0;
 
     // The last presented frame as RGBA8 rows from the top; false when the device has no pixels.

@@ -103,7 +103,8 @@ void DressObstacles(RoadEntity& road) {
                 AddLook(*t, LookMeshes::Banner(size.x, 2.0f, 0.02f), engine::Material::Default(), false);
             look->transform()->SetLocalPosition({0.0f, 0.03f, 0.0f});
             look->transform()->SetLocalRotation(engine::Quaternion::Euler(90, 0, 0));
-        } else if (object->layer() == kWaterLayer && box->isTrigger()) {
+        } else if (object->layer() == kWaterLayer && box->isTrigger() && box->center().y + size.y * 0.5f > 0.0f) {
+            // A surface above the road bed; the water-layer floors deep under dry segments are not drawn.
             engine::GameObject* look = AddLook(*t, LookMeshes::WaterSurface(size.z, size.x), WaterMaterial(), false);
             look->transform()->SetLocalPosition(
                 {box->center().x, box->center().y + size.y * 0.5f - 0.2f, box->center().z});

@@ -48,6 +48,20 @@ TEST(StartUpRunTest, TwoRunsShareTheSaveFileAndWriteBothAnalyticsFiles) {
     fs::remove_all(dir);
 }
 
+// A save from a phone that stepped down to a level this build no longer has keeps the lowest
+// quality, never the best: the save is read and clamped before the quality system applies it.
+TEST(StartUpRunTest, ASavedQualityBeyondTheListStartsAtTheLowestLevel) {
+    const fs::path dir = fs::temp_directory_path() / "racer-startup-quality-test";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "save.dat") << R"({"level": 2, "QualityLevel": 7})";
+    ASSERT_EQ(RunHeadless(dir), 0);
+    std::ifstream save(dir / "save.dat");
+    ASSERT_TRUE(save.good());
+    EXPECT_EQ(nlohmann::json::parse(save).at("QualityLevel").get<int>(), 2) << "the last of the three levels";
+    fs::remove_all(dir);
+}
+
 TEST(StartUpRunTest, AnUnknownConsoleActionFailsTheRun) {
     const fs::path dir = fs::temp_directory_path() / "racer-startup-console-test";
     fs::remove_all(dir);

@@ -334,8 +334,9 @@ void GlDevice::SetTarget(RenderTexture* target, const Rect& pixelViewport, float
     EnsureScreenBuffer(width, height);
     const float sx = static_cast<float>(width) / static_cast<float>(screenWidth_);
     const float sy = static_cast<float>(height) / static_cast<float>(screenHeight_);
-    BindTarget(screenFbo_, width, height,
-               Rect(pixelViewport.x * sx, pixelViewport.y * sy, pixelViewport.width * sx, pixelViewport.height * sy));
+    screenViewport_ =
+        Rect(pixelViewport.x * sx, pixelViewport.y * sy, pixelViewport.width * sx, pixelViewport.height * sy);
+    BindTarget(screenFbo_, width, height, screenViewport_);
 }
 
 void GlDevice::Clear(bool clearDepth, bool clearColor, const Color& color) {
@@ -753,9 +754,10 @@ void GlDevice::Draw2D(const DrawList2D& list, int targetWidth, int targetHeight)
 }
 
 void GlDevice::CopyTexture(unsigned sourceTexture, unsigned framebuffer, int width, int height,
-                           const Material* material) {
+                           const Material* material, const Rect* viewport) {
     static const int color = PropertyId("_Color");
-    BindTarget(framebuffer, width, height, Rect(0, 0, static_cast<float>(width), static_cast<float>(height)));
+    BindTarget(framebuffer, width, height,
+               viewport ? *viewport : Rect(0, 0, static_cast<float>(width), static_cast<float>(height)));
     UseProgram(*blit_);
     f_.ActiveTexture(GL_TEXTURE0);
     f_.BindTexture(GL_TEXTURE_2D, sourceTexture);
@@ -776,9 +778,13 @@ void GlDevice::Blit(const RenderTexture* source, RenderTexture* destination, con
         GpuTarget& to = TargetOf(*destination);
         CopyTexture(from, to.fbo, to.width, to.height, material);
     } else {
-        // The screen target: the scaled screen buffer of the camera being drawn.
-        if (!screenFbo_) EnsureScreenBuffer(screenWidth_, screenHeight_);
-        CopyTexture(from, screenFbo_, bufferWidth_, bufferHeight_, material);
+        // The screen target: the camera being drawn, within its viewport (a centred column on a
+        // wide screen must not be stretched over the whole window).
+        if (!screenFbo_) {
+            EnsureScreenBuffer(screenWidth_, screenHeight_);
+            screenViewport_ = Rect(0, 0, static_cast<float>(bufferWidth_), static_cast<float>(bufferHeight_));
+        }
+        CopyTexture(from, screenFbo_, bufferWidth_, bufferHeight_, material, &screenViewport_);
     }
 }
 

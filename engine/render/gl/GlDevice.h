@@ -60,7 +60,9 @@ private:
     void SetMaterialUniforms(Program& program, const Material& material);
     void UploadInstances(const Matrix4x4* matrices, int count);
     void EnsureQuadIndices(int quads);
-    void CopyTexture(unsigned sourceTexture, unsigned framebuffer, int width, int height, const Material* material);
+    // Into `viewport` of the framebuffer (nullptr: all of it).
+    void CopyTexture(unsigned sourceTexture, unsigned framebuffer, int width, int height, const Material* material,
+                     const Rect* viewport = nullptr);
     void Sweep();
 
     Functions f_;
@@ -80,6 +82,7 @@ private:
     unsigned screenFbo_ = 0, screenColor_ = 0, screenDepth_ = 0;
     int screenWidth_ = 0, screenHeight_ = 0;  // the window
     int bufferWidth_ = 0, bufferHeight_ = 0;  // the scaled screen buffer
+    Rect screenViewport_;                     // of the camera drawn last on the screen buffer, in its pixels
     unsigned boundFbo_ = 0;
     int boundWidth_ = 0, boundHeight_ = 0;
     CameraView view_;

@@ -114,10 +114,11 @@ void GameDataSystem::ClampToContent(int maxLevel, int qualityLevels) {
                           std::to_string(maxLevel));
         persistenceData.level = maxLevel;
     }
-    if (qualityLevels > 0 && persistenceData.qualityLevel >= qualityLevels) {
+    if (const int quality = QualitySetting::ClampLevel(persistenceData.qualityLevel, qualityLevels);
+        quality != persistenceData.qualityLevel) {
         changes.push_back("QualityLevel " + std::to_string(persistenceData.qualityLevel) + " is not one of the " +
-                          std::to_string(qualityLevels) + " quality levels, set to 0");
-        persistenceData.qualityLevel = 0;
+                          std::to_string(qualityLevels) + " quality levels, set to " + std::to_string(quality));
+        persistenceData.qualityLevel = quality;
     }
     for (const std::string& change : changes) {
         Log::Warning("save file " + saveFile.Path().string() + ": " + change);

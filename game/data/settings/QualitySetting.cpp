@@ -1,8 +1,14 @@
 #include "game/data/settings/QualitySetting.h"
 
+#include <algorithm>
+
 #include "engine/assets/TypeRegistry.h"
 
 namespace game {
+
+int QualitySetting::ClampLevel(int level, int levelCount) {
+    return levelCount > 0 ? std::clamp(level, 0, levelCount - 1) : level;
+}
 
 void QualitySetting::RegisterType() {
     engine::TypeRegistry::Register<QualityConfig>("QualityConfig")

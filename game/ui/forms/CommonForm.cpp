@@ -42,8 +42,9 @@ void CommonForm::OnClose(bool isShutdown, const std::any& userData) {
         bus->Unsubscribe(OnCoinCountChangedEventArgs::UniqueId(), this, &CommonForm::OnCoinCountChanged);
     }
     subscribed = false;
+    // The coins in flight are the player's: closing lands them at once.
     if (burstCoinAnimator) {
-        burstCoinAnimator->Complete(false);
+        burstCoinAnimator->Complete(true);
     }
     SettleBurst(!isShutdown);
     GameUIFormLogic::OnClose(isShutdown, userData);
@@ -57,6 +58,7 @@ void CommonForm::OnDestroy() {
         subscribed = false;
     }
     if (burstCoinAnimator) {
+        burstCoinAnimator->Complete(true);
         burstCoinAnimator->Dispose();
     }
 }
@@ -85,6 +87,9 @@ void CommonForm::BurstCoinAndDiamondAnimation(std::int32_t coinCount, std::int32
     if (coinCount <= 0 || !burstCoinAnimator || !burstCoinEndPoint) {
         SettleBurst(true);  // nothing to fly: pay at once
         return;
+    }
+    if (!burstCoinAnimator->IsAnimationComplete()) {
+        burstCoinAnimator->Complete(true);  // a new burst would drop the running one's payment
     }
     burstCoinAnimator->PlayAnimation(burstCoinCount, burstPoint, burstCoinStartSpawnRange,
                                      burstCoinStartControlPointRange, burstCoinEndPoint->transform()->position(),

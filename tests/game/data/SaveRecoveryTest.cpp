@@ -232,7 +232,7 @@ TEST_F(SaveRecoveryRunTest, ALevelBeyondTheTableAndAnUnknownQualityAreSetBack) {
     GameDataSystem* data = StartRun();
     data->ClampToContent(30, 3);
     EXPECT_EQ(data->Level(), 30);
-    EXPECT_EQ(data->QualityLevel(), 0);
+    EXPECT_EQ(data->QualityLevel(), 2) << "the lowest level, as the quality system clamps it";
     EXPECT_EQ(warnings.size(), 2u);
     data->ClampToContent(0, 0);  // nothing known, nothing changed
     EXPECT_EQ(warnings.size(), 2u);

@@ -73,7 +73,9 @@ TEST_F(QualitySystemTest, SlowFramesDegradeAfterTheThresholdAndAFastStretchReset
     EXPECT_EQ(quality->DegradeTimer(), 0.0f);
     EXPECT_EQ(quality->CurrentQualityLevel(), 0);
 
-    Frames(*quality, 60 + 8 * 40, 1.0f / 40.0f);
+    Frames(*quality, 60 + 6 * 40, 1.0f / 40.0f);  // 7.5 s slow: not yet the 8 s of the setting
+    EXPECT_EQ(quality->CurrentQualityLevel(), 0);
+    Frames(*quality, 2 * 40, 1.0f / 40.0f);
     EXPECT_EQ(quality->CurrentQualityLevel(), 1);
     EXPECT_EQ(data->QualityLevel(), 1);
     EXPECT_LT(quality->DegradeTimer(), 8.0f);

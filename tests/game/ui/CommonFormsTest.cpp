@@ -71,6 +71,27 @@ TEST_F(CommonFormsTest, CoinRewardOfZeroCompletesAtOnceAndABurstPaysWhenTheCoins
     EXPECT_FLOAT_EQ(form->CoinCountText()->transform()->localScale().x, 1.0f);
 }
 
+// The reward is the player's whatever the form does while the coins fly: a second burst or the
+// form closing mid-burst pays what was on its way.
+TEST_F(CommonFormsTest, ABurstCutShortByASecondBurstOrByClosingStillPays) {
+    OpenAndWait(CommonForm::UniqueId());
+    auto* form = ui->GetForm<CommonForm>(CommonForm::UniqueId());
+    auto* data = game::GameDataSystem::Get();
+    const int before = data->Coin();
+    int completed = 0;
+    form->BurstCoinAndDiamondAnimation(100, 0, engine::Vector3::zero(), [&] { ++completed; });
+    Step(10);
+    form->BurstCoinAndDiamondAnimation(40, 0, engine::Vector3::zero(), [&] { ++completed; });
+    EXPECT_EQ(data->Coin(), before + 100) << "the first burst is paid when the second starts";
+    EXPECT_EQ(completed, 1);
+    Step(10);
+    ASSERT_GT(form->BurstCoinAnimator()->ActiveItemCount(), 0u) << "coins in flight";
+    ui->CloseForm(CommonForm::UniqueId());
+    Step(2);
+    EXPECT_EQ(data->Coin(), before + 140);
+    EXPECT_EQ(completed, 2);
+}
+
 TEST_F(CommonFormsTest, BlackFormBlockerStopsTouchesAndTheMaskShowsBlackAtOnceAfterAnInstantHide) {
     // A button on a form below the black form.
     engine::GameObject* below = engine::GameObject::Create("Below");
