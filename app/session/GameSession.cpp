@@ -21,6 +21,7 @@
 #include "framework/logging/Logger.h"
 #include "game/GameTypeRegistration.h"
 #include "game/core/AssetPathUtility.h"
+#include "game/core/Exceptions.h"
 #include "game/data/save/SaveFile.h"
 #include "game/flow/GameProcedure.h"
 #include "game/flow/LoadNodes.h"
@@ -214,8 +215,8 @@ void GameSession::CheckAfterFrame() {
         error = std::string(startUpDone ? "the level did not load" : "the start-up did not finish") + " within " +
                 std::to_string(options.maxLoadFrames) + " frames";
         if (!IsLoadNode(node)) {
-            error =
-                "the game did not move on from a screen within " + std::to_string(options.maxLoadFrames) + " frames";
+            error = "the game did not move on from " + (node ? game::FullTypeName(typeid(*node)) : "nothing") +
+                    " within " + std::to_string(options.maxLoadFrames) + " frames";
         }
         if (errorWatch->errors > 0) {
             error += ": " + errorWatch->firstError;

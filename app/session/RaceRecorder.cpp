@@ -52,8 +52,10 @@ RaceRecorder::~RaceRecorder() {
 void RaceRecorder::AfterFrame() {
     game::ProcedureNodeBase* node = game::GameProcedure::RunningNode();
     const bool inRace = dynamic_cast<game::LevelRacingNode*>(node) != nullptr;
+    // The race starts at the end of the frame that entered its node: its frames are the next ones.
     if (inRace && !racing) {
         Begin();
+        return;
     }
     if (racing || evaluating) {
         sinceStart += engine::Time::unscaledDeltaTime();
