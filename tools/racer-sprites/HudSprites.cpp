@@ -259,7 +259,7 @@ void AddHudSprites(std::vector<NamedSprite>& sprites) {
         sprites.push_back(
             {"hint/Perfect" + std::to_string(n), Hint(face, text, Hex(0xFFF6A0), Hex(0xFFA800), 0x7A2E00)});
     }
-    const char* wrong[] = {"OOPS!", "WRONG CAR!", "TOO SLOW!"};
+    const char* wrong[] = {"OOPS!", "WRONG CAR!", "NOT THAT ONE!"};
     for (std::size_t i = 0; i < std::size(wrong); ++i) {
         sprites.push_back(
             {"hint/Wrong" + std::to_string(i), Hint(face, wrong[i], Hex(0xE6ECF7), Hex(0x9AA6BF), kNavy)});
