@@ -235,7 +235,8 @@ Image Hint(Face& face, const std::string& text, Rgba top, Rgba bottom, unsigned 
     img.Composite(letters, Vertical(top, bottom, h * 0.28f, h * 0.72f));
     Mask shine(w, h);
     for (std::size_t i = 0; i < shine.v.size(); ++i) {
-        shine.v[i] = static_cast<int>(i) / w < h * 0.45f ? letters.v[i] * 0.35f : 0.0f;
+        const int y = static_cast<int>(i) / w;
+        shine.v[i] = y < h * 0.45f ? letters.v[i] * 0.35f : 0.0f;
     }
     img.Composite(shine, Hex(0xFFFFFF));
     return img;

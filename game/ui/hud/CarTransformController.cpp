@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/events/EventComponent.h"
+#include "game/core/Exceptions.h"
 #include "game/core/Framework.h"
 #include "game/core/Log.h"
 #include "game/core/ResourceUtility.h"
@@ -98,7 +99,12 @@ engine::Task<void> CarTransformController::Rebuild(CarTransformController* self,
                                                    CarType startType, engine::CancellationToken token) {
     self->building = true;
     for (CarType type : types) {
-        TransformCarSlot* slot = co_await self->TryAddCarTransformIcon(type);
+        TransformCarSlot* slot = nullptr;
+        try {
+            slot = co_await self->TryAddCarTransformIcon(type);
+        } catch (const GameLogicException& e) {
+            Log::Error(e.what());  // no table row for it: the row goes on without that button
+        }
         if (token.IsCancellationRequested()) {
             co_return;  // a newer row or the form's end: `self` may be gone
         }

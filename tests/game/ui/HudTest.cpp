@@ -72,6 +72,16 @@ TEST_F(HudTest, AVehicleWhoseIconDoesNotLoadStillGetsItsButton) {
     EXPECT_GE(ErrorsMentioning("UI/Sprites/car/NoSuchIcon.png"), 1);
 }
 
+TEST_F(HudTest, AVehicleWithoutATableRowIsAnErrorAndTheRowIsStillFinished) {
+    std::vector<table::CarTable::Value> rows = table::CarTable::values();
+    rows.erase(rows.begin() + 1);  // the train
+    table::CarTable::Parse(table::CarTable::Encode(rows));
+    BuildLevel({Roads::Start, Roads::Highway, Roads::Rails, Roads::Finish});
+    BattleForm* hud = OpenHud();  // fails when the row never finishes
+    EXPECT_EQ(RowTypes(hud), std::vector<CarType>{CarType::SportsCar});
+    EXPECT_GE(ErrorsMentioning("未在CarTable中找到Train"), 1);
+}
+
 TEST_F(HudTest, TheProgressBarPlacesBothCarsBetweenItsEndsUnclamped) {
     BuildLevel({Roads::Start, Roads::Highway, Roads::Rails, Roads::Finish}, false);  // not held at the start
     CurrentLevelProcessUpdater* progress = OpenHud()->Progress();
