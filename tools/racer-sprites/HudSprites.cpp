@@ -235,7 +235,8 @@ Image Hint(Face& face, const std::string& text, Rgba top, Rgba bottom, unsigned 
     img.Composite(letters, Vertical(top, bottom, h * 0.28f, h * 0.72f));
     Mask shine(w, h);
     for (std::size_t i = 0; i < shine.v.size(); ++i) {
-        shine.v[i] = static_cast<int>(i) / w < h * 0.45f ? letters.v[i] * 0.35f : 0.0f;
+        const int y = static_cast<int>(i) / w;
+        shine.v[i] = y < h * 0.45f ? letters.v[i] * 0.35f : 0.0f;
     }
     img.Composite(shine, Hex(0xFFFFFF));
     return img;
@@ -259,7 +260,7 @@ void AddHudSprites(std::vector<NamedSprite>& sprites) {
         sprites.push_back(
             {"hint/Perfect" + std::to_string(n), Hint(face, text, Hex(0xFFF6A0), Hex(0xFFA800), 0x7A2E00)});
     }
-    const char* wrong[] = {"OOPS!", "WRONG CAR!", "TOO SLOW!"};
+    const char* wrong[] = {"OOPS!", "WRONG CAR!", "NOT THAT ONE!"};
     for (std::size_t i = 0; i < std::size(wrong); ++i) {
         sprites.push_back(
             {"hint/Wrong" + std::to_string(i), Hint(face, wrong[i], Hex(0xE6ECF7), Hex(0x9AA6BF), kNavy)});

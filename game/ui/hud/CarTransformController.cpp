@@ -7,6 +7,7 @@
 #include "engine/assets/Prefab.h"
 #include "engine/assets/Texture2D.h"
 #include "engine/assets/TypeRegistry.h"
+#include "engine/core/GlobalState.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/tasks/Awaitables.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/events/EventComponent.h"
+#include "game/core/Exceptions.h"
 #include "game/core/Framework.h"
 #include "game/core/Log.h"
 #include "game/core/ResourceUtility.h"
@@ -39,6 +41,21 @@ struct IconArrival {
     bool done = false;
 };
 
+// The row of the level load it was built for. Forms are made anew at every open, so a HUD reopened
+// within the level gets its buttons (the guide's additions too) and its selection from here.
+struct BuiltRow {
+    int loadTimes = -1;
+    std::vector<CarType> types;
+    CarType selected = CarType::None;
+};
+
+BuiltRow& LastRow() {
+    static BuiltRow row;
+    return row;
+}
+
+const engine::GlobalResetRegistrar resetLastRow(engine::ResetOrder::Game, [] { LastRow() = BuiltRow{}; });
+
 }  // namespace
 
 CarTransformController::CarTransformController() = default;
@@ -59,27 +76,35 @@ void CarTransformController::OnOpen(const std::any& userData) {
         return;
     }
     loadTimes = loadCount;
-    std::vector<CarType> types;
-    if (const NoviceGuideSystem* guide = NoviceGuideSystem::Get()) {
-        types = guide->InitialCarTypeAddIntoUI().Items();
-    } else if (const LevelRoadSystem* road = LevelRoadSystem::Get()) {
-        types = road->LevelCarTypeSet().Items();
+    BuiltRow& last = LastRow();
+    if (last.loadTimes != loadCount) {
+        last.loadTimes = loadCount;
+        last.types.clear();
+        if (const NoviceGuideSystem* guide = NoviceGuideSystem::Get()) {
+            last.types = guide->InitialCarTypeAddIntoUI().Items();
+        } else if (const LevelRoadSystem* road = LevelRoadSystem::Get()) {
+            last.types = road->LevelCarTypeSet().Items();
+        }
+        const LevelContentSettingSystem* settings = LevelContentSettingSystem::Get();
+        const LevelContentSetting* level = settings ? settings->LevelContentSetting() : nullptr;
+        last.selected = level ? level->PlayerCarStartType() : CarType::None;
     }
-    const LevelContentSettingSystem* settings = LevelContentSettingSystem::Get();
-    const LevelContentSetting* level = settings ? settings->LevelContentSetting() : nullptr;
-    const CarType startType = level ? level->PlayerCarStartType() : CarType::None;
-
     lifetime.Cancel();
     lifetime = engine::CancellationTokenSource();
     ClearRow();
-    Rebuild(this, std::move(types), startType, lifetime.Token()).Forget();
+    Rebuild(this, last.types, last.selected, lifetime.Token()).Forget();
 }
 
 engine::Task<void> CarTransformController::Rebuild(CarTransformController* self, std::vector<CarType> types,
                                                    CarType startType, engine::CancellationToken token) {
     self->building = true;
     for (CarType type : types) {
-        TransformCarSlot* slot = co_await self->TryAddCarTransformIcon(type);
+        TransformCarSlot* slot = nullptr;
+        try {
+            slot = co_await self->TryAddCarTransformIcon(type);
+        } catch (const GameLogicException& e) {
+            Log::Error(e.what());  // no table row for it: the row goes on without that button
+        }
         if (token.IsCancellationRequested()) {
             co_return;  // a newer row or the form's end: `self` may be gone
         }
@@ -147,6 +172,10 @@ engine::Task<TransformCarSlot*> CarTransformController::TryAddCarTransformIcon(C
         button->onClick().AddListener([this, carType] { OnSlotClick(carType); });
     }
     currentCarTransformIcons.push_back(slot);
+    if (BuiltRow& last = LastRow();
+        last.loadTimes == loadTimes && std::find(last.types.begin(), last.types.end(), carType) == last.types.end()) {
+        last.types.push_back(carType);
+    }
     LayoutRow();
     co_return slot;
 }
@@ -165,6 +194,9 @@ void CarTransformController::ResetIconMenuBySelected(CarType carType) {
     ShowSelected(GetSlotInIconsList(selectedCarType), false);
     ShowSelected(GetSlotInIconsList(carType), true);
     selectedCarType = carType;
+    if (BuiltRow& last = LastRow(); last.loadTimes == loadTimes) {
+        last.selected = carType;
+    }
 }
 
 TransformCarSlot* CarTransformController::GetSlotInIconsList(CarType carType) const {

@@ -17,11 +17,11 @@ namespace game {
 
 class TransformCarSlot;
 
-// The race HUD's row of vehicle buttons. The row is built when the HUD opens after a new level load
-// (the save data's load count changed) and kept while the HUD reopens within the level: the guide's
-// start buttons while a guide exists, else one per vehicle type of the level's road, the level's
-// start vehicle selected. A press on a button of another vehicle fires
-// OnPlayerClickChangeCarEventArgs; a press on the selected one does nothing.
+// The race HUD's row of vehicle buttons. The row is chosen when the HUD first opens after a level
+// load (the save data's load count changed): the guide's start buttons while a guide exists, else
+// one per vehicle type of the level's road, the level's start vehicle selected. A HUD reopened
+// within the level shows the same row (with the guide's additions) and the same selection. A press on a button of
+// another vehicle fires OnPlayerClickChangeCarEventArgs; a press on the selected one does nothing.
 class CarTransformController final : public StaticUIElement {
 public:
     CarTransformController();

@@ -59,7 +59,7 @@ void ChooseCarTypeForm::OnInit(const std::any& userData) {
         const int id = row.Id();
         const std::string path = CarIcons::IconPath(row);
         ResourceUtility::LoadSprite(
-            path, [this, id](engine::Texture2D* sprite) { icons[id] = sprite; },
+            path, [icons = icons, id](engine::Texture2D* sprite) { (*icons)[id] = sprite; },
             [path] { Log::ContentError("UI/Sprites/" + path + ".png", "", "the vehicle icon does not load"); });
     }
     if (acceptButton) {
@@ -145,8 +145,8 @@ void ChooseCarTypeForm::ShowId(std::size_t reel, int id) {
     if (reel >= resultImageList.size() || !resultImageList[reel]) {
         return;
     }
-    const auto it = icons.find(id);
-    if (it != icons.end() && it->second) {
+    const auto it = icons->find(id);
+    if (it != icons->end() && it->second) {
         resultImageList[reel]->SetSprite(it->second);
     }
 }

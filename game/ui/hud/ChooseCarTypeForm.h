@@ -2,6 +2,7 @@
 
 #include <array>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "engine/tasks/CancellationToken.h"
@@ -67,7 +68,8 @@ private:
     std::vector<std::vector<int>> orderList;
     std::vector<int> resultImageOrder;
     std::vector<int> initList;
-    std::map<int, engine::Texture2D*> icons;  // by car id, as they arrive
+    // By car id, as they arrive; shared with the loads, which may arrive after the form is gone.
+    std::shared_ptr<std::map<int, engine::Texture2D*>> icons = std::make_shared<std::map<int, engine::Texture2D*>>();
     bool revealed = false;
     engine::CancellationTokenSource showing;  // cancelled when the form closes
 };

@@ -31,18 +31,36 @@ void PerfectChangeCarForm::OnInit(const std::any& userData) {
 
 void PerfectChangeCarForm::OnOpen(const std::any& userData) {
     GameUIFormLogic::OnOpen(userData);
+    JoinLevelRace();
+}
+
+void PerfectChangeCarForm::OnUpdate(float elapseSeconds, float realElapseSeconds) {
+    GameUIFormLogic::OnUpdate(elapseSeconds, realElapseSeconds);
+    JoinLevelRace();  // opened before the change systems, or kept open into the next level
+}
+
+void PerfectChangeCarForm::JoinLevelRace() {
     const PlayerCarChangeSystem* player = PlayerCarChangeSystem::Get();
-    race = player ? player->SharedRace() : nullptr;
+    std::shared_ptr<RaceContext> current = player ? player->SharedRace() : nullptr;
+    if (current == race) {
+        return;
+    }
+    LeaveRace();
+    race = std::move(current);
     if (race) {
         race->perfectChangeCarHint = this;
     }
 }
 
-void PerfectChangeCarForm::OnClose(bool isShutdown, const std::any& userData) {
+void PerfectChangeCarForm::LeaveRace() {
     if (race && race->perfectChangeCarHint == this) {
         race->perfectChangeCarHint = nullptr;
     }
     race.reset();
+}
+
+void PerfectChangeCarForm::OnClose(bool isShutdown, const std::any& userData) {
+    LeaveRace();
     ChangeCarHintHide();
     GameUIFormLogic::OnClose(isShutdown, userData);
 }

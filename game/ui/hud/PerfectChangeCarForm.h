@@ -38,10 +38,17 @@ public:
     void OnInit(const std::any& userData) override;
     void OnOpen(const std::any& userData) override;
     void OnClose(bool isShutdown, const std::any& userData) override;
+    void OnUpdate(float elapseSeconds, float realElapseSeconds) override;
 
     static void RegisterType();
 
+protected:
+    void OnDestroy() override { LeaveRace(); }
+
 private:
+    // Becomes the hint of the player's change system's race, leaving any other.
+    void JoinLevelRace();
+    void LeaveRace();
     engine::Texture2D* PickSprite(bool isPerfectChange, int changeCount) const;
     void PlaceOverPlayerCar();
 
