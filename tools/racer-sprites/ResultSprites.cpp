@@ -53,8 +53,10 @@ Mask Cover(int w, int h, const Inside& inside) {
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             int hits = 0;
-            for (int s = 0; s < 16; ++s) {
-                hits += inside(x + (s % 4 + 0.5f) / 4.0f, y + (s / 4 + 0.5f) / 4.0f) ? 1 : 0;
+            for (int sy = 0; sy < 4; ++sy) {
+                for (int sx = 0; sx < 4; ++sx) {
+                    hits += inside(x + (sx + 0.5f) / 4.0f, y + (sy + 0.5f) / 4.0f) ? 1 : 0;
+                }
             }
             m.v[static_cast<std::size_t>(y * w + x)] = hits / 16.0f;
         }

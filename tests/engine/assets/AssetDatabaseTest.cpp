@@ -289,5 +289,18 @@ TEST_F(AssetDatabaseTest, ResetFreesEverythingAndForgetsRequests) {
     EXPECT_EQ(AssetDatabase::loadedCount(), 0);
 }
 
+// The renderer keys its GPU copies by texture address and version: a texture made where a freed one
+// lived must not share its version (a reloaded button once drew with an unloaded vehicle icon).
+TEST(Texture2DTest, VersionsAreUniqueAcrossTextures) {
+    auto first = std::make_unique<Texture2D>(2, 2);
+    first->Apply();
+    const std::uint64_t freed = first->version();
+    first.reset();
+    Texture2D second(2, 2);
+    EXPECT_NE(second.version(), freed);
+    second.Apply();
+    EXPECT_NE(second.version(), freed);
+}
+
 }  // namespace
 }  // namespace engine::testing
