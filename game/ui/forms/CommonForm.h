@@ -49,6 +49,7 @@ private:
     void ShowCoin(std::int32_t coin);
 
     engine::Text* coinCountText = nullptr;
+    float coinCountFontSize = 40.0f;  // the template's; long balances are drawn smaller
     float scaleDownWhenCoinCountChanged = 0.5f;
     float scaleDurationWhenCoinCountChanged = 0.4f;  // seconds
     engine::RectTransform* burstCoinTemplate = nullptr;
