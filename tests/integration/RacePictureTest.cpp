@@ -16,11 +16,13 @@
 #include "engine/render/RenderTexture.h"
 #include "game/camera/CameraComponents.h"
 #include "game/camera/CameraEntity.h"
+#include "game/camera/CarIndicatorEntity.h"
 #include "game/camera/LevelCameraSystem.h"
 #include "game/car/CarEntity.h"
 #include "game/car/change/PlayerCarChangeSystem.h"
 #include "game/data/settings/GameSetting.h"
 #include "game/data/settings/SettingUtility.h"
+#include "game/race/LevelCarSystem.h"
 #include "game/services/quality/GameMainCamera.h"
 #include "game/services/quality/QualitySystem.h"
 #include "game/ui/UIUtility.h"
@@ -254,6 +256,10 @@ TEST(RacePictureTest, TheFirstFrameTheFinishShotAndAWideWindowArePicturesOfTheRa
                 outOfView += Inside(PlayerCarInView()) ? 0 : 1;
             }
             Save(shot.file);
+            const game::CarIndicatorEntity* marker = game::LevelCarSystem::Get()->CarIndicator();
+            ASSERT_NE(marker, nullptr);
+            EXPECT_EQ(marker->transform()->localScale(), engine::Vector3::zero())
+                << "the marker hides in the finish shot";
         }
         EXPECT_EQ(outOfView, 0) << "frames of the finish shot without the player's car";
     }

@@ -22,6 +22,9 @@ CommonForm::~CommonForm() = default;
 
 void CommonForm::OnInit(const std::any& userData) {
     GameUIFormLogic::OnInit(userData);
+    if (coinCountText) {
+        coinCountFontSize = coinCountText->fontSize();
+    }
     if (burstCoinTemplate) {
         burstCoinAnimator = std::make_unique<BurstItemAnimator>(burstCoinTemplate);
     }
@@ -64,8 +67,17 @@ void CommonForm::OnDestroy() {
 }
 
 void CommonForm::ShowCoin(std::int32_t coin) {
-    if (coinCountText) {
-        coinCountText->SetText(std::to_string(coin));
+    if (!coinCountText) {
+        return;
+    }
+    coinCountText->SetText(std::to_string(coin));
+    // A long balance shrinks to its box instead of running over the coin icon.
+    coinCountText->SetFontSize(coinCountFontSize);
+    const auto* box = coinCountText->GetComponent<engine::RectTransform>();
+    const float room = box ? box->rect().width : 0.0f;
+    const float needed = coinCountText->PreferredSize().x;
+    if (room > 0.0f && needed > room) {
+        coinCountText->SetFontSize(coinCountFontSize * room / needed);
     }
 }
 

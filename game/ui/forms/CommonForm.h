@@ -59,6 +59,7 @@ private:
     };
 
     engine::Text* coinCountText = nullptr;
+    float coinCountFontSize = 40.0f;  // the template's; long balances are drawn smaller
     float scaleDownWhenCoinCountChanged = 0.5f;
     float scaleDurationWhenCoinCountChanged = 0.4f;  // seconds
     engine::RectTransform* burstCoinTemplate = nullptr;

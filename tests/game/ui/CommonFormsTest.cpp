@@ -92,6 +92,28 @@ TEST_F(CommonFormsTest, ABurstCutShortByASecondBurstOrByClosingStillPays) {
     EXPECT_EQ(completed, 2);
 }
 
+// Balances of any length stay inside the counter's box; short ones keep the template's size.
+TEST_F(CommonFormsTest, ALongCoinBalanceShrinksToItsBoxBesideTheIcon) {
+    OpenAndWait(CommonForm::UniqueId());
+    auto* form = ui->GetForm<CommonForm>(CommonForm::UniqueId());
+    engine::Text* count = form->CoinCountText();
+    auto* box = count->GetComponent<engine::RectTransform>();
+    ASSERT_NE(box, nullptr);
+    box->SetSizeDelta({100, 100});  // room for four digits of the template's size
+    const float templateSize = count->fontSize();
+    auto* data = game::GameDataSystem::Get();
+    for (int balance : {999, 123456, 12345678}) {
+        data->IncreaseCoin(balance - data->Coin());
+        Step(2);
+        EXPECT_EQ(count->text(), std::to_string(balance));
+        EXPECT_LE(count->PreferredSize().x, box->rect().width + 0.5f) << balance;
+        EXPECT_EQ(count->fontSize() < templateSize, balance > 9999) << balance;
+    }
+    data->IncreaseCoin(7 - data->Coin());
+    Step(2);
+    EXPECT_FLOAT_EQ(count->fontSize(), templateSize);
+}
+
 TEST_F(CommonFormsTest, BlackFormBlockerStopsTouchesAndTheMaskShowsBlackAtOnceAfterAnInstantHide) {
     // A button on a form below the black form.
     engine::GameObject* below = engine::GameObject::Create("Below");

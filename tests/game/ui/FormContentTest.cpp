@@ -56,6 +56,18 @@ TEST_F(FormContentTest, CommonFormsLoadWiredAndDrawable) {
     }
     EXPECT_GE(textured, 3) << "panel, coin and digits";
 
+    // The balance's box (hung from the panel's right edge) starts right of the coin icon (centred on
+    // a point from the panel's left edge), so a shrunk long balance never covers the coin.
+    engine::Transform* counter = common->CoinCountText()->transform()->parent();
+    const auto* panel = counter->GetComponent<engine::RectTransform>();
+    const auto* box = common->CoinCountText()->GetComponent<engine::RectTransform>();
+    engine::Transform* iconObject = counter->Find("Icon");
+    ASSERT_NE(iconObject, nullptr);
+    const auto* icon = iconObject->GetComponent<engine::RectTransform>();
+    ASSERT_TRUE(panel && box && icon);
+    EXPECT_GE(panel->rect().width + box->anchoredPosition().x - box->rect().width,
+              icon->anchoredPosition().x + icon->rect().width / 2);
+
     auto* black = Instantiate<BlackForm>("BlackForm");
     ASSERT_NE(black, nullptr);
     EXPECT_NE(black->BlackImage(), nullptr);
