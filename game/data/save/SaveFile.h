@@ -63,6 +63,8 @@ private:
     // Renames the unreadable save to CorruptPath(), shifting the older ones; false when it stays.
     bool MoveAside(std::string& failure) const;
     void RemoveStaleTemporaryFiles() const;
+    // Copies the current save to BackupPath() when it decodes; a write failure throws.
+    void KeepBackup() const;
 
     std::filesystem::path path;
     std::string key;
