@@ -127,7 +127,9 @@ int RunGame(const CommandLine& options) {
     }
     CreateStartScene(options.editor);
     bool consoleActionFailed = false;
-    engine::GameObject::Create("StartUp")->AddComponent<StartUpRunner>(options.consoleAction, &consoleActionFailed);
+    std::string startUpError;
+    engine::GameObject::Create("StartUp")->AddComponent<StartUpRunner>(options.consoleAction, &consoleActionFailed,
+                                                                       &startUpError);
 
     const std::unique_ptr<engine::PlatformBackend> backend = MakeRunBackend(options);
     std::printf("racer %s started (%s)\n", engine::Application::version().c_str(),
@@ -139,9 +141,11 @@ int RunGame(const CommandLine& options) {
     const int64_t frames = engine::MainLoop::Run(*backend, options.frames);
     engine::QuitSignals::Uninstall();
     std::printf("racer stopped after %lld frames\n", static_cast<long long>(frames));
-    if (stuck.error) {
-        std::fprintf(stderr, "racer: %s\n", stuck.error->c_str());
-        return 1;
+    for (const std::optional<std::string>& error : {stuck.error, std::optional<std::string>(startUpError)}) {
+        if (error && !error->empty()) {
+            std::fprintf(stderr, "racer: %s\n", error->c_str());
+            return 1;
+        }
     }
     return consoleActionFailed ? 2 : 0;
 }

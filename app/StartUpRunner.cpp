@@ -15,7 +15,13 @@ void StartUpRunner::Start() {
 }
 
 engine::Task<void> StartUpRunner::RunAsync() {
-    co_await StartUpAsync();
+    try {
+        co_await StartUpAsync();
+    } catch (const std::exception& e) {
+        *startUpError_ = std::string("the start-up cannot finish: ") + e.what();
+        engine::Application::Quit();
+        co_return;
+    }
     if (auto* report = game::ReportEventSystem::Get()) {
         report->ReportGameLaunch();
     }

@@ -13,9 +13,13 @@ namespace app {
 // drives the start-up itself.
 class StartUpRunner final : public engine::Behaviour {
 public:
-    // `consoleActionFailed` outlives the runner: it is read after the loop has destroyed the scene.
-    StartUpRunner(std::string consoleAction, bool* consoleActionFailed)
-        : consoleAction_(std::move(consoleAction)), consoleActionFailed_(consoleActionFailed) {}
+    // `consoleActionFailed` and `startUpError` outlive the runner: they are read after the loop has
+    // destroyed the scene. A start-up that cannot finish (a settings asset or table that does not
+    // load) quits the loop with its error in `startUpError`.
+    StartUpRunner(std::string consoleAction, bool* consoleActionFailed, std::string* startUpError)
+        : consoleAction_(std::move(consoleAction)),
+          consoleActionFailed_(consoleActionFailed),
+          startUpError_(startUpError) {}
     bool isDone() const { return done_; }
 
 protected:
@@ -28,6 +32,7 @@ private:
     std::optional<engine::Task<void>> task_;
     bool done_ = false;
     bool* consoleActionFailed_;
+    std::string* startUpError_;
 };
 
 }  // namespace app

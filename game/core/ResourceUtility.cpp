@@ -43,12 +43,16 @@ void ResourceUtility::TryStopLoadingResource(int resourceId) {
 }
 
 int ResourceUtility::StartLoad(const std::string& assetPath, const std::type_info& type,
-                               std::function<void(engine::Asset*)> deliver) {
+                               std::function<void(engine::Asset*)> deliver,
+                               std::function<void(const std::string& reason)> failed) {
     const int id = NextResourceId();
     framework::ResourceComponent* loader = Framework::ResourceComponent();
     if (!loader) {
         // Without a loader nothing can arrive; the request waits like a failed one.
         Log::Error("No resource loader to load " + assetPath);
+        if (failed) {
+            failed("no resource loader");
+        }
         return id;
     }
     framework::LoadAssetCallbacks callbacks;
@@ -60,6 +64,14 @@ int ResourceUtility::StartLoad(const std::string& assetPath, const std::type_inf
         }
         deliver(asset);
     };
+    if (failed) {
+        callbacks.failure = [id, failed = std::move(failed)](const std::string&, framework::LoadResourceStatus,
+                                                              const std::string& reason, const std::any&) {
+            if (State().loadingResourceIdSet.erase(id) != 0) {
+                failed(reason);
+            }
+        };
+    }
     loader->LoadAsset(assetPath, &type, std::move(callbacks));
     return id;
 }

@@ -22,7 +22,7 @@ engine::Task<void> LoadTablesAsync() {
     };
     for (const auto& [name, parse] : tables) {
         engine::TextAsset* asset =
-            co_await ResourceUtility::LoadAssetAsync<engine::TextAsset>("Table/" + std::string(name) + ".bytes", true);
+            co_await ResourceUtility::LoadRequiredAssetAsync<engine::TextAsset>("Table/" + std::string(name) + ".bytes");
         try {
             parse(asset->bytes());
         } catch (...) {
