@@ -111,8 +111,9 @@ engine::Task<void> InitResourceAsync() {
 }
 
 engine::Task<void> GameVariantLoadAsync() {
-    const game::GameVariantSetting* setting = co_await game::ResourceUtility::LoadRequiredAssetAsync<game::GameVariantSetting>(
-        game::GameVariantSetting::AssetPath, false);
+    const game::GameVariantSetting* setting =
+        co_await game::ResourceUtility::LoadRequiredAssetAsync<game::GameVariantSetting>(
+            game::GameVariantSetting::AssetPath, false);
     const game::VariantConfig* config = setting->CheckIsUseVariant();
     auto* variant = game::SystemBase::Create<game::GameVariantSystem>(
         config ? std::optional<game::VariantConfig>(*config) : std::nullopt);

@@ -270,8 +270,9 @@ Asset* AssetDatabase::Load(std::string_view requested) {
         throw AssetLoadError(path, "refers to itself through its references");
     }
     if (s.loading.size() >= MaxReferenceDepth) {
-        throw AssetReferenceDepthError(s.loading.front(), "its references nest more than " + std::to_string(MaxReferenceDepth) +
-                                                    " assets deep (at " + path + ")");
+        throw AssetReferenceDepthError(
+            s.loading.front(),
+            "its references nest more than " + std::to_string(MaxReferenceDepth) + " assets deep (at " + path + ")");
     }
     const std::filesystem::path file = FileOf(path);
     std::error_code error;

@@ -66,7 +66,7 @@ int ResourceUtility::StartLoad(const std::string& assetPath, const std::type_inf
     };
     if (failed) {
         callbacks.failure = [id, failed = std::move(failed)](const std::string&, framework::LoadResourceStatus,
-                                                              const std::string& reason, const std::any&) {
+                                                             const std::string& reason, const std::any&) {
             if (State().loadingResourceIdSet.erase(id) != 0) {
                 failed(reason);
             }

@@ -50,7 +50,8 @@ std::filesystem::path TemporaryPrefixFor(const std::filesystem::path& path) {
 
 void WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
     struct stat target {};
-    if (::lstat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode)) {
+    // A link is replaced itself (the rename never follows it); a device, a FIFO or a folder never.
+    if (::lstat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode) && !S_ISLNK(target.st_mode)) {
         throw std::system_error(std::make_error_code(std::errc::invalid_argument),
                                 "cannot replace " + path.string() + ": it is not a regular file");
     }

@@ -20,10 +20,20 @@ struct BadMember {
 
 constexpr const char* kChecksumName = "checksum";
 constexpr std::string_view kChecksumMember = ",\n  \"checksum\": \"";
-constexpr const char* kMembers[] = {"dataVersion", "variantVersion", "variantName", "totalGameTime",
-                                    "gameLaunchTimes", "firstLaunchGameUtcTimestamp", "lastLeaveGameUtcTime",
-                                    "QualityLevel", "isMute", "level", "currentLevel", "loadLevelTimes",
-                                    "coin", "carLevels"};
+constexpr const char* kMembers[] = {"dataVersion",
+                                    "variantVersion",
+                                    "variantName",
+                                    "totalGameTime",
+                                    "gameLaunchTimes",
+                                    "firstLaunchGameUtcTimestamp",
+                                    "lastLeaveGameUtcTime",
+                                    "QualityLevel",
+                                    "isMute",
+                                    "level",
+                                    "currentLevel",
+                                    "loadLevelTimes",
+                                    "coin",
+                                    "carLevels"};
 
 template <class Int>
 Int ToInteger(const Json& value, const char* key) {
@@ -128,7 +138,8 @@ bool ChecksumHolds(std::string_view text, const Json& json) {
     constexpr std::size_t digits = 16;
     constexpr std::string_view end = "\"\n}";
     const std::size_t tail = kChecksumMember.size() + digits + end.size();
-    if (text.size() < tail || !text.ends_with(end) || text.substr(text.size() - tail, kChecksumMember.size()) != kChecksumMember) {
+    if (text.size() < tail || !text.ends_with(end) ||
+        text.substr(text.size() - tail, kChecksumMember.size()) != kChecksumMember) {
         return false;
     }
     const std::string_view body = text.substr(0, text.size() - tail);

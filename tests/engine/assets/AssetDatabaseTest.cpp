@@ -190,9 +190,8 @@ TEST_F(AssetDatabaseTest, TemplatesReferringTooDeepOrExpandingTooFarAreRefusedNa
     };
     const auto path = [](int i) { return "Assets/T/" + std::to_string(i) + ".prefab"; };
     const Case cases[] = {
-        {"a long chain",
-         [&](int i) { return R"({"name": "n", "children": [{"prefab": ")" + path(i + 1) + R"("}]})"; }, 2500,
-         "its references nest more than 32 assets deep (at Assets/T/"},
+        {"a long chain", [&](int i) { return R"({"name": "n", "children": [{"prefab": ")" + path(i + 1) + R"("}]})"; },
+         2500, "its references nest more than 32 assets deep (at Assets/T/"},
         {"each holding the next twice",
          [&](int i) {
              return R"({"children": [{"prefab": ")" + path(i + 1) + R"("}, {"prefab": ")" + path(i + 1) + R"("}]})";
@@ -218,7 +217,8 @@ TEST_F(AssetDatabaseTest, TemplatesReferringTooDeepOrExpandingTooFarAreRefusedNa
         AssetDatabase::SetContentRoot(root_);
     }
     // Within the bounds a shared template is loaded once however often it is named.
-    Write("Assets/Pair.prefab", R"({"children": [{"prefab": "Assets/T/26.prefab"}, {"prefab": "Assets/T/26.prefab"}]})");
+    Write("Assets/Pair.prefab",
+          R"({"children": [{"prefab": "Assets/T/26.prefab"}, {"prefab": "Assets/T/26.prefab"}]})");
     AssetDatabase::Load("Assets/Pair.prefab");
     EXPECT_EQ(AssetDatabase::loadedCount(), 2);
 }

@@ -208,8 +208,6 @@ TEST_F(SaveFileTest, OnlyARegularFileIsReplaced) {
     const Case cases[] = {
         {"folder", [](const auto& p) { std::filesystem::create_directory(p); }, std::filesystem::file_type::directory},
         {"fifo", [](const auto& p) { ::mkfifo(p.c_str(), 0644); }, std::filesystem::file_type::fifo},
-        {"link", [this](const auto& p) { std::filesystem::create_symlink(folder / "elsewhere", p); },
-         std::filesystem::file_type::symlink},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -218,10 +216,14 @@ TEST_F(SaveFileTest, OnlyARegularFileIsReplaced) {
         EXPECT_THROW(WriteFileAtomically(target, bytes), std::system_error);
         EXPECT_EQ(std::filesystem::symlink_status(target).type(), c.type);
     }
+    // A link is replaced itself; what it leads to stays as it was.
+    WriteFileText(folder / "elsewhere", "keep me");
+    std::filesystem::create_symlink(folder / "elsewhere", path);
     WriteFileAtomically(path, bytes);
     WriteFileAtomically(path, bytes);
     EXPECT_EQ(ReadFileBytes(path), bytes);
-    EXPECT_FALSE(std::filesystem::exists(folder / "elsewhere"));
+    EXPECT_FALSE(std::filesystem::is_symlink(path));
+    EXPECT_EQ(ReadFileText(folder / "elsewhere"), "keep me");
 }
 
 TEST(XorScrambleTest, EmptyKeyIsRefused) {
