@@ -21,6 +21,7 @@
 #include "framework/logging/Logger.h"
 #include "game/GameTypeRegistration.h"
 #include "game/data/save/DataDirectoryLock.h"
+#include "game/data/save/GameDataSystem.h"
 
 namespace app {
 
@@ -141,7 +142,13 @@ int RunGame(const CommandLine& options) {
     const int64_t frames = engine::MainLoop::Run(*backend, options.frames);
     engine::QuitSignals::Uninstall();
     std::printf("racer stopped after %lld frames\n", static_cast<long long>(frames));
-    for (const std::optional<std::string>& error : {stuck.error, std::optional<std::string>(startUpError)}) {
+    // A final save or log line that did not reach the disk is a failed run too.
+    const std::string& saveFailure = game::GameDataSystem::LastWriteFailure();
+    const std::string logFailure =
+        framework::Logger::WriteFailed() ? "cannot write to the log file " + options.logFile : std::string();
+    for (const std::optional<std::string>& error :
+         {stuck.error, std::optional<std::string>(startUpError), std::optional<std::string>(saveFailure),
+          std::optional<std::string>(logFailure)}) {
         if (error && !error->empty()) {
             std::fprintf(stderr, "racer: %s\n", error->c_str());
             return 1;

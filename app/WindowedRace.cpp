@@ -182,7 +182,11 @@ int RunWindowedRace(const CommandLine& options) {
         std::fprintf(stderr, "racer: %s\n", result.error.c_str());
         return 1;
     }
-    return picture ? 1 : 0;
+    if (picture) {
+        std::fprintf(stderr, "racer: the race ended before --at %g s: no picture written\n", options.screenshotAt);
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace app

@@ -202,7 +202,7 @@ SaveLoad SaveFile::Load() const {
     return load;
 }
 
-void SaveFile::Write(PersistenceData data) const {
+std::string SaveFile::Write(PersistenceData data) const {
     data.dataVersion = PersistenceData::SaveFileVersion;
     const std::vector<std::uint8_t> bytes = Encode(data);
     std::string backupFailure;
@@ -212,10 +212,8 @@ void SaveFile::Write(PersistenceData data) const {
         backupFailure = error.what();  // the save itself still goes to disk
     }
     WriteFileAtomically(path, bytes);
-    if (!backupFailure.empty()) {
-        throw std::system_error(std::make_error_code(std::errc::io_error),
-                                "saved, but the backup was not kept: " + backupFailure);
-    }
+    return backupFailure.empty() ? std::string()
+                                 : "save file " + path.string() + " written, but no backup kept: " + backupFailure;
 }
 
 void SaveFile::KeepBackup() const {
