@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -132,6 +133,8 @@ TEST_F(SaveRecoveryTest, EverySingleBitFlipIsReadAsTheSameRecordOrRefusedForTheB
             ASSERT_EQ(load.warnings.size(), 1u) << "bit " << bit;
         }
         EXPECT_GT(unreadable, int(good.size() * 8 * 9 / 10));
+        std::printf("single-bit flips: %zu tried, %d refused for the backup, the rest read whole\n", good.size() * 8,
+                    unreadable);
     }
 }
 
