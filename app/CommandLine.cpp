@@ -18,9 +18,11 @@ T ParseNumber(const std::string& option, const std::string& text) {
     T value{};
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error == std::errc::result_out_of_range && end == text.data() + text.size()) {
-        throw std::invalid_argument("option " + option + " is out of range: '" + text + "' is not within " +
-                                    std::to_string(std::numeric_limits<T>::lowest()) + " to " +
-                                    std::to_string(std::numeric_limits<T>::max()));
+        // Floating-point bounds in six digits, not the 39 of the plain number.
+        constexpr const char* bounds = std::is_floating_point_v<T> ? "{:.6g} to {:.6g}" : "{} to {}";
+        throw std::invalid_argument(
+            "option " + option + " is out of range: '" + text + "' is not within " +
+            fmt::format(fmt::runtime(bounds), std::numeric_limits<T>::lowest(), std::numeric_limits<T>::max()));
     }
     if (error != std::errc() || end != text.data() + text.size()) {
         throw std::invalid_argument("option " + option + " expects a number, got '" + text + "'");
@@ -41,6 +43,10 @@ void CheckModes(const CommandLine& options, const std::set<std::string>& given) 
     }
     if (given.contains("--reaction") && options.autoplay.empty() && !(options.race && options.headless)) {
         throw std::invalid_argument("option --reaction only works when the bot plays (--autoplay)");
+    }
+    // A windowed game writes no report.
+    if (!options.headless && given.contains("--report")) {
+        throw std::invalid_argument("option --report only works with --headless");
     }
     for (const char* notInRace : {"--frames", "--console", "--levels"}) {
         if (options.race && given.contains(notInRace)) {

@@ -58,6 +58,7 @@ int RunHeadless(const CommandLine& options) {
     }
     game.Stop();
     engine::QuitSignals::Uninstall();
+    reportsWritten = reports.Write(game) && reportsWritten;
     if (oneRace && game.Races().empty()) {
         // A race that could not run or end still says so, as an error row.
         race::RaceResult failed = game.Recorder().Current();

@@ -17,11 +17,13 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GlobalState.h"
 #include "engine/math/Random.h"
+#include "engine/tasks/TaskScheduler.h"
 #include "framework/console/DebugConsole.h"
 #include "framework/logging/Logger.h"
 #include "game/GameTypeRegistration.h"
 #include "game/core/AssetPathUtility.h"
 #include "game/core/Exceptions.h"
+#include "game/data/save/GameDataSystem.h"
 #include "game/data/save/SaveFile.h"
 #include "game/flow/GameProcedure.h"
 #include "game/flow/LoadNodes.h"
@@ -81,6 +83,13 @@ GameSession::GameSession(SessionOptions sessionOptions) : options(std::move(sess
     if (!Configure() || !PrepareRaceLevel()) {
         return;
     }
+    engine::TaskScheduler::SetUnobservedExceptionHandler([this](std::exception_ptr failure) {
+        const std::string message = engine::DescribeException(failure);
+        engine::Debug::LogError(message);
+        if (flowFailure.empty()) {
+            flowFailure = message;
+        }
+    });
     game::CreateStartScene(options.editor);
     started = true;
     if (options.autoplay) {
@@ -98,6 +107,7 @@ GameSession::~GameSession() {
     } catch (const std::exception& e) {
         engine::Debug::LogException(e);
     }
+    engine::TaskScheduler::SetUnobservedExceptionHandler(nullptr);
     autopilot.reset();
     keyTaps.reset();
     recorder.reset();
@@ -196,6 +206,11 @@ void GameSession::CheckAfterFrame() {
         error = std::move(*stuck);
         return;
     }
+    // A node whose work failed never leaves: the game would wait on a covered screen for ever.
+    if (!flowFailure.empty()) {
+        error = (startUpDone ? "the game cannot go on: " : "the start-up cannot finish: ") + flowFailure;
+        return;
+    }
     const game::ProcedureNodeBase* node = game::GameProcedure::RunningNode();
     framesInNode = node == lastNode ? framesInNode + 1 : 0;
     lastNode = node;
@@ -244,8 +259,16 @@ void GameSession::Stop() {
         return;
     }
     stopped = true;
-    if (started) {
-        engine::MainLoop::Shutdown();
+    if (!started) {
+        return;
+    }
+    engine::MainLoop::Shutdown();
+    // The last save and log lines that did not reach the disk fail the run too.
+    if (error.empty() && !game::GameDataSystem::LastWriteFailure().empty()) {
+        error = game::GameDataSystem::LastWriteFailure();
+    }
+    if (error.empty() && framework::Logger::WriteFailed()) {
+        error = "cannot write to the log file " + options.logFile;
     }
 }
 

@@ -82,6 +82,7 @@ private:
 
     SessionOptions options;
     std::string error;
+    std::string flowFailure;                 // the first error that escaped the flow's work
     std::filesystem::path temporaryDataDir;  // removed with the session
     game::DataDirectoryLock dataDirectoryLock;
     std::unique_ptr<ErrorWatch> errorWatch;

@@ -84,6 +84,9 @@ bool SdlPlatform::DisplayAvailable() {
 }
 
 SdlPlatform::SdlPlatform(const WindowOptions& options) : targetFrameRate_(options.targetFrameRate) {
+    // SDL would turn SIGTERM and SIGINT into a quit event that only a polled frame sees, so a long
+    // load ignored them: the signals keep their own handling (QuitSignals, or the default).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         throw std::runtime_error(std::string("no display: ") + SDL_GetError());
     }

@@ -43,14 +43,15 @@ void ResourceUtility::TryStopLoadingResource(int resourceId) {
 }
 
 int ResourceUtility::StartLoad(const std::string& assetPath, const std::type_info& type,
-                               std::function<void(engine::Asset*)> deliver, std::function<void()> onFailed) {
+                               std::function<void(engine::Asset*)> deliver,
+                               std::function<void(const std::string& reason)> failed) {
     const int id = NextResourceId();
     framework::ResourceComponent* loader = Framework::ResourceComponent();
     if (!loader) {
         // Without a loader nothing can arrive; the request waits like a failed one.
         Log::Error("No resource loader to load " + assetPath);
-        if (onFailed) {
-            onFailed();
+        if (failed) {
+            failed("no resource loader");
         }
         return id;
     }
@@ -63,11 +64,11 @@ int ResourceUtility::StartLoad(const std::string& assetPath, const std::type_inf
         }
         deliver(asset);
     };
-    if (onFailed) {
-        callbacks.failure = [id, onFailed = std::move(onFailed)](const std::string&, framework::LoadResourceStatus,
-                                                                 const std::string&, const std::any&) {
+    if (failed) {
+        callbacks.failure = [id, failed = std::move(failed)](const std::string&, framework::LoadResourceStatus,
+                                                             const std::string& reason, const std::any&) {
             if (State().loadingResourceIdSet.erase(id) != 0) {
-                onFailed();
+                failed(reason);
             }
         };
     }
@@ -96,8 +97,12 @@ int ResourceUtility::LoadSprite(const std::string& spritePath, Callback<engine::
             onLoadFailed();
         }
     };
+    std::function<void(const std::string&)> failed;
+    if (onLoadFailed) {
+        failed = [onLoadFailed = std::move(onLoadFailed)](const std::string& /*reason*/) { onLoadFailed(); };
+    }
     return StartLoad(AssetPathUtility::GetSpritePath(spritePath), typeid(engine::Texture2D),
-                     Deliver<engine::Texture2D>(std::move(deliver)), std::move(onLoadFailed));
+                     Deliver<engine::Texture2D>(std::move(deliver)), std::move(failed));
 }
 
 std::string ResourceUtility::CommonAssetPath(const std::string& relativePath) {

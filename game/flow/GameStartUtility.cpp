@@ -86,7 +86,7 @@ engine::Task<void> GameStartUtility::InitResourceAsync() {
 
 engine::Task<void> GameStartUtility::GameVariantLoadAsync() {
     const GameVariantSetting* setting =
-        co_await ResourceUtility::LoadAssetAsync<GameVariantSetting>(GameVariantSetting::AssetPath, false);
+        co_await ResourceUtility::LoadRequiredAssetAsync<GameVariantSetting>(GameVariantSetting::AssetPath, false);
     const VariantConfig* config = setting->CheckIsUseVariant();
     auto* variant =
         SystemBase::Create<GameVariantSystem>(config ? std::optional<VariantConfig>(*config) : std::nullopt);

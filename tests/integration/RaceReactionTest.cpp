@@ -18,8 +18,8 @@ namespace {
 
 TEST(RaceReactionTest, TheOptionTakesSecondsOfZeroOrMore) {
     EXPECT_FALSE(CommandLine::Parse({"--headless", "--race", "3"}).reactionSeconds.has_value());
-    EXPECT_EQ(CommandLine::Parse({"--reaction", "0"}).reactionSeconds, 0.0f);
-    EXPECT_EQ(CommandLine::Parse({"--reaction", "0.75"}).reactionSeconds, 0.75f);
+    EXPECT_EQ(CommandLine::Parse({"--autoplay", "perfect", "--reaction", "0"}).reactionSeconds, 0.0f);
+    EXPECT_EQ(CommandLine::Parse({"--headless", "--race", "3", "--reaction", "0.75"}).reactionSeconds, 0.75f);
 
     for (const char* bad : {"-0.1", "nan", "NaN", "inf", "-inf", "0.5s", "soon", ""}) {
         SCOPED_TRACE(bad);

@@ -122,12 +122,12 @@ TEST(RacerContentTest, EachBrokenCaseIsReportedWithItsAssetAndField) {
          [](const BrokenContent& c) {
              c.Edit("Road/CarSetting/Rails.asset", [](auto& j) { j["slowProperty"]["baseSpeed"] = "NaN"; });
          },
-         "CarSetting.slowProperty.baseSpeed: nan is outside the allowed range"},
+         "CarSetting.slowProperty.baseSpeed: expected a finite number, got \"NaN\""},
         {"an infinite torque",
          [](const BrokenContent& c) {
              c.Edit("Road/CarSetting/Rails.asset", [](auto& j) { j["fastProperty"]["maxTorqueForce"] = "-Infinity"; });
          },
-         "CarSetting.fastProperty.maxTorqueForce: -inf is outside the allowed range [0, 100000000]"},
+         "CarSetting.fastProperty.maxTorqueForce: expected a finite number, got \"-Infinity\""},
         {"a road surface of size 0",
          [](const BrokenContent& c) {
              c.Edit("Entity/Road/101.prefab", [](auto& j) { (*ComponentOf(j, "BoxCollider"))["size"] = {20, 0, 120}; });
