@@ -33,17 +33,23 @@
 namespace app::session {
 
 // The errors written to the engine console while the session runs: counted, the first kept, each
-// one shown on standard error.
+// one shown on standard error with the warnings. The game's own log lines go to standard output,
+// unless it is kept for a race's result alone.
 class ErrorWatch {
 public:
-    ErrorWatch() {
-        engine::Debug::SetSink([this](engine::LogType type, std::string_view message) {
+    explicit ErrorWatch(bool quiet) {
+        engine::Debug::SetSink([this, quiet](engine::LogType type, std::string_view message) {
+            const int size = static_cast<int>(message.size());
             if (type == engine::LogType::Error || type == engine::LogType::Exception) {
                 if (errors == 0) {
                     firstError = message;
                 }
                 ++errors;
-                std::fprintf(stderr, "racer: %.*s\n", static_cast<int>(message.size()), message.data());
+                std::fprintf(stderr, "racer: %.*s\n", size, message.data());
+            } else if (type == engine::LogType::Warning) {
+                std::fprintf(stderr, "racer: %.*s\n", size, message.data());
+            } else if (!quiet) {
+                std::fprintf(stdout, "%.*s\n", size, message.data());
             }
         });
     }
@@ -76,7 +82,7 @@ bool IsLoadNode(const game::ProcedureNodeBase* node) {
 GameSession::GameSession(SessionOptions sessionOptions) : options(std::move(sessionOptions)) {
     engine::ResetGlobalState();
     game::RegisterGameTypes();
-    errorWatch = std::make_unique<ErrorWatch>();
+    errorWatch = std::make_unique<ErrorWatch>(options.raceLevel.has_value());
     const std::string autoplayName(options.autoplay ? race::AutoplayName(*options.autoplay) : "none");
     recorder = std::make_unique<RaceRecorder>(autoplayName, options.seed.value_or(1), options.maxRaceSeconds,
                                               [this](const race::RaceResult& result) { races.push_back(result); });

@@ -94,14 +94,15 @@ void CommonForm::OnCoinCountChanged(void* /*sender*/, OnCoinCountChangedEventArg
 
 void CommonForm::BurstCoinAndDiamondAnimation(std::int32_t coinCount, std::int32_t /*diamondCount*/,
                                               const engine::Vector3& burstPoint, std::function<void()> onComplete) {
-    SettleBurst(true);  // the animator ends a running burst without its callback
+    // A running burst lands (and is paid) before the new one flies.
+    if (burstCoinAnimator && !burstCoinAnimator->IsAnimationComplete()) {
+        burstCoinAnimator->Complete(true);
+    }
+    SettleBurst(true);
     pendingBurst = PendingBurst{std::max(coinCount, 0), std::move(onComplete)};
     if (coinCount <= 0 || !burstCoinAnimator || !burstCoinEndPoint) {
         SettleBurst(true);  // nothing to fly: pay at once
         return;
-    }
-    if (!burstCoinAnimator->IsAnimationComplete()) {
-        burstCoinAnimator->Complete(true);  // a new burst would drop the running one's payment
     }
     burstCoinAnimator->PlayAnimation(burstCoinCount, burstPoint, burstCoinStartSpawnRange,
                                      burstCoinStartControlPointRange, burstCoinEndPoint->transform()->position(),
