@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "app/RaceReports.h"
 #include "app/WindowedGame.h"
 #include "app/race/RaceOptions.h"
 #include "app/race/RaceResult.h"
@@ -15,30 +16,6 @@
 
 namespace app {
 namespace {
-
-// Prints the races the session finished since the last call, and appends them to the report.
-class RaceReports {
-public:
-    explicit RaceReports(std::string file) : file(std::move(file)) {}
-
-    bool Write(const session::GameSession& game) {
-        bool written = true;
-        for (; printed < game.Races().size(); ++printed) {
-            const race::RaceResult& result = game.Races()[printed];
-            std::printf("%s\n", result.ToJsonLine().c_str());
-            std::fflush(stdout);
-            if (!file.empty() && !race::AppendRaceReport(file, result)) {
-                std::fprintf(stderr, "racer: cannot write the report to %s\n", file.c_str());
-                written = false;
-            }
-        }
-        return written;
-    }
-
-private:
-    std::string file;
-    std::size_t printed = 0;
-};
 
 int RunHeadless(const CommandLine& options) {
     const bool oneRace = options.race.has_value();
@@ -59,19 +36,7 @@ int RunHeadless(const CommandLine& options) {
     game.Stop();
     engine::QuitSignals::Uninstall();
     reportsWritten = reports.Write(game) && reportsWritten;
-    if (oneRace && game.Races().empty()) {
-        // A race that could not run or end still says so, as an error row.
-        race::RaceResult failed = game.Recorder().Current();
-        failed.level = *options.race;
-        failed.autoplay = options.autoplay.empty() ? "perfect" : options.autoplay;
-        failed.seed = options.seed.value_or(1);
-        failed.winner = "None";
-        failed.error = game.Error().empty() ? "the race did not end" : game.Error();
-        std::printf("%s\n", failed.ToJsonLine().c_str());
-        if (!options.reportFile.empty()) {
-            race::AppendRaceReport(options.reportFile, failed);
-        }
-    }
+    reports.WriteUnfinished(game, options);
     if (!oneRace) {
         std::printf("racer stopped after %lld frames\n", static_cast<long long>(game.Frames()));
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/GameHost.h"
+#include "app/RaceReports.h"
 #include "app/session/GameSession.h"
 #include "app/session/RaceRecorder.h"
 #include "engine/core/MainLoop.h"
@@ -65,6 +66,7 @@ int WritePicture(session::GameSession& game, engine::SdlPlatform& platform, cons
         game.RunFrame(platform);
     }
     if (!capture.Written()) {
+        RaceReports(std::string()).WriteUnfinished(game, options);
         std::fprintf(stderr, "racer: %s\n",
                      game.Error().empty() ? "the game ended before the picture's time" : game.Error().c_str());
         return 1;
@@ -119,19 +121,18 @@ int RunWindowedGame(const CommandLine& options) {
                 options.autoplay.empty() ? "click the buttons; keys 1-8 change the vehicle" : "autoplay");
     std::fflush(stdout);
     engine::QuitSignals::Install();
-    std::size_t printed = 0;
+    RaceReports reports{std::string()};
     while (!game.Finished()) {
         game.RunFrame(*platform);
         if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) {
             break;
         }
-        for (; printed < game.Races().size(); ++printed) {
-            std::printf("%s\n", game.Races()[printed].ToJsonLine().c_str());
-            std::fflush(stdout);
-        }
+        reports.Write(game);
     }
     game.Stop();
     engine::QuitSignals::Uninstall();
+    reports.Write(game);
+    reports.WriteUnfinished(game, options);
     if (!game.Error().empty()) {
         std::fprintf(stderr, "racer: %s\n", game.Error().c_str());
         return 1;

@@ -37,7 +37,8 @@ nlohmann::json RaceLine(const std::vector<std::string>& reaction) {
     const auto file =
         std::filesystem::temp_directory_path() / ("racer-reaction-" + std::to_string(::getpid()) + ".jsonl");
     std::filesystem::remove(file);
-    std::vector<std::string> args{"--headless", "--race", "3", "--report", file.string()};
+    // Level 4: no guide changes for the player there, and it has both menus before the race.
+    std::vector<std::string> args{"--headless", "--race", "4", "--report", file.string()};
     args.insert(args.end(), reaction.begin(), reaction.end());
     engine::ResetGlobalState();
     EXPECT_EQ(RunGame(CommandLine::Parse(args)), 0);
