@@ -3,7 +3,9 @@
 #include "app/bot/ScreenTap.h"
 #include "engine/core/Screen.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ui/UIUtility.h"
@@ -29,9 +31,24 @@ TForm* Open() {
                                                             : nullptr;
 }
 
-// A button a person would press: there, shown and enabled.
+// A button growing in is not there for a person until it is most of its size (the race HUD shows
+// the buttons not selected at 0.9).
+constexpr float kShownScale = 0.8f;
+
+// Its size against the one it is laid out at.
+float ShownScale(const engine::Transform* transform) {
+    float scale = 1.0f;
+    for (const engine::Transform* t = transform; t && !t->gameObject()->GetComponent<engine::Canvas>();
+         t = t->parent()) {
+        scale *= t->localScale().x;
+    }
+    return scale;
+}
+
+// A button a person would press: there, shown at its full size and enabled.
 const engine::RectTransform* Pressable(const engine::Button* button) {
-    if (!button || !button->interactable() || !button->isActiveAndEnabled()) {
+    if (!button || !button->interactable() || !button->isActiveAndEnabled() ||
+        ShownScale(button->transform()) < kShownScale) {
         return nullptr;
     }
     return button->gameObject()->GetComponent<engine::RectTransform>();

@@ -22,9 +22,11 @@ constexpr int kTapHookOrder = -950;
 
 }  // namespace
 
-UiAutopilot::UiAutopilot(race::Autoplay playMode, float reaction)
+UiAutopilot::UiAutopilot(race::Autoplay playMode, float reaction, float pauseSeconds)
     : mode(playMode),
       reactionSeconds(reaction),
+      menuPauseSeconds(pauseSeconds),
+      menuPause(pauseSeconds),
       hook(engine::MainLoop::AddHook(engine::LoopStage::Update, kTapHookOrder, [this] { Act(); })) {}
 
 UiAutopilot::~UiAutopilot() {
@@ -32,7 +34,7 @@ UiAutopilot::~UiAutopilot() {
 }
 
 void UiAutopilot::Act() {
-    if (PressMenus()) {
+    if (paused || PressMenus()) {
         return;
     }
     if (dynamic_cast<game::LevelRacingNode*>(game::GameProcedure::RunningNode())) {
@@ -47,7 +49,7 @@ bool UiAutopilot::PressMenus() {
     for (const engine::RectTransform* button : {GuideButton(), DialogButton()}) {
         if (button) {
             if (ready && TapAt(button)) {
-                menuPause = kMenuPauseSeconds;
+                menuPause = menuPauseSeconds;
             }
             return true;
         }
@@ -68,7 +70,7 @@ bool UiAutopilot::PressMenus() {
                 TapAt(*start);
             }
         }
-        menuPause = kMenuPauseSeconds;
+        menuPause = menuPauseSeconds;
     }
     return true;
 }

@@ -21,14 +21,16 @@ namespace app::bot {
 // engine's seeded random numbers. Between two menu taps it waits as a person would.
 class UiAutopilot {
 public:
-    UiAutopilot(race::Autoplay mode, float reactionSeconds);
+    UiAutopilot(race::Autoplay mode, float reactionSeconds, float menuPauseSeconds = kMenuPauseSeconds);
     ~UiAutopilot();
     UiAutopilot(const UiAutopilot&) = delete;
     UiAutopilot& operator=(const UiAutopilot&) = delete;
 
     int VehicleTaps() const { return vehicleTaps; }
+    // A paused bot taps nothing (a picture of a screen it would leave at once).
+    void SetPaused(bool value) { paused = value; }
 
-    static constexpr float kMenuPauseSeconds = 0.4f;  // real seconds between two menu taps
+    static constexpr float kMenuPauseSeconds = 0.4f;  // real seconds between two menu taps, by default
 
 private:
     void Act();
@@ -41,12 +43,14 @@ private:
 
     race::Autoplay mode;
     float reactionSeconds;
+    float menuPauseSeconds;
+    float menuPause;
     engine::MainLoop::HookId hook;
-    float menuPause = kMenuPauseSeconds;
     const game::RoadEntity* road = nullptr;  // the segment last seen under the car
     float onRoadSeconds = 0.0f;              // game seconds since it was first seen
     bool decided = false;                    // the segment has had its decision
     int vehicleTaps = 0;
+    bool paused = false;
 };
 
 }  // namespace app::bot

@@ -99,7 +99,8 @@ GameSession::GameSession(SessionOptions sessionOptions) : options(std::move(sess
     game::CreateStartScene(options.editor);
     started = true;
     if (options.autoplay) {
-        autopilot = std::make_unique<bot::UiAutopilot>(*options.autoplay, options.reactionSeconds);
+        autopilot = std::make_unique<bot::UiAutopilot>(*options.autoplay, options.reactionSeconds,
+                                                        options.menuPauseSeconds);
     }
     if (options.keys) {
         keyTaps = std::make_unique<bot::KeyTaps>();
@@ -275,6 +276,12 @@ void GameSession::Stop() {
     }
     if (error.empty() && framework::Logger::WriteFailed()) {
         error = "cannot write to the log file " + options.logFile;
+    }
+}
+
+void GameSession::SetBotPaused(bool paused) {
+    if (autopilot) {
+        autopilot->SetPaused(paused);
     }
 }
 

@@ -33,6 +33,7 @@ struct SessionOptions {
     // Who taps: the bot in this mode, or nobody (a person plays with the mouse and keys 1-8).
     std::optional<race::Autoplay> autoplay;
     float reactionSeconds = race::RaceOptions{}.reactionSeconds;
+    float menuPauseSeconds = 0.4f;  // the bot's pause between two menu taps (real seconds)
     bool keys = false;  // number keys press the vehicle buttons
     // One race of this content level, once through its evaluation (development, tools and tests).
     std::optional<int> raceLevel;
@@ -69,6 +70,8 @@ public:
     const RaceRecorder& Recorder() const { return *recorder; }
     // The bot's taps on vehicle buttons so far.
     int VehicleTaps() const;
+    // Holds the bot's finger (pictures of a screen it would leave at once).
+    void SetBotPaused(bool paused);
     std::int64_t Frames() const { return frames; }
     bool ConsoleActionFailed() const { return consoleActionFailed; }
     int LoggedErrors() const;

@@ -235,13 +235,9 @@ TEST(RacePictureTest, TheFirstFrameTheFinishShotAndAWideWindowArePicturesOfTheRa
         }
         ASSERT_TRUE(race.Over());
         ASSERT_TRUE(race.Result().win);
-        // As the race flow does at a win: the finish shot, and the level's coins flying in.
-        game::CameraEntity* rig = game::LevelCameraSystem::Get()->GetCameraEntity();
-        rig->AddComponent<game::FinishLineCamera>();
-        auto* common = game::UIUtility::GetForm<game::CommonForm>(game::CommonForm::UniqueId());
-        ASSERT_NE(common, nullptr);
-        common->BurstCoinAndDiamondAnimation(game::SettingUtility::GameSetting()->SuccessGainCoin(), 0,
-                                             common->transform()->position(), nullptr);
+        // The race flow has started the finish shot; the win screen and its coins follow.
+        ASSERT_TRUE(game::LevelCameraSystem::Get()->GetCameraEntity()->ContainComponent(
+            game::FinishLineCamera::UniqueId()));
         SetCamerasEnabled(true);
         int frame = 0;
         int outOfView = 0;
