@@ -16,6 +16,7 @@
 #include "game/core/CoroutineSystem.h"
 #include "game/core/Framework.h"
 #include "game/core/GameRendererIndex.h"
+#include "game/effects/EffectsTypes.h"
 #include "game/core/ResourceUtility.h"
 #include "game/core/SceneSystem.h"
 #include "game/core/SystemEntry.h"
@@ -64,6 +65,7 @@ constexpr int kUiLayer = 5;
 // The forms' camera: alone on the screen until a level's main camera stacks it as an overlay.
 void CreateUICamera() {
     game::InstallGameRenderPipeline();
+    game::InstallEffectRenderFeatures();
     engine::GameObject* object = engine::GameObject::Create("UICamera");
     object->SetLayer(kUiLayer);
     auto* camera = object->AddComponent<engine::Camera>();
