@@ -21,6 +21,8 @@ public:
     // Compute kernels run on the CPU on every device, with random writes to 8-bit RGBA textures.
     NullRenderDevice();
     const DeviceCapabilities& capabilities() const override { return capabilities_; }
+    // What the device claims, for tests of code that asks.
+    DeviceCapabilities& mutableCapabilities() { return capabilities_; }
     bool isNull() const override { return true; }
     void BeginFrame(int screenWidth, int screenHeight) override;
     void EndFrame() override {}

@@ -97,6 +97,10 @@ void WaterRippleCompute::Init() {
     textureWriteProgram->SetTexture(0, "rippleTexture", rippleRenderTexture);
     textureWriteProgram->SetVector("textureSize", {static_cast<float>(width), static_cast<float>(height), 0.0f, 0.0f});
     rippleDrawKernelIndex = std::max(0, textureWriteProgram->FindKernel(RippleKernels::DrawKernel));
+    // Until a player car is seen, the area is centred on the world's origin.
+    const engine::Vector2 area = setting->RippleRenderAreaSize();
+    uvToWorldMatrix =
+        engine::Matrix4x4::Scale({area.x, 1.0f, area.y}) * engine::Matrix4x4::Translate({-0.5f, 0.0f, -0.5f});
     spawnRippleIndex = 0;
     addRippleTimer = 0.0f;
     addedRippleDataBuffer.clear();

@@ -99,7 +99,8 @@ uniform float DeformColorMaxDepthPercent;
 in vec2 v_deformUv;
 #endif
 #ifdef RIPPLEEFFECT
-// The ripple texture: slope along X and Z around 0.5 in red and green, foam in blue.
+// The ripple texture: slope along X and Z around 0.5 in red and green, foam in blue, alpha 1 where
+// written.
 uniform sampler2D RippleTexture;
 uniform mat4 WorldToRippleTextureUV;
 #endif
@@ -149,10 +150,11 @@ void main() {
 #ifdef RIPPLEEFFECT
         vec2 rippleUv = (WorldToRippleTextureUV * vec4(v_world, 1.0)).xz;
         if (all(greaterThan(rippleUv, vec2(0.0))) && all(lessThan(rippleUv, vec2(1.0)))) {
+            // A texel never written (no simulator) is transparent and leaves the water flat.
             vec4 ripple = texture(RippleTexture, rippleUv);
-            vec2 slope = (ripple.rg - 0.5) * 2.0;
+            vec2 slope = (ripple.rg - 0.5) * 2.0 * ripple.a;
             n = normalize(n + vec3(slope.x, 0.0, slope.y) * 1.6);
-            foam = ripple.b;
+            foam = ripple.b * ripple.a;
         }
 #endif
         vec3 ambient = n.y >= 0.0 ? mix(u_ambientEquator, u_ambientSky, n.y) : mix(u_ambientEquator, u_ambientGround, -n.y);
