@@ -39,4 +39,20 @@ void InstallEffectRenderFeatures() {
     }
 }
 
+void SetSurfaceEffectsActive(bool active) {
+    if (engine::RenderPipelineAsset* pipeline = engine::GraphicsSettings::currentRenderPipeline()) {
+        for (const auto& renderer : pipeline->renderers) {
+            for (const auto& feature : renderer->features()) {
+                if (dynamic_cast<DeformableSurfaceRenderFeature*>(feature.get()) ||
+                    dynamic_cast<DeformableCarsRenderFeature*>(feature.get())) {
+                    feature->isActive = active;
+                }
+            }
+        }
+    }
+    if (WaterRippleCompute* ripples = WaterRoadElement::RippleComputeInstance(); ripples && !active) {
+        ripples->Release();
+    }
+}
+
 }  // namespace game

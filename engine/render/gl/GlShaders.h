@@ -60,9 +60,9 @@ void main() {
     vec4 crushed = textureLod(CrushedTexture, crushUv, 0.0);
     if (crushed.a > 0.5 && all(greaterThan(crushUv, vec2(0.0))) && all(lessThan(crushUv, vec2(1.0)))) {
         vec4 n = WorldToVolumeNormalized * world;
-        float top = max(1.0 - crushed.r, 0.08);
+        float top = max(1.0 - crushed.r, 0.16);
         if (n.y > top) {
-            n.y = top + (n.y - top) * 0.08;
+            n.y = top + (n.y - top) * 0.1;
             world = VolumeNormalizedToWorld * n;
         }
     }
