@@ -102,6 +102,11 @@ public:
     int kernelCount() const { return static_cast<int>(kernels_.size()); }
     void GetKernelThreadGroupSizes(int kernel, int& x, int& y, int& z) const;
 
+    // By name or by property id (Shader::PropertyToID; per-step callers keep the ids).
+    void SetInt(int id, int value) { ints_[id] = value; }
+    void SetFloat(int id, float value) { floats_[id] = value; }
+    void SetVector(int id, const Vector4& value) { vectors_[id] = value; }
+    void SetMatrix(int id, const Matrix4x4& value) { matrices_[id] = value; }
     void SetInt(std::string_view name, int value);
     void SetFloat(std::string_view name, float value);
     void SetVector(std::string_view name, const Vector4& value);

@@ -719,6 +719,10 @@ void Graphics::SetRenderWithoutDevice(bool render) {
     State().renderWithoutDevice = render;
 }
 
+bool Graphics::framesDrawn() {
+    return !RenderDevice::Current().isNull() || State().renderWithoutDevice;
+}
+
 void Graphics::InstallFrameHook() {
     InstallHookOnce();
 }

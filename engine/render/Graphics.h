@@ -59,6 +59,9 @@ public:
     // races spend nothing on pictures nobody sees.
     static void InstallFrameHook();
     static void SetRenderWithoutDevice(bool render);
+    // Whether the frames are drawn at all: false on the null device unless told to render. Work that
+    // only feeds pictures (textures a shader samples) can be skipped while it is false.
+    static bool framesDrawn();
 
     static void Reset();
 };

@@ -98,8 +98,11 @@ void DeformableCarsRoadElement::OnRoadDeployed() {
         }
     }
     depthCamera->SetEnabled(true);
-    CommonUtility::Clear(cameraDepthTexture);
-    CommonUtility::Clear(crushedDepthTexture);
+    // The captures only feed pictures: a headless race, which draws none, leaves them unmade.
+    if (engine::Graphics::framesDrawn()) {
+        CommonUtility::Clear(cameraDepthTexture);
+        CommonUtility::Clear(crushedDepthTexture);
+    }
 }
 
 void DeformableCarsRoadElement::OnRoadUpdate(float /*elapseSeconds*/, float /*realElapseSeconds*/) {

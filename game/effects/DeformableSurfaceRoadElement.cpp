@@ -63,6 +63,12 @@ void DeformableSurfaceRoadElement::OnRoadDeployed() {
         material->SetMatrix("WorldToDeformTextureUv", toUv);
         material->SetFloat("DeformColorMaxDepthPercent", DeformColorMaxDepthPercent);
     }
+    deformableSurfaceCameraToElementMap[depthCamera] = this;
+    depthCamera->SetEnabled(true);
+    // The textures only feed pictures: a headless race, which draws none, leaves them unmade.
+    if (!engine::Graphics::framesDrawn()) {
+        return;
+    }
     if (!isSurfaceBaseDepthDrawed) {
         DrawSurfaceBaseDepth();
         isSurfaceBaseDepthDrawed = true;
@@ -70,8 +76,6 @@ void DeformableSurfaceRoadElement::OnRoadDeployed() {
     engine::Graphics::Blit(surfaceBaseDepthTexture, surfaceDepthTexture);
     CommonUtility::Clear(deformTexture);
     CommonUtility::Clear(cameraDepthTexture);
-    deformableSurfaceCameraToElementMap[depthCamera] = this;
-    depthCamera->SetEnabled(true);
 }
 
 void DeformableSurfaceRoadElement::DrawSurfaceBaseDepth() {

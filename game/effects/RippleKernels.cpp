@@ -79,15 +79,57 @@ int RipplesOverGroup(const RippleData* ripples, int count, float minSpeed, float
     return n;
 }
 
-std::uint8_t Signed(float v) {
-    return static_cast<std::uint8_t>(std::lround((std::clamp(v, -1.0f, 1.0f) * 0.5f + 0.5f) * 255.0f));
+// 0..255 of a value in 0..1 (rounded; the argument is clamped).
+std::uint8_t Unit(float v) {
+    return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+// What a group of texels sums before it is written: slopes along X and Z and the foam.
+struct GroupSums {
+    static constexpr int kMaxTexels = 32 * 16;
+    std::array<float, kMaxTexels> slopeX{}, slopeZ{}, foam{};
+};
+
+// Adds one ring to the group's sums: only the texels of its bounding box are visited, and only those
+// inside the ring's band do the trigonometry.
+void AddRing(const RippleData& r, float minSpeed, const engine::Vector3& a, float du, float dv, int sizeX, int sizeY,
+             GroupSums& sums) {
+    const float radius = RippleKernels::Radius(r.elapseSeconds, r.forceMagnitude, minSpeed);
+    const float thickness = std::max(r.thickness, 0.01f);
+    const float outer = radius + thickness, inner = std::max(0.0f, radius - thickness);
+    const float outer2 = outer * outer, inner2 = inner * inner;
+    // The texel columns and rows the ring's box covers (du and dv are positive: no rotation, positive area).
+    const int x0 = std::max(0, static_cast<int>(std::floor((r.originX - outer - a.x) / du)));
+    const int x1 = std::min(sizeX - 1, static_cast<int>(std::floor((r.originX + outer - a.x) / du)));
+    const int y0 = std::max(0, static_cast<int>(std::floor((r.originZ - outer - a.z) / dv)));
+    const int y1 = std::min(sizeY - 1, static_cast<int>(std::floor((r.originZ + outer - a.z) / dv)));
+    const float invThickness = 1.0f / thickness;
+    for (int y = y0; y <= y1; ++y) {
+        const float dz = a.z + (static_cast<float>(y) + 0.5f) * dv - r.originZ;
+        for (int x = x0; x <= x1; ++x) {
+            const float dx = a.x + (static_cast<float>(x) + 0.5f) * du - r.originX;
+            const float d2 = dx * dx + dz * dz;
+            if (d2 >= outer2 || d2 <= inner2) {
+                continue;
+            }
+            const float distance = std::sqrt(d2);
+            const float t = (distance - radius) * invThickness;
+            const float envelope = r.strength * (1.0f - std::abs(t));
+            const float slope = envelope * std::cos(t * kPi) / std::max(distance, 1e-4f);
+            const int i = y * sizeX + x;
+            sums.slopeX[static_cast<std::size_t>(i)] += dx * slope;
+            sums.slopeZ[static_cast<std::size_t>(i)] += dz * slope;
+            sums.foam[static_cast<std::size_t>(i)] += envelope * envelope * 0.6f;
+        }
+    }
 }
 
 void DrawRipples(const engine::ComputeShader& shader, const engine::ThreadGroup& group) {
     const Ids& ids = Names();
     engine::ComputeBuffer* buffer = shader.GetBuffer(0, ids.buffer);
     engine::RenderTexture* texture = shader.GetTexture(0, ids.texture);
-    if (!buffer || !buffer->IsValid() || !texture || !texture->enableRandomWrite()) {
+    if (!buffer || !buffer->IsValid() || !texture || !texture->enableRandomWrite() ||
+        group.sizeX * group.sizeY > GroupSums::kMaxTexels) {
         return;
     }
     const int width = texture->width(), height = texture->height();
@@ -97,46 +139,44 @@ void DrawRipples(const engine::ComputeShader& shader, const engine::ThreadGroup&
     const RippleData* ripples = buffer->As<RippleData>();
     // The group's texels span this world rectangle (the matrix has no rotation).
     const int gx0 = group.x * group.sizeX, gy0 = group.y * group.sizeY;
-    const engine::Vector3 a = uvToWorld.MultiplyPoint({static_cast<float>(gx0) / static_cast<float>(width), 0.0f,
-                                                       static_cast<float>(gy0) / static_cast<float>(height)});
-    const engine::Vector3 b =
-        uvToWorld.MultiplyPoint({static_cast<float>(gx0 + group.sizeX) / static_cast<float>(width), 0.0f,
-                                 static_cast<float>(gy0 + group.sizeY) / static_cast<float>(height)});
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    const engine::Vector3 a =
+        uvToWorld.MultiplyPoint3x4({static_cast<float>(gx0) / w, 0.0f, static_cast<float>(gy0) / h});
+    const engine::Vector3 b = uvToWorld.MultiplyPoint3x4(
+        {static_cast<float>(gx0 + group.sizeX) / w, 0.0f, static_cast<float>(gy0 + group.sizeY) / h});
     std::array<int, kMaxRipplesPerGroup> near{};
     const int nearCount = RipplesOverGroup(ripples, count, minSpeed, std::min(a.x, b.x), std::max(a.x, b.x),
                                            std::min(a.z, b.z), std::max(a.z, b.z), near);
-    std::uint8_t* texels = texture->randomWriteTexels().data();
     const float du = (b.x - a.x) / static_cast<float>(group.sizeX);
     const float dv = (b.z - a.z) / static_cast<float>(group.sizeY);
-    group.ForEachThread([&](int x, int y, int) {
-        if (x >= width || y >= height) {
-            return;
-        }
-        const float wx = a.x + (static_cast<float>(x - gx0) + 0.5f) * du;
-        const float wz = a.z + (static_cast<float>(y - gy0) + 0.5f) * dv;
-        float slopeX = 0.0f, slopeZ = 0.0f, foam = 0.0f;
+    static thread_local GroupSums sums;
+    const bool calm = nearCount == 0 || du <= 0.0f || dv <= 0.0f;
+    if (!calm) {
+        sums.slopeX.fill(0.0f);
+        sums.slopeZ.fill(0.0f);
+        sums.foam.fill(0.0f);
         for (int k = 0; k < nearCount; ++k) {
-            const RippleData& r = ripples[near[static_cast<std::size_t>(k)]];
-            const float dx = wx - r.originX, dz = wz - r.originZ;
-            const float distance = std::sqrt(dx * dx + dz * dz);
-            const float t = (distance - RippleKernels::Radius(r.elapseSeconds, r.forceMagnitude, minSpeed)) /
-                            std::max(r.thickness, 0.01f);
-            if (t <= -1.0f || t >= 1.0f) {
-                continue;
-            }
-            const float envelope = r.strength * (1.0f - std::abs(t));
-            const float slope = envelope * std::cos(t * kPi);
-            const float inv = distance > 1e-4f ? 1.0f / distance : 0.0f;
-            slopeX += dx * inv * slope;
-            slopeZ += dz * inv * slope;
-            foam += envelope * envelope * 0.6f;
+            AddRing(ripples[near[static_cast<std::size_t>(k)]], minSpeed, a, du, dv, group.sizeX, group.sizeY, sums);
         }
-        std::uint8_t* texel = texels + (static_cast<std::size_t>(y) * width + x) * 4;
-        texel[0] = Signed(slopeX);
-        texel[1] = Signed(slopeZ);
-        texel[2] = static_cast<std::uint8_t>(std::lround(std::clamp(foam, 0.0f, 1.0f) * 255.0f));
-        texel[3] = 255;
-    });
+    }
+    std::uint8_t* texels = texture->randomWriteTexels().data();
+    for (int y = 0; y < group.sizeY && gy0 + y < height; ++y) {
+        std::uint8_t* row = texels + (static_cast<std::size_t>(gy0 + y) * width + gx0) * 4;
+        for (int x = 0; x < group.sizeX && gx0 + x < width; ++x) {
+            std::uint8_t* texel = row + static_cast<std::size_t>(x) * 4;
+            if (calm) {
+                texel[0] = 128;
+                texel[1] = 128;
+                texel[2] = 0;
+            } else {
+                const auto i = static_cast<std::size_t>(y * group.sizeX + x);
+                texel[0] = Unit(sums.slopeX[i] * 0.5f + 0.5f);
+                texel[1] = Unit(sums.slopeZ[i] * 0.5f + 0.5f);
+                texel[2] = Unit(sums.foam[i]);
+            }
+            texel[3] = 255;
+        }
+    }
 }
 
 }  // namespace
@@ -149,7 +189,7 @@ void RippleKernels::Register() {
     engine::ComputeKernel update;
     update.name = "RippleUpdate";
     update.threadsX = 512;
-    update.nanosecondsPerThread = 5.0;
+    update.nanosecondsPerThread = 10.0;
     update.run = &UpdateRipples;
     engine::ComputeShader::Register(UpdateProgram, {update});
 
@@ -157,8 +197,9 @@ void RippleKernels::Register() {
     draw.name = DrawKernel;
     draw.threadsX = 32;
     draw.threadsY = 16;
-    // Most texels see no ring: a compare per nearby ripple and a store.
-    draw.nanosecondsPerThread = 4.0;
+    // Most texels see no ring and are a store: the whole texture costs a fraction of a millisecond,
+    // which stays on the calling thread (waking and spinning workers would cost a phone more).
+    draw.nanosecondsPerThread = 1.0;
     draw.run = &DrawRipples;
     engine::ComputeShader::Register(TextureWriteProgram, {draw});
 }

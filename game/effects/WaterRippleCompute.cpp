@@ -6,7 +6,9 @@
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/render/ComputeShader.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Shader.h"
 #include "engine/scene/Transform.h"
 #include "framework/events/EventComponent.h"
 #include "game/car/CarEntity.h"
@@ -26,6 +28,19 @@ namespace {
 constexpr int kUpdateThreads = 512;
 constexpr int kDrawThreadsX = 32;
 constexpr int kDrawThreadsY = 16;
+
+struct StepIds {
+    int deltaTime = engine::Shader::PropertyToID("deltaTime");
+    int thicknessIncreaseSpeed = engine::Shader::PropertyToID("thicknessIncreaseSpeed");
+    int uvToWorldMatrix = engine::Shader::PropertyToID("uvToWorldMatrix");
+    int minSeparateSpeed = engine::Shader::PropertyToID("minSeparateSpeed");
+};
+
+// Looked up once: a name longer than the short-string buffer would allocate on every step.
+const StepIds& Ids() {
+    static const StepIds ids;
+    return ids;
+}
 
 int GroupsFor(int count, int threads) {
     return (count + threads - 1) / threads;
@@ -162,13 +177,16 @@ void WaterRippleCompute::Simulate(float deltaTime) {
     }
     ++simulatedSteps;
     UpdateUvToWorldMatrix();
-    updateProgram->SetFloat("deltaTime", deltaTime);
-    updateProgram->SetFloat("thicknessIncreaseSpeed", setting->ThicknessIncreaseSpeed());
+    updateProgram->SetFloat(Ids().deltaTime, deltaTime);
+    updateProgram->SetFloat(Ids().thicknessIncreaseSpeed, setting->ThicknessIncreaseSpeed());
     updateProgram->Dispatch(0, GroupsFor(rippleDataBuffer->count(), kUpdateThreads), 1, 1);
-    textureWriteProgram->SetMatrix("uvToWorldMatrix", uvToWorldMatrix);
-    textureWriteProgram->SetFloat("minSeparateSpeed", setting->MINSeparateSpeed());
-    textureWriteProgram->Dispatch(rippleDrawKernelIndex, GroupsFor(rippleRenderTexture->width(), kDrawThreadsX),
-                                  GroupsFor(rippleRenderTexture->height(), kDrawThreadsY), 1);
+    // The texture only feeds the water's pictures: a headless race draws none and skips it.
+    if (engine::Graphics::framesDrawn()) {
+        textureWriteProgram->SetMatrix(Ids().uvToWorldMatrix, uvToWorldMatrix);
+        textureWriteProgram->SetFloat(Ids().minSeparateSpeed, setting->MINSeparateSpeed());
+        textureWriteProgram->Dispatch(rippleDrawKernelIndex, GroupsFor(rippleRenderTexture->width(), kDrawThreadsX),
+                                      GroupsFor(rippleRenderTexture->height(), kDrawThreadsY), 1);
+    }
     // The timer stops at one interval: requests after a quiet spell spawn at once, but never more
     // than one ripple per interval.
     addRippleTimer = std::min(addRippleTimer + deltaTime, setting->AddRippleMinInterval());

@@ -4,6 +4,7 @@
 #include "engine/assets/TypeRegistry.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Shader.h"
 #include "engine/scene/GameObject.h"
 #include "game/effects/WaterRippleCompute.h"
 
@@ -57,7 +58,8 @@ void WaterRoadElement::TakeWaterMaterial() {
 
 void WaterRoadElement::OnRoadUpdate(float /*elapseSeconds*/, float /*realElapseSeconds*/) {
     if (waterMaterial && rippleComputeInstance && rippleComputeInstance->IsInit()) {
-        waterMaterial->SetMatrix("WorldToRippleTextureUV", rippleComputeInstance->UVToWorldMatrix().inverse());
+        static const int worldToUv = engine::Shader::PropertyToID("WorldToRippleTextureUV");
+        waterMaterial->SetMatrix(worldToUv, rippleComputeInstance->UVToWorldMatrix().inverse());
     }
 }
 

@@ -43,6 +43,7 @@ protected:
         RegisterEffectsTypes();
         InstallGameRenderPipeline();
         InstallEffectRenderFeatures();
+        engine::Graphics::SetRenderWithoutDevice(true);  // the captures are made only for drawn frames
         engine::MeshBuilder cube;
         cube.Box({0.0f, 0.5f, 0.0f}, {1.0f, 1.0f, 1.0f}, engine::Color::white());
         engine::MeshLibrary::Register("Cube", cube.Build("Cube"));
@@ -215,7 +216,6 @@ TEST_F(DeformableRoadTest, ARenderedFrameCapturesTheCarLayerIntoTheDepthCamerasT
     engine::GameObject* scenery = engine::GameObject::Create("Scenery");
     scenery->AddComponent<engine::MeshFilter>()->SetMeshName("Cube");
     scenery->AddComponent<engine::MeshRenderer>();
-    engine::Graphics::SetRenderWithoutDevice(true);
     engine::Graphics::RenderFrame();
     engine::Graphics::RenderFrame();  // the null device shows the frame before
     auto& device = static_cast<engine::NullRenderDevice&>(engine::RenderDevice::Current());

@@ -3,6 +3,7 @@
 #include <set>
 #include <utility>
 
+#include "engine/render/Graphics.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/GameObject.h"
 #include "game/core/SystemBase.h"
@@ -216,8 +217,9 @@ TEST_F(WaterRippleTest, WaterSegmentsShareOneSimulatorUntilTheLastOneIsHidden) {
     first->OnRoadHide();
 }
 
-TEST_F(WaterRippleTest, TheDrawKernelWritesRingsAroundALiveRippleOnly) {
+TEST_F(WaterRippleTest, TheDrawKernelWritesRingsAroundALiveRippleWhileFramesAreDrawn) {
     StartQuality(true);
+    engine::Graphics::SetRenderWithoutDevice(true);
     WaterRippleCompute* simulator = MakeSimulator();
     // Without a player car the texture covers the area around the origin.
     simulator->AddRipple({0.0f, 0.0f, 0.0f}, {});
@@ -235,6 +237,13 @@ TEST_F(WaterRippleTest, TheDrawKernelWritesRingsAroundALiveRippleOnly) {
     EXPECT_GT(foamAt(0.5f, 0.0f), 10);
     EXPECT_EQ(foamAt(6.0f, 15.0f), 0);
     EXPECT_EQ(texels[3], 255);
+
+    // A headless run draws no frames and skips the texture.
+    engine::Graphics::SetRenderWithoutDevice(false);
+    const std::uint64_t version = simulator->RippleRenderTexture()->texelVersion();
+    simulator->AddRipple({0.0f, 0.0f, 0.0f}, {});
+    simulator->Simulate(kStep);
+    EXPECT_EQ(simulator->RippleRenderTexture()->texelVersion(), version);
 }
 
 }  // namespace
