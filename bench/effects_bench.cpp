@@ -1,7 +1,8 @@
 // The surface effects' CPU cost, on one core (the process pins itself before any job runs, so the
 // kernels' thread groups all run on the calling thread):
 // - the ripple kernels of one physics step: the update over the 50-record ring and the draw of the
-//   256 x 256 ripple texture under 50 live ripples spread over it (goal: under 0.5 ms);
+//   256 x 256 ripple texture, under a hovercraft's steady wake and with the whole ring alive (goal:
+//   under 0.5 ms);
 // - the deformation's cost per frame: the game's CPU time per frame of level 7 (parked cars and snow
 //   in its first seconds; every deployed segment's depth camera captures in every frame) with the effects on less the
 //   same frames with them off, on the null device without CPU pixels, so what is counted is the game's own work
@@ -33,24 +34,23 @@ double ProcessCpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// 50 ripples of every age over the 20 x 50 m area, pushed along the road as a hovercraft's are.
-std::vector<game::RippleData> LiveRipples() {
+// Ripples of every age pushed along the road as a hovercraft's are: `live` of the 50 (the rest faded),
+// spread over the whole 20 x 50 m area or, as a hovercraft's wake leaves them, in a strip behind it.
+std::vector<game::RippleData> LiveRipples(int live, bool wake) {
     engine::RandomGenerator random(7);
     std::vector<game::RippleData> ripples(50);
-    for (game::RippleData& r : ripples) {
-        r = {random.Range(-10.0f, 10.0f),
-             0.0f,
-             random.Range(-25.0f, 25.0f),
-             random.Range(0.0f, 1.2f),
-             random.Range(0.5f, 1.0f),
-             random.Range(0.7f, 1.6f),
-             random.Range(2.0f, 4.0f),
-             random.Range(0.3f, 0.99f),
-             0.0f,
-             0.0f,
-             1.0f,
-             random.Range(20.0f, 35.0f),
-             random.Range(0.2f, 0.5f)};
+    for (int i = 0; i < live; ++i) {
+        game::RippleData& r = ripples[static_cast<std::size_t>(i)];
+        r.originX = wake ? random.Range(-3.0f, 3.0f) : random.Range(-10.0f, 10.0f);
+        r.originZ = wake ? random.Range(-25.0f, 0.0f) : random.Range(-25.0f, 25.0f);
+        r.elapseSeconds = random.Range(0.0f, 1.2f);
+        r.fadeSpeed = random.Range(0.5f, 1.0f);
+        r.thickness = random.Range(0.7f, 1.6f);
+        r.thicknessAttenuation = random.Range(2.0f, 4.0f);
+        r.strength = random.Range(0.3f, 0.99f);
+        r.forceDirectionZ = 1.0f;
+        r.forceMagnitude = random.Range(20.0f, 35.0f);
+        r.forceAttenuation = random.Range(0.2f, 0.5f);
     }
     return ripples;
 }
@@ -59,7 +59,7 @@ void BM_RippleKernelsPerPhysicsStep(benchmark::State& state) {
     game::RippleKernels::Register();
     auto update = engine::ComputeShader::Create(game::RippleKernels::UpdateProgram);
     auto draw = engine::ComputeShader::Create(game::RippleKernels::TextureWriteProgram);
-    const std::vector<game::RippleData> ripples = LiveRipples();
+    const std::vector<game::RippleData> ripples = LiveRipples(static_cast<int>(state.range(0)), state.range(1) != 0);
     engine::ComputeBuffer buffer(50, static_cast<int>(sizeof(game::RippleData)));
     engine::RenderTexture* texture = engine::RenderTexture::New(256, 256, 0, engine::RenderTextureFormat::ARGB32,
                                                                 engine::RenderTextureReadWrite::Linear);
@@ -81,11 +81,17 @@ void BM_RippleKernelsPerPhysicsStep(benchmark::State& state) {
         draw->Dispatch(kernel, 256 / 32, 256 / 16, 1);
         benchmark::DoNotOptimize(texture->randomWriteTexels().data());
     }
-    state.counters["msPerStep"] = benchmark::Counter(static_cast<double>(state.iterations()) * 1e-3,
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // The time column is the cost of one physics step's kernels.
+    state.SetLabel("goal: under 500 us per step");
     engine::RenderTexture::Destroy(texture);
 }
-BENCHMARK(BM_RippleKernelsPerPhysicsStep)->Unit(benchmark::kMicrosecond);
+// A steady wake (one ripple per 0.05 s living about a second: some 22 at once), and the worst case
+// of the whole ring alive and spread over the texture.
+BENCHMARK(BM_RippleKernelsPerPhysicsStep)
+    ->ArgNames({"live", "wake"})
+    ->Args({22, 1})
+    ->Args({50, 0})
+    ->Unit(benchmark::kMicrosecond);
 
 // CPU seconds per frame of 600 frames after a five-second run-in.
 double GameCpuPerFrame(bool effects) {

@@ -68,6 +68,11 @@ void NullRenderDevice::Blit(const RenderTexture* source, RenderTexture* destinat
         return;
     }
     destination->Create();
+    if (source->width() == destination->width() && source->height() == destination->height() &&
+        !source->enableRandomWrite()) {
+        destination->SetPixels(source->colorBuffer());
+        return;
+    }
     // Nearest-texel stretch, as a point-filtered copy.
     std::vector<Color> pixels(static_cast<std::size_t>(destination->width()) * destination->height());
     for (int y = 0; y < destination->height(); ++y) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/render/ComputeShader.h"
 #include "engine/render/RenderTexture.h"
@@ -13,13 +14,14 @@
 namespace game {
 namespace {
 
-constexpr float kPi = 3.14159265f;
 // Below this strength a ripple no longer shows.
 constexpr float kVisibleStrength = 0.01f;
 // Share of the push a ring drifts with, and how much a harder push widens it.
 constexpr float kDriftShare = 0.15f;
 constexpr float kSpreadPerForce = 0.05f;
 constexpr int kMaxRipplesPerGroup = 256;
+// A texel no ring reaches: level water, no foam.
+constexpr std::uint8_t kCalm[4] = {128, 128, 0, 255};
 
 struct Ids {
     int buffer = engine::Shader::PropertyToID("rippleDataBuffer");
@@ -87,39 +89,85 @@ std::uint8_t Unit(float v) {
 // What a group of texels sums before it is written: slopes along X and Z and the foam.
 struct GroupSums {
     static constexpr int kMaxTexels = 32 * 16;
-    std::array<float, kMaxTexels> slopeX{}, slopeZ{}, foam{};
+    static constexpr int kMaxRows = 64;
+    struct Texel {
+        float slopeX, slopeZ, foam;
+    };
+    std::array<Texel, kMaxTexels> texels;
+    std::array<bool, kMaxRows> rowTouched;  // rows no ring reached keep the calm value
 };
 
-// Adds one ring to the group's sums: only the texels of its bounding box are visited, and only those
-// inside the ring's band do the trigonometry.
-void AddRing(const RippleData& r, float minSpeed, const engine::Vector3& a, float du, float dv, int sizeX, int sizeY,
+// A ring as the draw kernel sums it: a smooth crest h(s) = (1 - s^2)^2 across its band, where
+// s = (d^2 - R^2) / (2 R w) runs from -1 to 1 (for a band thin against its radius that is (d - R) / w:
+// the distance from the ring's middle in half-thicknesses, and no square root or division is needed
+// per texel). The surface's slope is the crest's gradient, the foam follows the crest.
+struct Ring {
+    float originX, originZ;
+    float radius2;  // R^2
+    float scale;    // 1 / (2 R w)
+    float inner2;   // the band's squared bounds
+    float outer2;
+    float strength;
+
+    Ring(const RippleData& r, float minSpeed) : originX(r.originX), originZ(r.originZ), strength(r.strength) {
+        const float thickness = std::max(r.thickness, 0.01f);
+        // A young ring is no thinner than its own radius allows: the crest stays a disc around the origin.
+        const float radius = std::max(RippleKernels::Radius(r.elapseSeconds, r.forceMagnitude, minSpeed), thickness);
+        radius2 = radius * radius;
+        scale = 1.0f / (2.0f * radius * thickness);
+        inner2 = std::max(0.0f, radius2 - 1.0f / scale);
+        outer2 = radius2 + 1.0f / scale;
+    }
+
+    void AddTexel(float dx, float dz, float d2, std::size_t i, GroupSums& sums) const {
+        const float s = (d2 - radius2) * scale;
+        const float across = 1.0f - s * s;
+        // dh/ds = -4 s (1 - s^2), ds/dx = 2 dx * scale; a quarter of it reads as a gentle slope.
+        const float slope = -2.0f * s * across * scale * strength;
+        GroupSums::Texel& texel = sums.texels[i];
+        texel.slopeX += dx * slope;
+        texel.slopeZ += dz * slope;
+        texel.foam += across * across * strength * 0.6f;
+    }
+};
+
+// Adds one ring to the group's sums, walking each texel row only over the columns of the ring's band.
+void AddRing(const RippleData& data, float minSpeed, const engine::Vector3& a, float du, float dv, int sizeX, int sizeY,
              GroupSums& sums) {
-    const float radius = RippleKernels::Radius(r.elapseSeconds, r.forceMagnitude, minSpeed);
-    const float thickness = std::max(r.thickness, 0.01f);
-    const float outer = radius + thickness, inner = std::max(0.0f, radius - thickness);
-    const float outer2 = outer * outer, inner2 = inner * inner;
-    // The texel columns and rows the ring's box covers (du and dv are positive: no rotation, positive area).
-    const int x0 = std::max(0, static_cast<int>(std::floor((r.originX - outer - a.x) / du)));
-    const int x1 = std::min(sizeX - 1, static_cast<int>(std::floor((r.originX + outer - a.x) / du)));
-    const int y0 = std::max(0, static_cast<int>(std::floor((r.originZ - outer - a.z) / dv)));
-    const int y1 = std::min(sizeY - 1, static_cast<int>(std::floor((r.originZ + outer - a.z) / dv)));
-    const float invThickness = 1.0f / thickness;
+    const Ring ring(data, minSpeed);
+    const float outer = std::sqrt(ring.outer2);
+    // Texel column of a world X (du and dv are positive: no rotation, a positive area).
+    const float invDu = 1.0f / du;
+    auto column = [&](float x) { return static_cast<int>(std::floor((x - a.x) * invDu)); };
+    const int y0 = std::max(0, static_cast<int>(std::floor((ring.originZ - outer - a.z) / dv)));
+    const int y1 = std::min(sizeY - 1, static_cast<int>(std::floor((ring.originZ + outer - a.z) / dv)));
     for (int y = y0; y <= y1; ++y) {
-        const float dz = a.z + (static_cast<float>(y) + 0.5f) * dv - r.originZ;
-        for (int x = x0; x <= x1; ++x) {
-            const float dx = a.x + (static_cast<float>(x) + 0.5f) * du - r.originX;
-            const float d2 = dx * dx + dz * dz;
-            if (d2 >= outer2 || d2 <= inner2) {
-                continue;
+        const float dz = a.z + (static_cast<float>(y) + 0.5f) * dv - ring.originZ;
+        const float outerRest = ring.outer2 - dz * dz;
+        if (outerRest <= 0.0f) {
+            continue;
+        }
+        const float outerHalf = std::sqrt(outerRest);
+        const float innerRest = ring.inner2 - dz * dz;
+        const float innerHalf = innerRest > 0.0f ? std::sqrt(innerRest) : -1.0f;
+        // Left of the inner disc, then right of it (one span when the row misses the disc).
+        const bool split = innerHalf >= 0.0f;
+        const int spans[2][2] = {
+            {column(ring.originX - outerHalf), column(ring.originX + (split ? -innerHalf : outerHalf))},
+            {split ? column(ring.originX + innerHalf) : 1, split ? column(ring.originX + outerHalf) : 0}};
+        const std::size_t rowStart = static_cast<std::size_t>(y) * static_cast<std::size_t>(sizeX);
+        if (!sums.rowTouched[static_cast<std::size_t>(y)]) {
+            std::fill_n(sums.texels.begin() + static_cast<std::ptrdiff_t>(rowStart), sizeX, GroupSums::Texel{});
+            sums.rowTouched[static_cast<std::size_t>(y)] = true;
+        }
+        for (const auto& span : spans) {
+            for (int x = std::max(0, span[0]); x <= std::min(sizeX - 1, span[1]); ++x) {
+                const float dx = a.x + (static_cast<float>(x) + 0.5f) * du - ring.originX;
+                const float d2 = dx * dx + dz * dz;
+                if (d2 < ring.outer2 && d2 > ring.inner2) {
+                    ring.AddTexel(dx, dz, d2, rowStart + static_cast<std::size_t>(x), sums);
+                }
             }
-            const float distance = std::sqrt(d2);
-            const float t = (distance - radius) * invThickness;
-            const float envelope = r.strength * (1.0f - std::abs(t));
-            const float slope = envelope * std::cos(t * kPi) / std::max(distance, 1e-4f);
-            const int i = y * sizeX + x;
-            sums.slopeX[static_cast<std::size_t>(i)] += dx * slope;
-            sums.slopeZ[static_cast<std::size_t>(i)] += dz * slope;
-            sums.foam[static_cast<std::size_t>(i)] += envelope * envelope * 0.6f;
         }
     }
 }
@@ -129,7 +177,7 @@ void DrawRipples(const engine::ComputeShader& shader, const engine::ThreadGroup&
     engine::ComputeBuffer* buffer = shader.GetBuffer(0, ids.buffer);
     engine::RenderTexture* texture = shader.GetTexture(0, ids.texture);
     if (!buffer || !buffer->IsValid() || !texture || !texture->enableRandomWrite() ||
-        group.sizeX * group.sizeY > GroupSums::kMaxTexels) {
+        group.sizeX * group.sizeY > GroupSums::kMaxTexels || group.sizeY > GroupSums::kMaxRows) {
         return;
     }
     const int width = texture->width(), height = texture->height();
@@ -149,31 +197,31 @@ void DrawRipples(const engine::ComputeShader& shader, const engine::ThreadGroup&
                                            std::min(a.z, b.z), std::max(a.z, b.z), near);
     const float du = (b.x - a.x) / static_cast<float>(group.sizeX);
     const float dv = (b.z - a.z) / static_cast<float>(group.sizeY);
-    static thread_local GroupSums sums;
+    GroupSums sums;
     const bool calm = nearCount == 0 || du <= 0.0f || dv <= 0.0f;
+    // Only the rows a ring reaches are cleared and summed.
+    sums.rowTouched.fill(false);
     if (!calm) {
-        sums.slopeX.fill(0.0f);
-        sums.slopeZ.fill(0.0f);
-        sums.foam.fill(0.0f);
         for (int k = 0; k < nearCount; ++k) {
             AddRing(ripples[near[static_cast<std::size_t>(k)]], minSpeed, a, du, dv, group.sizeX, group.sizeY, sums);
         }
     }
     std::uint8_t* texels = texture->randomWriteTexels().data();
+    const int columns = std::min(group.sizeX, width - gx0);
     for (int y = 0; y < group.sizeY && gy0 + y < height; ++y) {
         std::uint8_t* row = texels + (static_cast<std::size_t>(gy0 + y) * width + gx0) * 4;
-        for (int x = 0; x < group.sizeX && gx0 + x < width; ++x) {
-            std::uint8_t* texel = row + static_cast<std::size_t>(x) * 4;
-            if (calm) {
-                texel[0] = 128;
-                texel[1] = 128;
-                texel[2] = 0;
-            } else {
-                const auto i = static_cast<std::size_t>(y * group.sizeX + x);
-                texel[0] = Unit(sums.slopeX[i] * 0.5f + 0.5f);
-                texel[1] = Unit(sums.slopeZ[i] * 0.5f + 0.5f);
-                texel[2] = Unit(sums.foam[i]);
+        if (!sums.rowTouched[static_cast<std::size_t>(y)]) {
+            for (int x = 0; x < columns; ++x) {
+                std::memcpy(row + static_cast<std::size_t>(x) * 4, kCalm, 4);
             }
+            continue;
+        }
+        const GroupSums::Texel* sum = &sums.texels[static_cast<std::size_t>(y * group.sizeX)];
+        for (int x = 0; x < columns; ++x) {
+            std::uint8_t* texel = row + static_cast<std::size_t>(x) * 4;
+            texel[0] = Unit(sum[x].slopeX * 0.5f + 0.5f);
+            texel[1] = Unit(sum[x].slopeZ * 0.5f + 0.5f);
+            texel[2] = Unit(sum[x].foam);
             texel[3] = 255;
         }
     }
