@@ -83,7 +83,9 @@ int RipplesOverGroup(const RippleData* ripples, int count, float minSpeed, float
 
 // 0..255 of a value in 0..1 (rounded; the argument is clamped).
 std::uint8_t Unit(float v) {
-    return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+    // Twice the value truncated, plus one, halved: the nearest integer for values of zero or more.
+    const int doubled = static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 510.0f);
+    return static_cast<std::uint8_t>((doubled + 1) / 2);
 }
 
 // What a group of texels sums before it is written: slopes along X and Z and the foam.
