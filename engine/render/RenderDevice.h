@@ -18,6 +18,10 @@ class Mesh;
 class RenderTexture;
 struct DrawList2D;
 
+// The work-group size the CPU compute layer runs (kernels are C++, so any size works; this is what
+// devices report).
+inline constexpr int kCpuComputeWorkGroupSize = 1024;
+
 // What the device can do (the engine's system-info queries).
 struct DeviceCapabilities {
     std::string deviceName = "Null";
@@ -97,6 +101,8 @@ public:
     virtual void ClearTexture(RenderTexture& texture, bool clearDepth, bool clearColor, const Color& color,
                               float depth) = 0;
     virtual void SetView(const CameraView& view, const MainLightState& light) = 0;
+    // Culls front faces instead of back faces until set back.
+    virtual void SetInvertCulling(bool /*invert*/) {}
 
     // Fills the sun's shadow map from the casters; the next opaque draws sample it.
     virtual void RenderShadowMap(const MainLightState& light, const std::vector<DrawItem>& casters) = 0;

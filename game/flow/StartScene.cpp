@@ -14,6 +14,7 @@
 #include "game/core/Framework.h"
 #include "game/core/GameRendererIndex.h"
 #include "game/core/SystemEntry.h"
+#include "game/effects/EffectsTypes.h"
 #include "game/entity/CustomEntityComponent.h"
 #include "game/flow/GameProcedure.h"
 #include "game/flow/ProcedureLaunch.h"
@@ -30,6 +31,7 @@ constexpr int kUiLayer = 5;
 // The forms' camera: alone on the screen until a level's main camera stacks it as an overlay.
 void CreateUICamera() {
     InstallGameRenderPipeline();
+    InstallEffectRenderFeatures();
     engine::GameObject* object = engine::GameObject::Create("UICamera");
     object->SetLayer(kUiLayer);
     auto* camera = object->AddComponent<engine::Camera>();
