@@ -41,7 +41,7 @@ TEST(CommandLineTest, OptionsThatWouldBeIgnoredOrOverriddenAreRefused) {
         {{"--headless", "--race", "1", "--reaction", "1e39"},
          "option --reaction is out of range: '1e39' is not within -3.40282e+38 to 3.40282e+38"},
         {{"--race", "1", "--report", "r.jsonl"}, "option --report only works with --headless"},
-        {{"--race", "1", "--reaction", "0.5"}, "option --reaction only works with --autoplay"},
+        {{"--race", "1", "--reaction", "0.5"}, "option --reaction only works when the bot plays (--autoplay)"},
         {{"--headless", "--window", "540x960"}, "option --window does nothing with --headless"},
         {{"--headless", "--race", "3", "--screenshot", "a.png", "--at", "2"},
          "option --screenshot does nothing with --headless"},
