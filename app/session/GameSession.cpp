@@ -99,8 +99,8 @@ GameSession::GameSession(SessionOptions sessionOptions) : options(std::move(sess
     game::CreateStartScene(options.editor);
     started = true;
     if (options.autoplay) {
-        autopilot = std::make_unique<bot::UiAutopilot>(*options.autoplay, options.reactionSeconds,
-                                                        options.menuPauseSeconds);
+        autopilot =
+            std::make_unique<bot::UiAutopilot>(*options.autoplay, options.reactionSeconds, options.menuPauseSeconds);
     }
     if (options.keys) {
         keyTaps = std::make_unique<bot::KeyTaps>();

@@ -34,7 +34,7 @@ struct SessionOptions {
     std::optional<race::Autoplay> autoplay;
     float reactionSeconds = race::RaceOptions{}.reactionSeconds;
     float menuPauseSeconds = 0.4f;  // the bot's pause between two menu taps (real seconds)
-    bool keys = false;  // number keys press the vehicle buttons
+    bool keys = false;              // number keys press the vehicle buttons
     // One race of this content level, once through its evaluation (development, tools and tests).
     std::optional<int> raceLevel;
     int levels = 0;  // races before the session ends; 0: no end but the player's quit

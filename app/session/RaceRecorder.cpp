@@ -1,9 +1,11 @@
 #include "app/session/RaceRecorder.h"
 
 #include <cmath>
+#include <exception>
 #include <optional>
 #include <utility>
 
+#include "engine/core/Debug.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Transform.h"
 #include "framework/events/EventComponent.h"
@@ -46,7 +48,12 @@ RaceRecorder::RaceRecorder(std::string autoplayName, unsigned raceSeed, float ma
 
 RaceRecorder::~RaceRecorder() {
     engine::MainLoop::RemoveHook(hook);
-    Unsubscribe();
+    // A destructor must not throw: a bus that refuses the unsubscription is only logged.
+    try {
+        Unsubscribe();
+    } catch (const std::exception& e) {
+        engine::Debug::LogException(e);
+    }
 }
 
 void RaceRecorder::AfterFrame() {

@@ -57,9 +57,8 @@ std::string Parameter(const Json& event, const char* key) {
 class GameFlowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("racer-game-flow-" + std::string(testing::UnitTest::GetInstance()
-                                                                                   ->current_test_info()
-                                                                                   ->name()));
+        dir = fs::temp_directory_path() /
+              ("racer-game-flow-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
     }
     void TearDown() override { fs::remove_all(dir); }

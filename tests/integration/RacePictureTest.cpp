@@ -236,8 +236,8 @@ TEST(RacePictureTest, TheFirstFrameTheFinishShotAndAWideWindowArePicturesOfTheRa
         ASSERT_TRUE(race.Over());
         ASSERT_TRUE(race.Result().win);
         // The race flow has started the finish shot; the win screen and its coins follow.
-        ASSERT_TRUE(game::LevelCameraSystem::Get()->GetCameraEntity()->ContainComponent(
-            game::FinishLineCamera::UniqueId()));
+        ASSERT_TRUE(
+            game::LevelCameraSystem::Get()->GetCameraEntity()->ContainComponent(game::FinishLineCamera::UniqueId()));
         SetCamerasEnabled(true);
         int frame = 0;
         int outOfView = 0;

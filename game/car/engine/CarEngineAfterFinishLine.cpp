@@ -1,7 +1,6 @@
 #include "game/car/engine/CarEngineAfterFinishLine.h"
 
 #include <algorithm>
-
 #include <cmath>
 #include <limits>
 
