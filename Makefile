@@ -5,7 +5,7 @@ CMAKE_FLAGS ?=
 # The builds below (and cmake's own makes) keep quiet about the directories they enter.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: deps configure build play test release bench balance sanitize clean
+.PHONY: deps configure build play test release bench balance sanitize soak clean
 
 deps:
 	@scripts/deps.sh
@@ -47,6 +47,15 @@ balance: build
 sanitize:
 	@$(MAKE) build BUILD=build-asan CMAKE_FLAGS="-DRACER_SANITIZE=ON -DRACER_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug"
 	@cd build-asan && ctest --output-on-failure -j $(JOBS)
+
+# SOAK_RACES (default 300) autoplayed races in one process under the address and leak sanitizers (the
+# sanitize tree): fails on a leak, a report, an unexpected result, or resident memory after the last
+# race more than 10 % above race 30's.
+SOAK_RACES ?= 300
+soak: deps
+	@cmake -S . -B build-asan -DRACER_SANITIZE=ON -DRACER_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug >/dev/null
+	@cmake --build build-asan -j $(JOBS) --target racer_soak
+	@ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 build-asan/racer_soak $(SOAK_RACES)
 
 # libFuzzer targets (clang, sources instrumented with address and undefined-behaviour sanitizers),
 # each run for FUZZ_SECONDS (default 60). Not part of `make test`, which runs the kept corpora once.

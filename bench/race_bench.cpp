@@ -21,7 +21,9 @@
 #include <vector>
 
 #include "app/race/HeadlessRace.h"
+#include "app/session/GameSession.h"
 #include "bench/support/CountingAllocator.h"
+#include "engine/core/Backends.h"
 #include "engine/core/MainLoop.h"
 #include "game/car/CarEntity.h"
 #include "game/car/change/AiCarChangeSystem.h"
@@ -51,6 +53,8 @@ void RaceBench(benchmark::State& state, Autoplay autoplay) {
     long quietFrames = 0;
     long quietAllocations = 0;
     long changes = 0;
+    long changeFrames = 0;       // frames with a new car on either side
+    long changeAllocations = 0;  // made from a change's frame until its effects are over
     double physicsSeconds = 0.0;
     long physicsSteps = 0;
     for (auto _ : state) {
@@ -89,6 +93,9 @@ void RaceBench(benchmark::State& state, Autoplay autoplay) {
             const game::CarEntity* p = game::PlayerCarChangeSystem::Get()->CurrentActiveCar();
             const game::CarEntity* n = game::AiCarChangeSystem::Get()->CurrentActiveCar();
             if (p != playerCar || n != npcCar) {
+                // The first frame only finds the cars the race started with.
+                changeFrames += playerCar || npcCar ? 1 : 0;
+                changeAllocations += playerCar || npcCar ? made : 0;
                 playerCar = p;
                 npcCar = n;
                 lastChangeFrame = frame;
@@ -98,6 +105,7 @@ void RaceBench(benchmark::State& state, Autoplay autoplay) {
                 quietAllocations += made;
                 bench::EndFrameTrace(true);
             } else {
+                changeAllocations += changeFrames > 0 ? made : 0;
                 bench::EndFrameTrace(false);
             }
         }
@@ -122,6 +130,8 @@ void RaceBench(benchmark::State& state, Autoplay autoplay) {
     state.counters["steadyFrames"] = static_cast<double>(quietFrames) / static_cast<double>(state.iterations());
     state.counters["framesAllocating"] =
         static_cast<double>(framesAllocating) / static_cast<double>(state.iterations());
+    state.counters["allocsPerChange"] =
+        changeFrames ? static_cast<double>(changeAllocations) / static_cast<double>(changeFrames) : 0.0;
     state.counters["changesPerRace"] = static_cast<double>(changes) / static_cast<double>(state.iterations());
     state.counters["bulletAllocsPerFrame"] = static_cast<double>(bulletCounted) / static_cast<double>(frames);
     if (bench::Tracing()) {
@@ -132,13 +142,63 @@ void RaceBench(benchmark::State& state, Autoplay autoplay) {
 void PerfectRace(benchmark::State& state) {
     RaceBench(state, Autoplay::Perfect);
 }
+void WrongRace(benchmark::State& state) {
+    RaceBench(state, Autoplay::Wrong);
+}
 void IdleRace(benchmark::State& state) {
     RaceBench(state, Autoplay::Idle);
 }
 
-// Level 14 has crop fields, walls and water.
-BENCHMARK(PerfectRace)->Arg(1)->Arg(14)->Arg(15)->Arg(30)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(IdleRace)->Arg(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+// Every level, each way of playing (goal: at least 1000 simulated s per wall s for all). Level 14 has
+// crop fields, walls and water.
+BENCHMARK(PerfectRace)->DenseRange(1, 30)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(WrongRace)->DenseRange(1, 30)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(IdleRace)->DenseRange(1, 30)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The whole game as a player goes through it, in this process: start-up, the home screen, the vehicle
+// choice, the race and its result screens, the next level, for the first N levels from a new save,
+// played perfectly (goal: at least 500 simulated s per wall s, on one core: run under taskset).
+void WholeGame(benchmark::State& state) {
+    double simulated = 0.0;
+    double wall = 0.0;
+    long races = 0;
+    for (auto _ : state) {
+        const std::filesystem::path dir =
+            std::filesystem::temp_directory_path() / ("racer-bench-game-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        const auto start = Clock::now();
+        long long frames = 0;
+        {
+            app::session::SessionOptions options;
+            options.dataDir = dir.string();
+            options.autoplay = Autoplay::Perfect;
+            options.levels = static_cast<int>(state.range(0));
+            options.seed = 1;
+            app::session::GameSession game(options);
+            engine::HeadlessBackend backend(1.0 / 60.0, false);
+            while (!game.Finished()) {
+                game.RunFrame(backend);
+            }
+            game.Stop();
+            frames = game.Frames();
+            races += static_cast<long>(game.Races().size());
+            if (!game.Error().empty()) {
+                state.SkipWithError(game.Error().c_str());
+            }
+        }
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        std::filesystem::remove_all(dir);
+        state.SetIterationTime(seconds);
+        simulated += static_cast<double>(frames) / 60.0;
+        wall += seconds;
+    }
+    state.counters["simSecondsPerWallSecond"] = simulated / wall;
+    state.counters["simSeconds"] = simulated / static_cast<double>(state.iterations());
+    state.counters["races"] = static_cast<double>(races) / static_cast<double>(state.iterations());
+}
+
+BENCHMARK(WholeGame)->Arg(30)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // One `racer --headless --race N --autoplay perfect` process, start-up and loading included, as a
 // player's phone would pay for it: its CPU time (user + system, every thread) and wall time.

@@ -482,7 +482,9 @@ void PhysicsScene::RebuildBody(Rigidbody* body) {
     const Vector3 position = t->position();
     const Quaternion inverse = Quaternion::Inverse(t->rotation());
     const std::size_t n = body->solids_.size();
-    std::vector<float> volumes(n);
+    // Kept between rebuilds: a body is rebuilt in race frames (a part joins or leaves it).
+    std::vector<float>& volumes = volumesScratch_;
+    volumes.assign(n, 0.0f);
     float totalVolume = 0;
     Vector3 weighted;
     for (std::size_t i = 0; i < n; ++i) {

@@ -120,6 +120,7 @@ private:
     bool staticsDirty_ = true;  // a collider joined the world since the last walk over all
     bool syncPending_ = true;   // a body or collider joined, left or changed since the last transform walk
     std::vector<Transform*> changedScratch_;
+    std::vector<float> volumesScratch_;  // RebuildBody's part volumes
     struct BodyPart {
         Rigidbody* body;
         int count;
