@@ -70,7 +70,8 @@ def whole_game(build, core, runs):
     for name, entry in medians.items():
         print(f"{name}: {entry['simSecondsPerWallSecond']:.0f} sim s/wall s "
               f"({entry['simSeconds']:.0f} simulated s, {entry['real_time'] / 1000:.2f} wall s, "
-              f"{entry['races']:.0f} races)")
+              f"{entry['cpu_time'] / 1000:.2f} CPU s of the main thread: "
+              f"{entry['simSeconds'] / (entry['cpu_time'] / 1000):.0f} sim s per CPU s, {entry['races']:.0f} races)")
 
 
 def process_cost(build, runs):
@@ -124,9 +125,13 @@ def loads(build, core, runs):
             for level, ms in load_times(out.stdout).items():
                 warm.setdefault(level, []).append(ms)
         for level in range(1, 31):
-            out = run(["taskset", "-c", str(core), f"{build}/racer", "--headless", "--race", str(level)])
-            for lvl, ms in load_times(out.stdout).items():
-                cold.setdefault(lvl, []).append(ms)
+            # A race of one level prints only its result: its load time is read from its log.
+            with tempfile.NamedTemporaryFile(suffix=".log") as log:
+                run(["taskset", "-c", str(core), f"{build}/racer", "--headless", "--race", str(level), "--log",
+                     log.name])
+                with open(log.name, encoding="utf-8") as text:
+                    for lvl, ms in load_times(text.read()).items():
+                        cold.setdefault(lvl, []).append(ms)
     print("| level | load in a game (ms) | first load of a process (ms) |")
     print("|---|---|---|")
     for level in range(1, 31):
