@@ -9,6 +9,7 @@
 #include "game/car/water/CarWaterDetector.h"
 #include "game/car/water/WaterProbe.h"
 #include "game/level/ParticleEffectSystem.h"
+#include "game/services/sound/SoundUtility.h"
 
 namespace game {
 
@@ -56,6 +57,7 @@ void CarWaterDetector::OnEntityFixedUpdate(float /*elapseSeconds*/, float /*real
     waterSurfacePoint = probe.surfacePoint;
     if (!isInWater) {
         ++waterEntryCount;
+        SoundUtility::PlayAt(GameSound::Splash, waterSurfacePoint);
         if (ParticleEffectSystem* effects = ParticleEffectSystem::Get()) {
             effects->PlayFallWaterEffect(waterSurfacePoint);
         }

@@ -12,6 +12,7 @@
 #include "game/core/Framework.h"
 #include "game/data/save/GameDataSystem.h"
 #include "game/events/GameStateEventArgs.h"
+#include "game/services/sound/SoundUtility.h"
 #include "game/ui/widgets/BurstItemAnimator.h"
 
 namespace game {
@@ -89,17 +90,20 @@ void CommonForm::BurstCoinAndDiamondAnimation(std::int32_t coinCount, std::int32
         }
         return;
     }
-    burstCoinAnimator->PlayAnimation(burstCoinCount, burstPoint, burstCoinStartSpawnRange,
-                                     burstCoinStartControlPointRange, burstCoinEndPoint->transform()->position(),
-                                     burstCoinEndRange, burstCoinEndControlPointRange, burstCoinAnimTime,
-                                     burstCoinSpawnInterval, [coinCount, onComplete = std::move(onComplete)] {
-                                         if (GameDataSystem* data = GameDataSystem::Get()) {
-                                             data->IncreaseCoin(coinCount);
-                                         }
-                                         if (onComplete) {
-                                             onComplete();
-                                         }
-                                     });
+    burstCoinAnimator->PlayAnimation(
+        burstCoinCount, burstPoint, burstCoinStartSpawnRange, burstCoinStartControlPointRange,
+        burstCoinEndPoint->transform()->position(), burstCoinEndRange, burstCoinEndControlPointRange, burstCoinAnimTime,
+        burstCoinSpawnInterval,
+        [coinCount, onComplete = std::move(onComplete)] {
+            if (GameDataSystem* data = GameDataSystem::Get()) {
+                data->IncreaseCoin(coinCount);
+            }
+            if (onComplete) {
+                onComplete();
+            }
+        },
+        // Each coin clinks as it reaches the counter.
+        [] { SoundUtility::Play(GameSound::CoinClink); });
 }
 
 void CommonForm::RegisterType() {
