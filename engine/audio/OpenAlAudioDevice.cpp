@@ -4,6 +4,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <stdlib.h>
 
 namespace engine {
 
@@ -19,6 +20,8 @@ void SetVector(ALuint source, ALenum param, const Vector3& v) {
 }  // namespace
 
 std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::Open(std::string& error) {
+    // OpenAL's own error lines would repeat what the caller logs once (a setting of the user's wins).
+    ::setenv("ALSOFT_LOGLEVEL", "0", 0);
     std::unique_ptr<OpenAlAudioDevice> result(new OpenAlAudioDevice());
     result->device = alcOpenDevice(nullptr);
     if (!result->device) {

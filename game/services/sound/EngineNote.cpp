@@ -10,8 +10,8 @@ constexpr float kIdlePitch = 0.62f;
 constexpr float kPitchPerMetrePerSecond = 0.78f / 40.0f;
 constexpr float kTopSpeed = 60.0f;  // m/s: no engine note climbs above this speed's
 constexpr float kLoadPitch = 0.18f;
-constexpr float kCruiseGain = 0.32f;
-constexpr float kLoadGain = 0.2f;
+constexpr float kCruiseGain = 0.45f;
+constexpr float kLoadGain = 0.25f;
 
 }  // namespace
 

@@ -109,12 +109,12 @@ TEST(EngineNoteTest, PitchFollowsSpeedAndLoadLevel) {
         float gain;
     };
     const Case cases[] = {
-        {"standing, no target", {0.0f, 0.0f, false}, 0.62f, 0.32f},
-        {"pulling away from the start", {0.0f, 40.0f, false}, 0.80f, 0.52f},
-        {"cruising at the target", {40.0f, 40.0f, false}, 1.40f, 0.32f},
-        {"an eighth below the target: half load", {35.0f, 40.0f, false}, 1.3925f, 0.42f},
-        {"held at a stop volume: revving", {0.0f, 15.0f, true}, 0.80f, 0.52f},
-        {"faster than any car: capped", {90.0f, 90.0f, false}, 1.79f, 0.32f},
+        {"standing, no target", {0.0f, 0.0f, false}, 0.62f, 0.45f},
+        {"pulling away from the start", {0.0f, 40.0f, false}, 0.80f, 0.70f},
+        {"cruising at the target", {40.0f, 40.0f, false}, 1.40f, 0.45f},
+        {"an eighth below the target: half load", {35.0f, 40.0f, false}, 1.3925f, 0.575f},
+        {"held at a stop volume: revving", {0.0f, 15.0f, true}, 0.80f, 0.70f},
+        {"faster than any car: capped", {90.0f, 90.0f, false}, 1.79f, 0.45f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
