@@ -10,6 +10,7 @@
 #include <optional>
 #include <set>
 
+#include "SoundCheck.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/AssetErrors.h"
 #include "engine/assets/Prefab.h"
@@ -68,6 +69,9 @@ public:
         CheckGameSetting();
         CheckLevels();
         CheckVehicles();
+        CheckSounds(root, [this](std::string a, std::string f, std::string m) {
+            Report(std::move(a), std::move(f), std::move(m));
+        });
         return std::move(problems);
     }
 
