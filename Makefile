@@ -16,7 +16,9 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-play: build
+# Builds only the game, then plays it.
+play: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target racer
 	@scripts/play.sh $(BUILD)
 
 # The tests, then the checks that keep the code clean: no include circle between game folders,

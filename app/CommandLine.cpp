@@ -18,9 +18,11 @@ T ParseNumber(const std::string& option, const std::string& text) {
     T value{};
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error == std::errc::result_out_of_range && end == text.data() + text.size()) {
-        throw std::invalid_argument("option " + option + " is out of range: '" + text + "' is not within " +
-                                    std::to_string(std::numeric_limits<T>::lowest()) + " to " +
-                                    std::to_string(std::numeric_limits<T>::max()));
+        // Floating-point bounds in six digits, not the 39 of the plain number.
+        constexpr const char* bounds = std::is_floating_point_v<T> ? "{:.6g} to {:.6g}" : "{} to {}";
+        throw std::invalid_argument(
+            "option " + option + " is out of range: '" + text + "' is not within " +
+            fmt::format(fmt::runtime(bounds), std::numeric_limits<T>::lowest(), std::numeric_limits<T>::max()));
     }
     if (error != std::errc() || end != text.data() + text.size()) {
         throw std::invalid_argument("option " + option + " expects a number, got '" + text + "'");
@@ -39,13 +41,14 @@ void CheckModes(const CommandLine& options, const std::set<std::string>& given) 
         throw std::invalid_argument(given.contains("--at") ? "option --at only works with --screenshot"
                                                            : "option --screenshot needs --at");
     }
-    // Without --headless the game is a windowed race: of --race, or of the saved level.
-    for (const char* raceOnly : {"--autoplay", "--reaction", "--report"}) {
-        if (options.headless && !options.race && given.contains(raceOnly)) {
-            throw std::invalid_argument(std::string("option ") + raceOnly + " only works with --race");
-        }
+    if (given.contains("--reaction") && options.autoplay.empty() && !(options.race && options.headless)) {
+        throw std::invalid_argument("option --reaction only works when the bot plays (--autoplay)");
     }
-    for (const char* notInRace : {"--frames", "--console"}) {
+    // A windowed game writes no report.
+    if (!options.headless && given.contains("--report")) {
+        throw std::invalid_argument("option --report only works with --headless");
+    }
+    for (const char* notInRace : {"--frames", "--console", "--levels"}) {
         if (options.race && given.contains(notInRace)) {
             throw std::invalid_argument(std::string("option ") + notInRace + " does nothing with --race");
         }
@@ -67,12 +70,13 @@ std::string CommandLine::HelpText() {
            "  --editor            development mode: plain-text save file, editor resource mode\n"
            "  --log FILE          also write the log to FILE\n"
            "  --console ACTION    run a debug-console action after start-up, then quit; not in a window\n"
-           "  --race LEVEL        race content level LEVEL: in a window (keys 1-8 change the vehicle), or with\n"
-           "                      --headless once through, printing its result (default: the saved level)\n"
+           "  --race LEVEL        one race of content level LEVEL through the game (in a temporary data directory\n"
+           "                      unless --data-dir is given), printing its result; headless the bot plays it\n"
+           "  --levels N          stop after N races (default: play until the game quits)\n"
            "  --window WxH        the window's size (default 540x960)\n"
            "  --screenshot FILE   with --at: write a PNG of the race frame at SECONDS, then exit\n"
            "  --at SECONDS        race time of the screenshot\n"
-           "  --autoplay MODE     how the autopilot plays the race: perfect, wrong or idle (default perfect)\n"
+           "  --autoplay MODE     the bot plays through the buttons: perfect, wrong or idle\n"
            "  --reaction SECONDS  how long the autopilot takes to change after entering a segment (default " +
            fmt::format("{}", race::RaceOptions{}.reactionSeconds) +
            ")\n"
@@ -122,6 +126,11 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             options.race = ParseNumber<int>(arg, value());
             if (*options.race < 1) {
                 throw std::invalid_argument("option --race expects a level of 1 or more");
+            }
+        } else if (arg == "--levels") {
+            options.levels = ParseNumber<int>(arg, value());
+            if (options.levels < 1) {
+                throw std::invalid_argument("option --levels expects a count of 1 or more");
             }
         } else if (arg == "--autoplay") {
             options.autoplay = value();

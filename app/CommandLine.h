@@ -18,10 +18,11 @@ struct CommandLine {
     std::string contentDir;
     std::string logFile;
     std::string consoleAction;  // a debug-console action run after start-up, then the game quits
-    // A single headless race of this content level (development and tests, until the game flow
-    // exists), played by the autopilot.
+    // One race of this content level through the game's flow, once through its evaluation
+    // (development, tools and tests).
     std::optional<int> race;
-    std::string autoplay;    // perfect | wrong | idle; empty: a race plays perfect
+    int levels = 0;          // races before the game stops; 0: until it quits
+    std::string autoplay;    // perfect | wrong | idle: the bot plays; empty: a person (a headless race: perfect)
     std::string reportFile;  // one JSON line per race appended here
     // s the autopilot takes to change after entering a segment; none: the race's default
     std::optional<float> reactionSeconds;

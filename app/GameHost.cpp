@@ -2,98 +2,83 @@
 
 #include <cstdio>
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 
-#include "app/StartUp.h"
-#include "app/StartUpRunner.h"
-#include "app/StuckSystem.h"
-#include "app/WindowedRace.h"
-#include "app/race/HeadlessRace.h"
-#include "engine/assets/AssetDatabase.h"
+#include "app/RaceReports.h"
+#include "app/WindowedGame.h"
+#include "app/race/RaceOptions.h"
+#include "app/race/RaceResult.h"
+#include "app/session/RaceRecorder.h"
 #include "engine/core/Application.h"
 #include "engine/core/Backends.h"
-#include "engine/core/MainLoop.h"
 #include "engine/core/QuitSignals.h"
-#include "engine/math/Random.h"
-#include "engine/scene/GameObject.h"
-#include "framework/logging/Logger.h"
-#include "game/GameTypeRegistration.h"
-#include "game/data/save/DataDirectoryLock.h"
 
 namespace app {
-
 namespace {
 
-int RunRace(const CommandLine& options) {
-    const race::RaceOptions raceOptions = RaceOptionsFrom(options, *options.race);
-    const race::RaceResult result = race::RunHeadlessRace(raceOptions);
-    std::printf("%s\n", result.ToJsonLine().c_str());
-    std::fflush(stdout);
-    if (!options.reportFile.empty() && !race::AppendRaceReport(options.reportFile, result)) {
-        std::fprintf(stderr, "racer: cannot write the report to %s\n", options.reportFile.c_str());
+int RunHeadless(const CommandLine& options) {
+    const bool oneRace = options.race.has_value();
+    session::GameSession game(SessionOptionsFrom(options));
+    const std::unique_ptr<engine::HeadlessBackend> backend = MakeHeadlessBackend(options);
+    RaceReports reports(options.reportFile);
+    bool reportsWritten = true;
+    if (!oneRace) {
+        std::printf("racer %s started (headless)\n", engine::Application::version().c_str());
+        std::fflush(stdout);
+    }
+    // A termination signal quits as the game's own quit does, so the last progress is saved.
+    engine::QuitSignals::Install();
+    while (!game.Finished() && (options.frames == 0 || game.Frames() < options.frames)) {
+        game.RunFrame(*backend);
+        reportsWritten = reports.Write(game) && reportsWritten;
+    }
+    game.Stop();
+    engine::QuitSignals::Uninstall();
+    reportsWritten = reports.Write(game) && reportsWritten;
+    reports.WriteUnfinished(game, options);
+    if (!oneRace) {
+        std::printf("racer stopped after %lld frames\n", static_cast<long long>(game.Frames()));
+    }
+    if (!game.Error().empty()) {
+        std::fprintf(stderr, "racer: %s\n", game.Error().c_str());
         return 1;
     }
-    return result.error.empty() ? 0 : 1;
+    if (game.ConsoleActionFailed()) {
+        return 2;
+    }
+    return reportsWritten ? 0 : 1;
 }
-
-// Ends the game's loop as the game's own quit does (the last progress saved) once a system has
-// failed in every frame for a second, as a race ends then: nothing else would end the run.
-class StuckSystemQuit {
-public:
-    StuckSystemQuit()
-        : hook(engine::MainLoop::AddHook(engine::LoopStage::EndOfFrame, 0, [this] {
-              if (!error) {
-                  error = StuckSystemError();
-                  if (error) {
-                      engine::Application::Quit();
-                  }
-              }
-          })) {}
-    ~StuckSystemQuit() { engine::MainLoop::RemoveHook(hook); }
-    StuckSystemQuit(const StuckSystemQuit&) = delete;
-    StuckSystemQuit& operator=(const StuckSystemQuit&) = delete;
-
-    std::optional<std::string> error;
-
-private:
-    engine::MainLoop::HookId hook;
-};
 
 }  // namespace
 
-std::unique_ptr<engine::PlatformBackend> MakeRunBackend(const CommandLine& options) {
-    if (options.headless) {
-        // Fixed frames for a deterministic run, at the pace of real ones.
-        return std::make_unique<engine::HeadlessBackend>(1.0 / 60.0, true);
-    }
-    return std::make_unique<engine::RealtimeBackend>();
+std::unique_ptr<engine::HeadlessBackend> MakeHeadlessBackend(const CommandLine& options) {
+    const bool bot = !options.autoplay.empty() || options.race.has_value();
+    return std::make_unique<engine::HeadlessBackend>(1.0 / 60.0, !bot);
 }
 
-race::RaceOptions RaceOptionsFrom(const CommandLine& options, int level) {
-    race::RaceOptions raceOptions;
-    raceOptions.level = level;
-    raceOptions.autoplay = options.autoplay.empty() ? race::Autoplay::Perfect : *race::ParseAutoplay(options.autoplay);
-    raceOptions.seed = options.seed.value_or(1);
-    if (options.reactionSeconds) {
-        raceOptions.reactionSeconds = *options.reactionSeconds;
+session::SessionOptions SessionOptionsFrom(const CommandLine& options) {
+    session::SessionOptions session;
+    session.contentDir = options.contentDir;
+    session.dataDir = options.dataDir;
+    session.logFile = options.logFile;
+    session.editor = options.editor;
+    session.seed = options.seed;
+    if (!options.autoplay.empty()) {
+        session.autoplay = race::ParseAutoplay(options.autoplay);
+    } else if (options.race && options.headless) {
+        session.autoplay = race::Autoplay::Perfect;  // a headless race needs a player
     }
-    raceOptions.contentDir = options.contentDir;
-    raceOptions.dataDir = options.dataDir;
-    raceOptions.editor = options.editor;
-    raceOptions.logFile = options.logFile;
-    return raceOptions;
+    if (options.reactionSeconds) {
+        session.reactionSeconds = *options.reactionSeconds;
+    }
+    session.raceLevel = options.race;
+    session.levels = options.levels;
+    session.consoleAction = options.consoleAction;
+    return session;
 }
 
 int RunGame(const CommandLine& options) {
-    if (!options.contentDir.empty()) {
-        engine::AssetDatabase::SetContentRoot(options.contentDir);
-    }
-    if (const std::string problem = StartUpProblem(options.logFile); !problem.empty()) {
-        std::fprintf(stderr, "racer: %s\n", problem.c_str());
-        return 1;
-    }
     if (!options.headless && (CanOpenWindow() || !options.screenshotFile.empty())) {
         // Only known here, where a window can open: the options of the game's own loop mean nothing in it.
         for (const auto& [option, given] :
@@ -103,47 +88,9 @@ int RunGame(const CommandLine& options) {
                 return 2;
             }
         }
-        return RunWindowedRace(options);
+        return RunWindowedGame(options);
     }
-    if (options.race) {
-        return RunRace(options);
-    }
-    game::RegisterGameTypes();
-    engine::ApplicationInfo info;
-    info.persistentDataPath = options.dataDir;
-    info.isEditor = options.editor;
-    engine::Application::Configure(info);
-    game::DataDirectoryLock lock;
-    if (std::string why; !lock.Acquire(engine::Application::persistentDataPath(), why)) {
-        std::fprintf(stderr, "racer: %s\n", why.c_str());
-        return 1;
-    }
-    if (options.seed) {
-        engine::Random::InitState(*options.seed);
-    }
-    if (!options.logFile.empty() && !framework::Logger::SetLogFile(options.logFile)) {
-        std::fprintf(stderr, "racer: cannot open the log file %s\n", options.logFile.c_str());
-        return 1;
-    }
-    CreateStartScene(options.editor);
-    bool consoleActionFailed = false;
-    engine::GameObject::Create("StartUp")->AddComponent<StartUpRunner>(options.consoleAction, &consoleActionFailed);
-
-    const std::unique_ptr<engine::PlatformBackend> backend = MakeRunBackend(options);
-    std::printf("racer %s started (%s)\n", engine::Application::version().c_str(),
-                options.headless ? "headless" : "real time");
-    std::fflush(stdout);
-    // A termination signal quits as the game's own quit does, so the last progress is saved.
-    engine::QuitSignals::Install();
-    StuckSystemQuit stuck;
-    const int64_t frames = engine::MainLoop::Run(*backend, options.frames);
-    engine::QuitSignals::Uninstall();
-    std::printf("racer stopped after %lld frames\n", static_cast<long long>(frames));
-    if (stuck.error) {
-        std::fprintf(stderr, "racer: %s\n", stuck.error->c_str());
-        return 1;
-    }
-    return consoleActionFailed ? 2 : 0;
+    return RunHeadless(options);
 }
 
 }  // namespace app

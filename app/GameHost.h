@@ -3,19 +3,20 @@
 #include <memory>
 
 #include "app/CommandLine.h"
-#include "app/race/RaceOptions.h"
-#include "engine/core/MainLoop.h"
+#include "app/session/GameSession.h"
+#include "engine/core/Backends.h"
 
 namespace app {
 
-// The race of `level` as the options ask for it: autoplay, seed, reaction, folders, log.
-race::RaceOptions RaceOptionsFrom(const CommandLine& options, int level);
+// The session the command line asks for: folders, seed, who plays, which level and how many races.
+session::SessionOptions SessionOptionsFrom(const CommandLine& options);
 
-// The platform of the game's own loop: fixed frames kept to real time with --headless (a race
-// does not use it: it steps its frames as fast as it can), wall-clock frames otherwise.
-std::unique_ptr<engine::PlatformBackend> MakeRunBackend(const CommandLine& options);
+// The headless loop's frames, 1/60 s each: at the pace of real ones, unless a bot plays (it goes as
+// fast as the machine does: nobody waits for it).
+std::unique_ptr<engine::HeadlessBackend> MakeHeadlessBackend(const CommandLine& options);
 
-// Configures the engine from the options, builds the start scene and runs the main loop.
+// Runs the game as the options ask: in a window where a display exists (or for a picture), headless
+// otherwise; returns the process's exit status.
 int RunGame(const CommandLine& options);
 
 }  // namespace app

@@ -3,7 +3,8 @@
 // and triangles per frame, the process's CPU time per frame with the OpenGL device, and the CPU time
 // of the game's own frame work: the same frames with the null device, which walks every camera,
 // culls and batches as the real one but draws nothing, so the difference is the driver's.
-// Goals: at most 150 draw calls per frame, at least 60 frames per second.
+// Goals: at most 150 draw calls per frame, at least 60 frames per second. Run with the surface
+// effects on (/1) and off (/0): the difference is what the ripples, tracks and crush marks cost.
 //
 // Without a display the window uses SDL's offscreen driver.
 
@@ -18,6 +19,7 @@
 #include "engine/platform/SdlPlatform.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderDevice.h"
+#include "game/effects/EffectsTypes.h"
 
 namespace {
 
@@ -84,6 +86,7 @@ void BM_RaceFramesOnTheSoftwareRenderer(benchmark::State& state) {
                 state.SkipWithError("the level did not load");
                 return;
             }
+            game::SetSurfaceEffectsActive(state.range(0) != 0);
             race.Start();
             gl = RunFrames(race, platform.get());
             state.counters["device"] = 1;
@@ -97,6 +100,7 @@ void BM_RaceFramesOnTheSoftwareRenderer(benchmark::State& state) {
                 state.SkipWithError("the level did not load");
                 return;
             }
+            game::SetSurfaceEffectsActive(state.range(0) != 0);
             race.Start();
             null = RunFrames(race, nullptr);
         }
@@ -112,7 +116,12 @@ void BM_RaceFramesOnTheSoftwareRenderer(benchmark::State& state) {
         state.counters["frames"] = gl.frames;
     }
 }
-BENCHMARK(BM_RaceFramesOnTheSoftwareRenderer)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_RaceFramesOnTheSoftwareRenderer)
+    ->ArgName("effects")
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "game/camera/CameraTypes.h"
 #include "game/car/CarRegistration.h"
 #include "game/data/DataTypes.h"
+#include "game/effects/EffectsTypes.h"
 #include "game/entity/EntityTypes.h"
 #include "game/level/LevelTypes.h"
 #include "game/look/LookTypes.h"
@@ -18,6 +19,7 @@ void RegisterGameTypes() {
     RegisterCarTypes();
     RegisterLevelTypes();
     RegisterCameraTypes();
+    RegisterEffectsTypes();
     RegisterLookTypes();
     RegisterUiTypes();
 }

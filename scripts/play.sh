@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
-# Plays the game: with a display ($DISPLAY, $WAYLAND_DISPLAY or a video driver in $SDL_VIDEODRIVER) a
-# race in a window (number keys 1-8 change the vehicle, RACER_AUTOPLAY=perfect lets the autopilot
-# drive); without one a headless race played by the autopilot.
+# Plays the game: with a display ($DISPLAY, $WAYLAND_DISPLAY or a video driver in $SDL_VIDEODRIVER)
+# the whole game in a window (click the buttons; number keys 1-8 press the vehicle buttons;
+# RACER_AUTOPLAY=perfect lets the bot play); without one, the bot plays RACER_LEVELS levels (3)
+# headless. Progress is kept in the user's data directory either way.
 set -euo pipefail
 build=${1:-build}
-level=${RACER_LEVEL:-1}
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ] || [ -n "${SDL_VIDEODRIVER:-}" ]; then
   if [ -n "${RACER_AUTOPLAY:-}" ]; then
-    exec "$build/racer" --race "$level" --autoplay "$RACER_AUTOPLAY"
+    exec "$build/racer" --autoplay "$RACER_AUTOPLAY"
   fi
-  exec "$build/racer" --race "$level"
+  exec "$build/racer"
 fi
-exec "$build/racer" --headless --race "$level" --autoplay perfect
+exec "$build/racer" --headless --autoplay "${RACER_AUTOPLAY:-perfect}" --levels "${RACER_LEVELS:-3}"

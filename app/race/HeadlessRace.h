@@ -1,25 +1,21 @@
 #pragma once
 
-#include <filesystem>
 #include <memory>
-#include <string>
 
-#include "app/race/RaceMargin.h"
 #include "app/race/RaceOptions.h"
 #include "app/race/RaceResult.h"
-#include "game/data/save/DataDirectoryLock.h"
+#include "engine/core/Backends.h"
+
+namespace app::session {
+class GameSession;
+}
 
 namespace app::race {
 
-class RaceAutopilot;
-class RaceWatch;
-
-// One headless race in this process, until the full game flow exists: the start scene's objects,
-// the start-up steps a race needs (resources, save data, variant, entity groups, settings, tables,
-// the common systems), the level setting and scene, the level build order without the forms
-// (road, cars, both change systems with their first cars, the ready components, the camera rig), the race start
-// (timer, race components for both sides, the racing node), then fixed frames until a car reaches
-// the finish. The autopilot plays the player's side through the event bus only.
+// One race of a content level through the game's own flow, headless, in fixed frames as fast as
+// the machine runs them: the start-up, the level load, the home screen and the vehicle choice where
+// the level has them, the race, and its evaluation (the result screen dismissed, the save written).
+// The bot plays the player's side through the real buttons.
 //
 // Global state is reset when the race is made and again when it goes, so races run one after the
 // other in one process and never see each other.
@@ -30,38 +26,28 @@ public:
     HeadlessRace(const HeadlessRace&) = delete;
     HeadlessRace& operator=(const HeadlessRace&) = delete;
 
-    // Start-up and level build, up to the start line; false (with the result's error) on failure.
+    // Start-up, level load and the menus, up to the race's first frame; false (with the result's
+    // error) on failure.
     bool Load();
-    // The race start, as the waiting node does it.
-    void Start();
-    // One frame; false once the race is over (a car at the finish, or the time limit).
+    // The flow starts the race itself once the menus are passed: kept for callers that time the
+    // race apart from its load.
+    void Start() {}
+    // One race frame; false once a car reached the finish (or the race cannot go on).
     bool StepFrame();
+    // The frames after the finish until the evaluation is over.
+    void Evaluate();
     bool Over() const { return over; }
-    const RaceResult& Result() const { return result; }
+    RaceResult Result() const;
 
-    // Load, Start, frames to the end.
+    // Load, the race's frames, the evaluation.
     RaceResult Run();
 
 private:
-    void CreateStartScene();
-    bool RunUntilComplete(bool (*done)(const HeadlessRace&), const char* what);
-    void Finish();
-    // Ends the race with the error of a system that has failed in every frame for a second.
-    bool FailWhenStuck();
-    void UnloadLevel();
-    // Each side's speed as long as its car races: at the end, the speeds at the finish line.
-    void RecordRacingSpeeds();
-    void RecordPositions();
+    bool Fail();
 
     RaceOptions options;
-    RaceResult result;
-    std::filesystem::path temporaryDataDir;  // removed with the race
-    game::DataDirectoryLock dataDirectoryLock;
-    RaceAutopilot* autopilot = nullptr;
-    std::unique_ptr<RaceWatch> watch;
-    RaceMargin margin;
-    bool loaded = false;
-    bool started = false;
+    std::unique_ptr<session::GameSession> game;
+    engine::HeadlessBackend backend;
     bool over = false;
 };
 

@@ -11,6 +11,7 @@ namespace app::race {
 class RaceMargin {
 public:
     void Reserve(std::size_t samples) { track.reserve(samples); }
+    void Clear() { track.clear(); }
     void Record(float seconds, float playerZ, float npcZ) { track.push_back({seconds, playerZ, npcZ}); }
     bool Empty() const { return track.empty(); }
 

@@ -7,8 +7,7 @@
 
 namespace app::race {
 
-// How the autopilot plays a headless race. It only ever taps vehicle buttons: every request goes
-// through OnPlayerClickChangeCarEventArgs on the event bus, as the HUD's would.
+// How the bot plays: in the race it only ever taps vehicle buttons, at their places on the screen.
 enum class Autoplay {
     Perfect,  // the road's best type, shortly after each new terrain begins
     Wrong,    // a type that is not the road's best whenever the car is of the right one

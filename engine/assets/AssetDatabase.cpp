@@ -269,6 +269,11 @@ Asset* AssetDatabase::Load(std::string_view requested) {
     if (std::find(s.loading.begin(), s.loading.end(), path) != s.loading.end()) {
         throw AssetLoadError(path, "refers to itself through its references");
     }
+    if (s.loading.size() >= MaxReferenceDepth) {
+        throw AssetReferenceDepthError(
+            s.loading.front(),
+            "its references nest more than " + std::to_string(MaxReferenceDepth) + " assets deep (at " + path + ")");
+    }
     const std::filesystem::path file = FileOf(path);
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) {
@@ -287,6 +292,10 @@ Asset* AssetDatabase::Load(std::string_view requested) {
     std::unique_ptr<Asset> asset;
     try {
         asset = loader.Run(file);
+    } catch (const AssetReferenceDepthError&) {
+        loader.ReleaseDependencies();
+        std::erase(s.loading, path);
+        throw;
     } catch (const std::exception& e) {
         loader.ReleaseDependencies();
         std::erase(s.loading, path);

@@ -27,6 +27,10 @@ namespace engine {
 // Main thread only.
 class AssetDatabase {
 public:
+    // Assets refer to each other a few levels deep (a level's template, its nested parts); a chain
+    // deeper than this is broken content, refused before it can exhaust the stack.
+    static constexpr std::size_t MaxReferenceDepth = 32;
+
     using RequestId = int;
     // Receives the asset with one reference taken for the requester.
     using LoadedCallback = std::function<void(Asset& asset)>;

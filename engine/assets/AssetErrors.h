@@ -26,4 +26,11 @@ private:
     std::string reason_;
 };
 
+// References nesting deeper than AssetDatabase::MaxReferenceDepth, reported for the asset whose load
+// began the chain: passed up through the referring assets' loads as it is, not wrapped in each.
+class AssetReferenceDepthError : public AssetLoadError {
+public:
+    using AssetLoadError::AssetLoadError;
+};
+
 }  // namespace engine

@@ -70,6 +70,7 @@ std::vector<GameObject*> HierarchyBuilder::Build(const std::vector<const ObjectT
     scope.externals = &externals_;
     scope.context.allowObjectReferences = true;
     scope.context.loadAsset = loadAsset_;
+    scope.context.allowNonFinite = cloning_;
     if (!borrowed_.empty()) {
         scope.context.borrowedPointer = [this](const Json& reference) -> void* {
             return borrowed_.at(reference.at("pointer").get<std::size_t>());
@@ -109,6 +110,7 @@ GameObject* HierarchyBuilder::BuildObject(const ObjectTemplate& object, Transfor
         const Prefab* prefab = object.prefab;
         Scope inner;
         inner.context.allowObjectReferences = true;
+        inner.context.allowNonFinite = cloning_;
         inner.context.loadAsset = [prefab](const std::string& path) -> Asset* {
             Asset* dependency = prefab->FindDependency(path);
             if (!dependency) {

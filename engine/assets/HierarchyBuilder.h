@@ -27,6 +27,7 @@ public:
     void SetExternals(std::vector<ResolvedReference> externals, std::vector<void*> borrowed) {
         externals_ = std::move(externals);
         borrowed_ = std::move(borrowed);
+        cloning_ = true;
     }
 
     // Creates the roots (inactive) under `parent`, or as roots of the scene. In a scene
@@ -48,6 +49,7 @@ private:
     AssetLoader loadAsset_;
     std::vector<ResolvedReference> externals_;
     std::vector<void*> borrowed_;
+    bool cloning_ = false;  // live values are copied as they are, NaN and infinities included
     std::vector<std::pair<GameObject*, bool>> roots_;  // with the active flag they get
     std::vector<GameObject*> created_;                 // roots made by the running Build
 };

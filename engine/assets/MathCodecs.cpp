@@ -20,7 +20,7 @@ std::size_t ReadNumbers(const Json& json, ReadContext& context, const std::array
         }
         for (std::size_t i = 0; i < json.size(); ++i) {
             context.Push("[" + std::to_string(i) + "]");
-            out[i] = static_cast<float>(ReadFloating(json[i], context));
+            out[i] = ReadFinite<float>(json[i], context);
             context.Pop();
         }
         return json.size();
@@ -38,7 +38,7 @@ std::size_t ReadNumbers(const Json& json, ReadContext& context, const std::array
                 context.Fail("unknown field \"" + key + "\"");
             }
             context.Push(key);
-            out[index] = static_cast<float>(ReadFloating(value, context));
+            out[index] = ReadFinite<float>(value, context);
             context.Pop();
             count = std::max(count, index + 1);
         }

@@ -30,6 +30,14 @@ public:
             Property(object, key, value);
             context_.Pop();
         }
+        object.objectCount = object.prefab ? object.prefab->root().objectCount : 1;
+        for (const ObjectTemplate& child : object.children) {
+            object.objectCount += child.objectCount;
+        }
+        if (object.objectCount > MaxTemplateObjects) {
+            context_.Fail(fmt::format("makes {} objects or more, more than a template may ({})", object.objectCount,
+                                      MaxTemplateObjects));
+        }
         context_.Pop();
         return object;
     }
@@ -153,8 +161,14 @@ std::vector<ObjectTemplate> ObjectTemplate::ParseList(const Json& json, ReadCont
     detail::ExpectArray(json, context);
     Parser parser(context);
     std::vector<ObjectTemplate> roots;
+    std::size_t objects = 0;
     for (const Json& object : json) {
         roots.push_back(parser.Object(object));
+        objects += roots.back().objectCount;
+        if (objects > MaxTemplateObjects) {
+            context.Fail(fmt::format("the scene makes {} objects or more, more than a scene may ({})", objects,
+                                     MaxTemplateObjects));
+        }
     }
     return roots;
 }

@@ -1,5 +1,6 @@
 #include "engine/assets/Texture2D.h"
 
+#include <atomic>
 #include <memory>
 #include <stdexcept>
 
@@ -34,6 +35,11 @@ std::unique_ptr<Texture2D> Texture2D::Decode(const std::vector<std::uint8_t>& by
     texture->height_ = height;
     texture->pixels_.assign(decoded, decoded + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
     return texture;
+}
+
+std::uint64_t Texture2D::NextVersion() {
+    static std::atomic<std::uint64_t> counter{0};
+    return ++counter;
 }
 
 std::size_t Texture2D::IndexOf(int x, int y) const {

@@ -27,8 +27,9 @@ public:
     std::vector<std::uint8_t>& pixels() { return pixels_; }
 
     // Pixel changes reach the GPU copy at Apply, as in an engine: the renderer re-uploads a texture
-    // whose version moved since its last upload.
-    void Apply() { ++version_; }
+    // whose version moved since its last upload. Versions are unique in the process, so a texture
+    // made where a freed one lived never passes for the freed one's upload.
+    void Apply() { version_ = NextVersion(); }
     std::uint64_t version() const { return version_; }
 
     // (0, 0) is the top-left pixel; throws std::out_of_range outside the image.
@@ -37,11 +38,12 @@ public:
 
 private:
     std::size_t IndexOf(int x, int y) const;
+    static std::uint64_t NextVersion();
 
     int width_ = 0;
     int height_ = 0;
     std::vector<std::uint8_t> pixels_;
-    std::uint64_t version_ = 0;
+    std::uint64_t version_ = NextVersion();
 };
 
 }  // namespace engine

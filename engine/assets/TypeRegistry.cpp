@@ -8,6 +8,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "engine/assets/AssetErrors.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
@@ -397,6 +398,17 @@ double ReadFloating(const Json& json, const ReadContext& context) {
     context.Fail("expected a number, got " + QuoteJson(json));
 }
 
+double ReadFiniteFloating(const Json& json, const ReadContext& context, double max) {
+    const double value = ReadFloating(json, context);
+    if (context.allowNonFinite) {
+        return std::isfinite(value) && std::abs(value) > max ? std::copysign(INFINITY, value) : value;
+    }
+    if (!std::isfinite(value) || std::abs(value) > max) {
+        context.Fail("expected a finite number, got " + QuoteJson(json));
+    }
+    return value;
+}
+
 Json WriteFloating(double value) {
     if (std::isnan(value)) {
         return "NaN";
@@ -473,6 +485,8 @@ Asset* LoadReferencedAsset(const Json& json, ReadContext& context) {
     Asset* asset = nullptr;
     try {
         asset = context.loadAsset(path);
+    } catch (const AssetReferenceDepthError&) {
+        throw;
     } catch (const std::exception& e) {
         context.Fail("referenced asset \"" + path + "\" failed to load: " + e.what());
     }

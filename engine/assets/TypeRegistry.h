@@ -32,7 +32,7 @@
 //     GameObject::AddComponent(std::unique_ptr<Component>); must be default constructible.
 //
 // Field types and their JSON:
-//   bool, integers, float, double   number (floats also "Infinity", "-Infinity", "NaN")
+//   bool, integers, float, double   number (NaN and infinities are refused in content)
 //   std::string                     string
 //   registered enum                 name string, or its integer value
 //   Vector2 / Vector3 / Vector4     [x, y] / [x, y, z] / [x, y, z, w]
@@ -129,6 +129,9 @@ public:
     std::function<Asset*(const std::string& path)> loadAsset;
     // Object references are allowed while reading a template or a clone.
     bool allowObjectReferences = false;
+    // Content refuses NaN and infinities in every number (no value of the game means them); a clone
+    // copies the live values as they are.
+    bool allowNonFinite = false;
     // Clones only: an asset pointer written as {"pointer": n} by WriteContext::assetReference is
     // handed back as it was, without going through the database.
     std::function<void*(const Json& reference)> borrowedPointer;
@@ -323,6 +326,13 @@ void ReadBool(bool& value, const Json& json, const ReadContext& context);
 std::int64_t ReadInteger(const Json& json, const ReadContext& context, std::int64_t min, std::int64_t max);
 std::uint64_t ReadUnsigned(const Json& json, const ReadContext& context, std::uint64_t max);
 double ReadFloating(const Json& json, const ReadContext& context);
+// The number as F: refused (through the context) when it is NaN, infinite or beyond F's range,
+// unless the context allows non-finite values.
+double ReadFiniteFloating(const Json& json, const ReadContext& context, double max);
+template <class F>
+F ReadFinite(const Json& json, const ReadContext& context) {
+    return static_cast<F>(ReadFiniteFloating(json, context, static_cast<double>(std::numeric_limits<F>::max())));
+}
 Json WriteFloating(double value);
 void ReadString(std::string& value, const Json& json, const ReadContext& context);
 std::int64_t ReadEnum(std::type_index type, const Json& json, const ReadContext& context);
@@ -463,7 +473,7 @@ void ReadValue(F& value, const Json& json, ReadContext& context) {
     } else if constexpr (std::is_integral_v<F>) {
         value = static_cast<F>(detail::ReadUnsigned(json, context, std::numeric_limits<F>::max()));
     } else if constexpr (std::is_floating_point_v<F>) {
-        value = static_cast<F>(detail::ReadFloating(json, context));
+        value = detail::ReadFinite<F>(json, context);
     } else if constexpr (std::is_same_v<F, std::string>) {
         detail::ReadString(value, json, context);
     } else if constexpr (std::is_enum_v<F>) {

@@ -2,6 +2,8 @@
 
 #include <thread>
 
+#include "engine/platform/Input.h"
+
 namespace engine {
 
 FramePacer::Clock::time_point FramePacer::Next(Clock::time_point frameStart) {
@@ -17,6 +19,8 @@ PlatformFrame HeadlessBackend::BeginFrame() {
     if (keepRealTime_) {
         deadline_ = pacer_.Next(FramePacer::Clock::now());
     }
+    // As a window's platform does: last frame's key edges and pointer reports are gone.
+    Input::BeginFrame();
     PlatformFrame frame;
     frame.deltaSeconds = frameSeconds_;
     return frame;

@@ -141,16 +141,24 @@ void MainLoop::RunFrame(const PlatformFrame& frame) {
 int64_t MainLoop::Run(PlatformBackend& backend, int64_t maxFrames) {
     int64_t frames = 0;
     while (!Application::quitRequested() && (maxFrames <= 0 || frames < maxFrames)) {
-        PlatformFrame frame = backend.BeginFrame();
-        frame.quitRequested = frame.quitRequested || QuitSignals::Received();
-        RunFrame(frame);
-        backend.EndFrame();
+        RunOneFrame(backend);
         ++frames;
     }
+    Shutdown();
+    return frames;
+}
+
+void MainLoop::RunOneFrame(PlatformBackend& backend) {
+    PlatformFrame frame = backend.BeginFrame();
+    frame.quitRequested = frame.quitRequested || QuitSignals::Received();
+    RunFrame(frame);
+    backend.EndFrame();
+}
+
+void MainLoop::Shutdown() {
     Application::SetQuitting();
     SceneRuntime::BroadcastApplicationQuit();
     SceneRuntime::DestroyAll();
-    return frames;
 }
 
 void MainLoop::Step(int frames, double deltaSeconds) {

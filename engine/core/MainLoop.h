@@ -57,6 +57,11 @@ public:
     // Runs frames until the application quits or `maxFrames` frames ran (0: no limit). Returns the
     // number of frames run. Calls OnApplicationQuit and destroys every object before returning.
     static int64_t Run(PlatformBackend& backend, int64_t maxFrames = 0);
+    // One frame of Run: the backend's frame (with a termination signal as a quit), then its end.
+    static void RunOneFrame(PlatformBackend& backend);
+    // What Run does when its loop ends: the quit announced to every behaviour, then every object
+    // destroyed (so systems save and let go as a quitting game does).
+    static void Shutdown();
     // Convenience for tests and tools: `frames` frames of `deltaSeconds` each, no platform.
     static void Step(int frames = 1, double deltaSeconds = 1.0 / 60.0);
 

@@ -20,6 +20,17 @@ ScreenState& State() {
     return state;
 }
 
+struct NativeSize {
+    bool known = false;
+    int width = 0;
+    int height = 0;
+};
+
+NativeSize& Native() {
+    static NativeSize native;
+    return native;
+}
+
 GlobalResetRegistrar resetScreen(ResetOrder::Engine, [] { Screen::Reset(); });
 
 }  // namespace
@@ -55,8 +66,20 @@ void Screen::SetDpi(float dpi) {
     State().dpi = dpi;
 }
 
+void Screen::SetNativeResolution(int width, int height) {
+    Native() = {true, width, height};
+    SetResolution(width, height, false);
+}
+
+void Screen::ClearNativeResolution() {
+    Native() = {};
+}
+
 void Screen::Reset() {
     State() = ScreenState{};
+    if (const NativeSize& native = Native(); native.known) {
+        SetResolution(native.width, native.height, false);
+    }
 }
 
 }  // namespace engine

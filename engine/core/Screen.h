@@ -25,6 +25,12 @@ public:
     static void SetDpi(float dpi);
     static bool fullScreen();
 
+    // The drawable of the window the platform owns. A reset of the global state goes back to this
+    // size rather than to the default: the window outlives the reset, and whatever is set up after
+    // it (quality, render size, canvas scale) must see the screen the game really draws to.
+    static void SetNativeResolution(int width, int height);
+    static void ClearNativeResolution();
+
     static void Reset();
 };
 

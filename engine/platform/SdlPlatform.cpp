@@ -86,6 +86,9 @@ bool SdlPlatform::DisplayAvailable() {
 }
 
 SdlPlatform::SdlPlatform(const WindowOptions& options) : targetFrameRate_(options.targetFrameRate) {
+    // SDL would turn SIGTERM and SIGINT into a quit event that only a polled frame sees, so a long
+    // load ignored them: the signals keep their own handling (QuitSignals, or the default).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         throw std::runtime_error(std::string("no display: ") + SDL_GetError());
     }
@@ -126,12 +129,15 @@ SdlPlatform::SdlPlatform(const WindowOptions& options) : targetFrameRate_(option
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw;
     }
-    UpdateScreenSize();
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    Screen::SetNativeResolution(w, h);
 }
 
 SdlPlatform::~SdlPlatform() {
     // GPU objects go with the context.
     RenderDevice::SetCurrent(nullptr);
+    Screen::ClearNativeResolution();
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -141,7 +147,7 @@ void SdlPlatform::UpdateScreenSize() {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(window_), &w, &h);
     if (w != Screen::width() || h != Screen::height()) {
-        Screen::SetResolution(w, h, false);
+        Screen::SetNativeResolution(w, h);
     }
 }
 

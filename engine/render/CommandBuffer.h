@@ -65,8 +65,15 @@ public:
     struct ReleaseTemporaryRTOp {
         int nameId;
     };
+    struct SetViewProjectionOp {
+        Matrix4x4 view;
+        Matrix4x4 projection;
+    };
+    struct SetInvertCullingOp {
+        bool invert;
+    };
     using Command = std::variant<SetRenderTargetOp, ClearRenderTargetOp, DrawRendererOp, DrawMeshOp, BlitOp,
-                                 GetTemporaryRTOp, ReleaseTemporaryRTOp>;
+                                 GetTemporaryRTOp, ReleaseTemporaryRTOp, SetViewProjectionOp, SetInvertCullingOp>;
 
     CommandBuffer() = default;
     explicit CommandBuffer(std::string name) : name_(std::move(name)) {}
@@ -93,6 +100,12 @@ public:
         commands_.push_back(GetTemporaryRTOp{nameId, width, height, depthBits});
     }
     void ReleaseTemporaryRT(int nameId) { commands_.push_back(ReleaseTemporaryRTOp{nameId}); }
+    // The view and projection the next draws use, outside any camera (world to camera, GL convention).
+    void SetViewProjectionMatrices(const Matrix4x4& view, const Matrix4x4& projection) {
+        commands_.push_back(SetViewProjectionOp{view, projection});
+    }
+    // Swaps which faces are culled (for views seen in a mirror or from below).
+    void SetInvertCulling(bool invert) { commands_.push_back(SetInvertCullingOp{invert}); }
 
     // Drops the recorded commands.
     void Clear() { commands_.clear(); }
@@ -102,6 +115,15 @@ public:
 private:
     std::string name_;
     std::vector<Command> commands_;
+};
+
+// Command buffers to reuse: Get one, record and run it, Release it. Released buffers are cleared.
+class CommandBufferPool {
+public:
+    static CommandBuffer* Get(std::string name = {});
+    static void Release(CommandBuffer* buffer);
+    // Buffers handed out and not released.
+    static int activeCount();
 };
 
 }  // namespace engine

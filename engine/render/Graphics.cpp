@@ -176,7 +176,7 @@ void Gather(Camera& camera, const std::array<Plane, 6>& planes, const Vector3& e
         }
     }
     for (const InstancedDrawRequest& request : State().requests) {
-        if (!InMask(request.layer, mask)) {
+        if (!InMask(request.layer, mask) || (request.camera && request.camera != &camera)) {
             continue;
         }
         for (const Matrix4x4& matrix : request.matrices) {
@@ -512,7 +512,7 @@ RenderTargetIdentifier::RenderTargetIdentifier(const RenderTexture* texture)
 
 void Graphics::DrawMeshInstanced(const Mesh* mesh, int /*submesh*/, std::shared_ptr<Material> material,
                                  const Matrix4x4* matrices, int count, ShadowCastingMode castShadows,
-                                 bool receiveShadows, int layer) {
+                                 bool receiveShadows, int layer, const Camera* camera) {
     if (!mesh || !material || !matrices || count < 1) {
         return;
     }
@@ -528,14 +528,15 @@ void Graphics::DrawMeshInstanced(const Mesh* mesh, int /*submesh*/, std::shared_
     request.castShadows = castShadows;
     request.receiveShadows = receiveShadows;
     request.layer = std::clamp(layer, 0, 31);
+    request.camera = camera;
     state.requests.push_back(std::move(request));
 }
 
 void Graphics::DrawMeshInstanced(const Mesh* mesh, int submesh, std::shared_ptr<Material> material,
                                  const std::vector<Matrix4x4>& matrices, ShadowCastingMode castShadows,
-                                 bool receiveShadows, int layer) {
+                                 bool receiveShadows, int layer, const Camera* camera) {
     DrawMeshInstanced(mesh, submesh, std::move(material), matrices.data(), static_cast<int>(matrices.size()),
-                      castShadows, receiveShadows, layer);
+                      castShadows, receiveShadows, layer, camera);
 }
 
 void Graphics::DrawMesh(const Mesh* mesh, const Matrix4x4& matrix, std::shared_ptr<Material> material, int layer) {
@@ -604,6 +605,12 @@ void Graphics::ExecuteCommandBuffer(const CommandBuffer& buffer, const Rendering
                         RenderTexture::ReleaseTemporary(it->second);
                     }
                     temporaries[op.nameId] = RenderTexture::GetTemporary(op.width, op.height, op.depthBits);
+                } else if constexpr (std::is_same_v<Op, CommandBuffer::SetViewProjectionOp>) {
+                    const Vector3 eye = op.view.inverse().MultiplyPoint3x4(Vector3::zero());
+                    device.SetView(CameraView{op.view, op.projection, eye, op.projection.m[15] == 1.0f},
+                                   MainLightState{});
+                } else if constexpr (std::is_same_v<Op, CommandBuffer::SetInvertCullingOp>) {
+                    device.SetInvertCulling(op.invert);
                 } else if constexpr (std::is_same_v<Op, CommandBuffer::ReleaseTemporaryRTOp>) {
                     auto& temporaries = State().temporaries;
                     if (auto it = temporaries.find(op.nameId); it != temporaries.end()) {
@@ -613,6 +620,54 @@ void Graphics::ExecuteCommandBuffer(const CommandBuffer& buffer, const Rendering
                 }
             },
             command);
+    }
+}
+
+CullingResults RenderContext::Cull(Camera& camera) const {
+    CullingResults results;
+    results.camera = &camera;
+    const std::array<Plane, 6> planes = FrustumPlanes(camera.projectionMatrix() * camera.worldToCameraMatrix());
+    const int mask = camera.cullingMask();
+    for (Renderer* renderer : Renderer::Active()) {
+        GameObject* object = renderer->gameObject();
+        if (object && object->activeInHierarchy() && InMask(object->layer(), mask) && renderer->RenderMesh() &&
+            Intersects(planes, renderer->bounds())) {
+            results.visibleRenderers.push_back(renderer);
+        }
+    }
+    return results;
+}
+
+void RenderContext::DrawRenderers(const CullingResults& culling, const DrawingSettings& drawing,
+                                  const FilteringSettings& filtering) {
+    if (!culling.camera) {
+        return;
+    }
+    std::vector<CameraDraws::Entry> entries;
+    const Vector3 eye = culling.camera->transform()->position();
+    for (Renderer* renderer : culling.visibleRenderers) {
+        const Material* own = renderer->sharedMaterial() ? renderer->sharedMaterial() : Material::Default().get();
+        const int queue = own->renderQueue();
+        const bool tagged = std::any_of(drawing.passTags.begin(), drawing.passTags.end(),
+                                        [&](const std::string& tag) { return own->shader()->HasPassTag(tag); });
+        if (!tagged || !InMask(renderer->gameObject()->layer(), filtering.layerMask) ||
+            queue < filtering.renderQueueMin || queue > filtering.renderQueueMax ||
+            (renderer->renderingLayerMask() & filtering.renderingLayerMask) == 0) {
+            continue;
+        }
+        const Material* material = drawing.overrideMaterial ? drawing.overrideMaterial : own;
+        entries.push_back({renderer->RenderMesh(), material, renderer->RenderMatrix(), renderer->receiveShadows(),
+                           false, (renderer->bounds().center - eye).sqrMagnitude(), renderer->sortingOrder()});
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const CameraDraws::Entry& a, const CameraDraws::Entry& b) { return a.distance < b.distance; });
+    RenderDevice& device = RenderDevice::Current();
+    Camera& camera = *culling.camera;
+    device.SetTarget(data_.colorTarget, camera.pixelRect(), 1.0f);
+    device.SetView(CameraView{camera.worldToCameraMatrix(), camera.projectionMatrix(), eye, camera.orthographic()},
+                   MainLightState{});
+    for (const CameraDraws::Entry& e : entries) {
+        DrawCounted(device, DrawItem{e.mesh, e.material, &e.matrix, 1, e.receiveShadows});
     }
 }
 
@@ -662,6 +717,10 @@ const FrameStats& Graphics::lastFrameStats() {
 
 void Graphics::SetRenderWithoutDevice(bool render) {
     State().renderWithoutDevice = render;
+}
+
+bool Graphics::framesDrawn() {
+    return !RenderDevice::Current().isNull() || State().renderWithoutDevice;
 }
 
 void Graphics::InstallFrameHook() {

@@ -9,6 +9,7 @@
 
 namespace engine {
 
+class Camera;
 class CommandBuffer;
 class Material;
 class Mesh;
@@ -24,21 +25,22 @@ struct InstancedDrawRequest {
     ShadowCastingMode castShadows = ShadowCastingMode::On;
     bool receiveShadows = true;
     int layer = 0;
+    const Camera* camera = nullptr;  // drawn by this camera only; nullptr: every camera
 };
 
 // Immediate-mode entry points of the render layer.
 class Graphics {
 public:
-    // Draws `mesh` once per matrix this frame. count is clamped to the matrices given; a null mesh or
-    // material or a count below one records nothing.
+    // Draws `mesh` once per matrix this frame, by `camera` only when one is given. count is clamped
+    // to the matrices given; a null mesh or material or a count below one records nothing.
     static void DrawMeshInstanced(const Mesh* mesh, int submesh, std::shared_ptr<Material> material,
                                   const Matrix4x4* matrices, int count,
                                   ShadowCastingMode castShadows = ShadowCastingMode::On, bool receiveShadows = true,
-                                  int layer = 0);
+                                  int layer = 0, const Camera* camera = nullptr);
     static void DrawMeshInstanced(const Mesh* mesh, int submesh, std::shared_ptr<Material> material,
                                   const std::vector<Matrix4x4>& matrices,
                                   ShadowCastingMode castShadows = ShadowCastingMode::On, bool receiveShadows = true,
-                                  int layer = 0);
+                                  int layer = 0, const Camera* camera = nullptr);
     static void DrawMesh(const Mesh* mesh, const Matrix4x4& matrix, std::shared_ptr<Material> material, int layer = 0);
     // The requests recorded since the last render.
     static const std::vector<InstancedDrawRequest>& pendingRequests();
@@ -57,6 +59,9 @@ public:
     // races spend nothing on pictures nobody sees.
     static void InstallFrameHook();
     static void SetRenderWithoutDevice(bool render);
+    // Whether the frames are drawn at all: false on the null device unless told to render. Work that
+    // only feeds pictures (textures a shader samples) can be skipped while it is false.
+    static bool framesDrawn();
 
     static void Reset();
 };

@@ -103,6 +103,7 @@ Material::Material(const Material& source)
       floats_(source.floats_),
       colors_(source.colors_),
       vectors_(source.vectors_),
+      matrices_(source.matrices_),
       textures_(source.textures_),
       keywords_(source.keywords_) {
     ++liveMaterials;
@@ -154,7 +155,8 @@ bool Material::HasProperty(std::string_view name) const {
     return HasProperty(Shader::PropertyToID(name));
 }
 bool Material::HasProperty(int id) const {
-    return floats_.contains(id) || colors_.contains(id) || vectors_.contains(id) || textures_.contains(id);
+    return floats_.contains(id) || colors_.contains(id) || vectors_.contains(id) || matrices_.contains(id) ||
+           textures_.contains(id);
 }
 
 void Material::SetFloat(std::string_view name, float value) {
@@ -210,6 +212,20 @@ Vector4 Material::GetVector(int id) const {
         return static_cast<Vector4>(it->second);
     }
     return Vector4();
+}
+
+void Material::SetMatrix(std::string_view name, const Matrix4x4& value) {
+    SetMatrix(Shader::PropertyToID(name), value);
+}
+void Material::SetMatrix(int id, const Matrix4x4& value) {
+    matrices_[id] = value;
+    Changed();
+}
+Matrix4x4 Material::GetMatrix(std::string_view name) const {
+    return GetMatrix(Shader::PropertyToID(name));
+}
+Matrix4x4 Material::GetMatrix(int id) const {
+    return ValueOr(matrices_, id, Matrix4x4::identity());
 }
 
 Material::TextureSlot& Material::Slot(int id) {
@@ -304,6 +320,7 @@ void Material::CopyPropertiesFromMaterial(const Material& source) {
     floats_ = source.floats_;
     colors_ = source.colors_;
     vectors_ = source.vectors_;
+    matrices_ = source.matrices_;
     textures_ = source.textures_;
     keywords_ = source.keywords_;
     Changed();
@@ -329,6 +346,9 @@ std::vector<int> Material::colorIds() const {
 }
 std::vector<int> Material::vectorIds() const {
     return KeysOf(vectors_);
+}
+std::vector<int> Material::matrixIds() const {
+    return KeysOf(matrices_);
 }
 std::vector<int> Material::textureIds() const {
     return KeysOf(textures_);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/math/Color.h"
+#include "engine/math/Matrix4x4.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector4.h"
 
@@ -88,6 +89,12 @@ public:
     Vector4 GetVector(std::string_view name) const;
     Vector4 GetVector(int id) const;
 
+    // Absent matrices read as the identity.
+    void SetMatrix(std::string_view name, const Matrix4x4& value);
+    void SetMatrix(int id, const Matrix4x4& value);
+    Matrix4x4 GetMatrix(std::string_view name) const;
+    Matrix4x4 GetMatrix(int id) const;
+
     // A texture property holds either a content texture or a render texture, with its offset and scale.
     void SetTexture(std::string_view name, const Texture2D* texture);
     void SetTexture(int id, const Texture2D* texture);
@@ -122,6 +129,7 @@ public:
     std::vector<int> floatIds() const;
     std::vector<int> colorIds() const;
     std::vector<int> vectorIds() const;
+    std::vector<int> matrixIds() const;
     std::vector<int> textureIds() const;
 
     // Number of materials alive, for leak checks.
@@ -148,6 +156,7 @@ private:
     std::map<int, float> floats_;
     std::map<int, Color> colors_;
     std::map<int, Vector4> vectors_;
+    std::map<int, Matrix4x4> matrices_;
     std::map<int, TextureSlot> textures_;
     std::vector<std::string> keywords_;  // sorted, unique
     std::uint64_t version_ = 0;

@@ -27,6 +27,12 @@ void RenderDevice::SetCurrent(std::unique_ptr<RenderDevice> device) {
     RenderTexture::SetCpuPixels(Installed()->isNull());
 }
 
+NullRenderDevice::NullRenderDevice() {
+    capabilities_.supportsComputeShaders = true;
+    capabilities_.maxComputeWorkGroupSize = kCpuComputeWorkGroupSize;
+    capabilities_.supportsRandomWriteRGBA8 = true;
+}
+
 void NullRenderDevice::BeginFrame(int, int) {
     lastDraws_ = std::move(draws_);
     draws_.clear();
@@ -62,6 +68,11 @@ void NullRenderDevice::Blit(const RenderTexture* source, RenderTexture* destinat
         return;
     }
     destination->Create();
+    if (source->width() == destination->width() && source->height() == destination->height() &&
+        !source->enableRandomWrite()) {
+        destination->SetPixels(source->colorBuffer());
+        return;
+    }
     // Nearest-texel stretch, as a point-filtered copy.
     std::vector<Color> pixels(static_cast<std::size_t>(destination->width()) * destination->height());
     for (int y = 0; y < destination->height(); ++y) {
@@ -75,6 +86,16 @@ void NullRenderDevice::Blit(const RenderTexture* source, RenderTexture* destinat
 }
 
 bool NullRenderDevice::ReadTexturePixels(const RenderTexture& texture, std::vector<std::uint8_t>& rgba) {
+    if (texture.enableRandomWrite() && texture.IsCreated()) {
+        const std::size_t row = static_cast<std::size_t>(texture.width()) * 4;
+        const auto& texels = texture.randomWriteTexels();
+        rgba.resize(texels.size());
+        for (int y = 0; y < texture.height(); ++y) {
+            std::copy_n(texels.begin() + static_cast<std::ptrdiff_t>(row * (texture.height() - 1 - y)), row,
+                        rgba.begin() + static_cast<std::ptrdiff_t>(row * y));
+        }
+        return true;
+    }
     if (!texture.IsCreated() || texture.colorBuffer().empty()) {
         return false;
     }

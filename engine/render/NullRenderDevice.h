@@ -18,7 +18,11 @@ public:
         int target = 0;  // instance id of the render texture drawn to, 0 for the screen
     };
 
+    // Compute kernels run on the CPU on every device, with random writes to 8-bit RGBA textures.
+    NullRenderDevice();
     const DeviceCapabilities& capabilities() const override { return capabilities_; }
+    // What the device claims, for tests of code that asks.
+    DeviceCapabilities& mutableCapabilities() { return capabilities_; }
     bool isNull() const override { return true; }
     void BeginFrame(int screenWidth, int screenHeight) override;
     void EndFrame() override {}
@@ -39,6 +43,8 @@ public:
     const std::vector<LoggedDraw>& lastFrameDraws() const { return lastDraws_; }
     // Copies made into render textures this frame and the last (source id, destination id).
     const std::vector<std::pair<int, int>>& blits() const { return blits_; }
+    bool invertCulling() const { return invertCulling_; }
+    void SetInvertCulling(bool invert) override { invertCulling_ = invert; }
 
 private:
     DeviceCapabilities capabilities_;
@@ -46,6 +52,7 @@ private:
     std::vector<LoggedDraw> draws_;
     std::vector<LoggedDraw> lastDraws_;
     std::vector<std::pair<int, int>> blits_;
+    bool invertCulling_ = false;
 };
 
 }  // namespace engine

@@ -18,6 +18,10 @@ class Mesh;
 class RenderTexture;
 struct DrawList2D;
 
+// The work-group size the CPU compute layer runs (kernels are C++, so any size works; this is what
+// devices report).
+inline constexpr int kCpuComputeWorkGroupSize = 1024;
+
 // What the device can do (the engine's system-info queries).
 struct DeviceCapabilities {
     std::string deviceName = "Null";
@@ -97,6 +101,8 @@ public:
     virtual void ClearTexture(RenderTexture& texture, bool clearDepth, bool clearColor, const Color& color,
                               float depth) = 0;
     virtual void SetView(const CameraView& view, const MainLightState& light) = 0;
+    // Culls front faces instead of back faces until set back.
+    virtual void SetInvertCulling(bool /*invert*/) {}
 
     // Fills the sun's shadow map from the casters; the next opaque draws sample it.
     virtual void RenderShadowMap(const MainLightState& light, const std::vector<DrawItem>& casters) = 0;
@@ -106,8 +112,8 @@ public:
     // pieces); uv runs -1..1 across a quad, and softDiscs fades each quad to a round soft disc.
     virtual void DrawQuads(const std::vector<QuadVertex>& vertices, bool softDiscs, const Material* material) = 0;
     virtual void Draw2D(const DrawList2D& list, int targetWidth, int targetHeight) = 0;
-    // Copies source onto destination (nullptr: the screen target set last), stretched, through
-    // `material` when given.
+    // Copies source onto destination (nullptr: the viewport of the screen target set last),
+    // stretched, through `material` when given.
     virtual void Blit(const RenderTexture* source, RenderTexture* destination, const Material* material) = 0;
 
     // The last presented frame as RGBA8 rows from the top; false when the device has no pixels.

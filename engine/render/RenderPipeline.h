@@ -9,6 +9,8 @@
 namespace engine {
 
 class Camera;
+class Material;
+class Renderer;
 class RenderTexture;
 
 // When a pass of a renderer feature runs within a camera's rendering.
@@ -33,12 +35,42 @@ struct RenderingData {
     bool isBaseCamera = true;
 };
 
-// Runs command buffers against the camera being rendered.
+// The renderers a camera sees: on a layer of its culling mask, inside its frustum.
+struct CullingResults {
+    Camera* camera = nullptr;
+    std::vector<Renderer*> visibleRenderers;
+};
+
+// Which culled renderers a filtered draw takes: by layer, render queue (inclusive) and rendering layer.
+struct FilteringSettings {
+    static constexpr int kOpaqueQueueMax = 2500;
+    int layerMask = -1;
+    int renderQueueMin = 0;
+    int renderQueueMax = 5000;
+    unsigned renderingLayerMask = ~0u;
+    static FilteringSettings Opaque(int layerMask) { return {layerMask, 0, kOpaqueQueueMax, ~0u}; }
+};
+
+// How a filtered draw draws: the shader pass tags it accepts and the material that replaces the
+// renderers' own (null: their own), with the pass of it to use.
+struct DrawingSettings {
+    std::vector<std::string> passTags;
+    Material* overrideMaterial = nullptr;
+    int overrideMaterialPassIndex = 0;
+};
+
+// Runs command buffers and filtered draws against the camera being rendered.
 class RenderContext {
 public:
     explicit RenderContext(const RenderingData& data) : data_(data) {}
     void ExecuteCommandBuffer(const CommandBuffer& buffer);
     const RenderingData& renderingData() const { return data_; }
+    // The camera's visible renderers under its current culling mask.
+    CullingResults Cull(Camera& camera) const;
+    // Draws the culled renderers the filter takes, whose shader carries one of the pass tags, front
+    // to back, with the camera's view into the camera's target.
+    void DrawRenderers(const CullingResults& culling, const DrawingSettings& drawing,
+                       const FilteringSettings& filtering);
 
 private:
     RenderingData data_;

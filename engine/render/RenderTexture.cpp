@@ -1,6 +1,7 @@
 #include "engine/render/RenderTexture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -21,6 +22,10 @@ struct Registry {
 Registry& State() {
     static Registry registry;
     return registry;
+}
+
+std::uint8_t ToByte(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
 GlobalResetRegistrar resetTextures(ResetOrder::Engine, [] { RenderTexture::Reset(); });
@@ -46,6 +51,29 @@ RenderTexture* RenderTexture::New(int width, int height, int depthBits) {
     RenderTexture* raw = texture.get();
     r.live.emplace(id, std::move(texture));
     return raw;
+}
+
+RenderTexture* RenderTexture::New(int width, int height, int depthBits, RenderTextureFormat format,
+                                  RenderTextureReadWrite readWrite) {
+    RenderTexture* texture = New(width, height, depthBits);
+    texture->format_ = format;
+    texture->readWrite_ = readWrite;
+    return texture;
+}
+
+void RenderTexture::SetEnableRandomWrite(bool enabled) {
+    if (enabled == randomWrite_) {
+        return;
+    }
+    Release();
+    randomWrite_ = enabled;
+}
+
+std::vector<std::uint8_t>& RenderTexture::randomWriteTexels() {
+    if (randomWrite_) {
+        Create();
+    }
+    return texels_;
 }
 
 void RenderTexture::Destroy(RenderTexture* texture) {
@@ -76,7 +104,11 @@ void RenderTexture::SetActive(RenderTexture* texture) {
 }
 
 bool RenderTexture::Create() {
-    if (!created_ && !State().cpuPixels) {
+    if (!created_ && randomWrite_) {
+        texels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0);
+        created_ = true;
+        ++texelVersion_;
+    } else if (!created_ && !State().cpuPixels) {
         created_ = true;
     } else if (!created_) {
         const std::size_t pixels = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
@@ -90,6 +122,7 @@ bool RenderTexture::Create() {
 void RenderTexture::Release() {
     color_ = {};
     depth_ = {};
+    texels_ = {};
     created_ = false;
 }
 
@@ -97,6 +130,13 @@ void RenderTexture::Clear(bool clearDepth, bool clearColor, const Color& color, 
     Create();
     if (clearColor) {
         std::fill(color_.begin(), color_.end(), color);
+        if (randomWrite_) {
+            const std::uint8_t rgba[4] = {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+            for (std::size_t i = 0; i < texels_.size(); ++i) {
+                texels_[i] = rgba[i % 4];
+            }
+            ++texelVersion_;
+        }
     }
     if (clearDepth) {
         std::fill(depth_.begin(), depth_.end(), depthValue);
@@ -108,6 +148,16 @@ void RenderTexture::SetPixels(std::vector<Color> pixels) {
         throw std::invalid_argument("RenderTexture::SetPixels: wrong pixel count");
     }
     Create();
+    if (randomWrite_) {
+        for (std::size_t i = 0; i < pixels.size(); ++i) {
+            texels_[i * 4] = ToByte(pixels[i].r);
+            texels_[i * 4 + 1] = ToByte(pixels[i].g);
+            texels_[i * 4 + 2] = ToByte(pixels[i].b);
+            texels_[i * 4 + 3] = ToByte(pixels[i].a);
+        }
+        ++texelVersion_;
+        return;
+    }
     color_ = std::move(pixels);
 }
 
@@ -119,7 +169,15 @@ std::size_t RenderTexture::IndexOf(int x, int y) const {
 }
 
 Color RenderTexture::GetPixel(int x, int y) const {
-    return color_[IndexOf(x, y)];
+    const std::size_t index = IndexOf(x, y);
+    if (randomWrite_) {
+        const std::uint8_t* t = &texels_[index * 4];
+        return {t[0] / 255.0f, t[1] / 255.0f, t[2] / 255.0f, t[3] / 255.0f};
+    }
+    if (color_.empty()) {
+        throw std::out_of_range("RenderTexture pixels live on the GPU");
+    }
+    return color_[index];
 }
 
 float RenderTexture::GetDepth(int x, int y) const {

@@ -1,11 +1,17 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/math/Color.h"
 
 namespace engine {
+
+// Texel formats: 8-bit RGBA, half-float RGBA, one float channel. Devices without the float formats
+// draw them as 8-bit RGBA.
+enum class RenderTextureFormat { ARGB32, ARGBHalf, RFloat };
+enum class RenderTextureReadWrite { Default, Linear, sRGB };
 
 // An off-screen render target. Without a GPU device its pixels live on the CPU: one RGBA float colour per pixel
 // and one depth value per pixel (1 = far plane), row by row from the bottom-left corner.
@@ -16,6 +22,8 @@ class RenderTexture {
 public:
     // depthBits 0 means no depth buffer. Sizes below one pixel are raised to one.
     static RenderTexture* New(int width, int height, int depthBits = 24);
+    static RenderTexture* New(int width, int height, int depthBits, RenderTextureFormat format,
+                              RenderTextureReadWrite readWrite = RenderTextureReadWrite::Default);
     // Null and already destroyed textures are ignored. Destroying the active target makes the screen
     // active again.
     static void Destroy(RenderTexture* texture);
@@ -46,6 +54,20 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     int depth() const { return depthBits_; }
+    RenderTextureFormat format() const { return format_; }
+    RenderTextureReadWrite readWrite() const { return readWrite_; }
+
+    // A random-write texture is written texel by texel by compute kernels, which run on the CPU: it
+    // keeps its RGBA8 texels (rows from the bottom) on the CPU on every device, and devices upload
+    // them when texelVersion moves. Set before Create; a created texture is released first.
+    bool enableRandomWrite() const { return randomWrite_; }
+    void SetEnableRandomWrite(bool enabled);
+    // The texels of a random-write texture (created on first use); empty for any other texture.
+    std::vector<std::uint8_t>& randomWriteTexels();
+    const std::vector<std::uint8_t>& randomWriteTexels() const { return texels_; }
+    // Kernels call this after writing texels.
+    void MarkTexelsWritten() { ++texelVersion_; }
+    std::uint64_t texelVersion() const { return texelVersion_; }
 
     // Allocates the buffers (cleared to transparent black and far depth); true when they exist.
     // Drawing to a released texture creates it again, as the engine does.
@@ -80,6 +102,11 @@ private:
     bool created_ = false;
     std::vector<Color> color_;
     std::vector<float> depth_;
+    RenderTextureFormat format_ = RenderTextureFormat::ARGB32;
+    RenderTextureReadWrite readWrite_ = RenderTextureReadWrite::Default;
+    bool randomWrite_ = false;
+    std::vector<std::uint8_t> texels_;
+    std::uint64_t texelVersion_ = 0;
 };
 
 }  // namespace engine

@@ -46,6 +46,9 @@ public:
     // Order among transparent renderers of the same queue; higher draws later.
     int sortingOrder() const { return sortingOrder_; }
     void SetSortingOrder(int order) { sortingOrder_ = order; }
+    // Bits filtered draws select renderers by (all set by default).
+    unsigned renderingLayerMask() const { return renderingLayerMask_; }
+    void SetRenderingLayerMask(unsigned mask) { renderingLayerMask_ = mask; }
 
     // Drawn this frame by at least one camera; set by the render layer.
     bool isVisible() const { return visible_; }
@@ -74,6 +77,7 @@ private:
     ShadowCastingMode shadowCastingMode_ = ShadowCastingMode::On;
     bool receiveShadows_ = true;
     int sortingOrder_ = 0;
+    unsigned renderingLayerMask_ = ~0u;
     bool visible_ = false;
     int activeIndex_ = -1;
 };

@@ -24,6 +24,11 @@ struct ShaderTable {
             {shaders::kUI, Shader::kQueueOverlay},
             {shaders::kUIGray, Shader::kQueueOverlay},
             {shaders::kBlit, Shader::kQueueOverlay},
+            {shaders::kDrawDepth, Shader::kQueueGeometry},
+            {shaders::kCombineDepth, Shader::kQueueOverlay},
+            {shaders::kDepthOffset, Shader::kQueueOverlay},
+            {shaders::kDeformableGround, Shader::kQueueGeometry},
+            {shaders::kCrushable, Shader::kQueueGeometry},
         };
         for (const auto& [name, queue] : builtIns) {
             Add(name, queue, name);
@@ -67,6 +72,16 @@ const Shader* Shader::Register(std::string_view name, int renderQueue, std::stri
     }
     const Shader* program = Find(drawsAs);
     return Table().Add(name, renderQueue, program ? program->name() : std::string(shaders::kLit));
+}
+
+bool Shader::HasPassTag(std::string_view tag) const {
+    const std::string& p = program_;
+    const bool world = p == shaders::kLit || p == shaders::kTransparent || p == shaders::kWater ||
+                       p == shaders::kDeformableGround || p == shaders::kCrushable || p == shaders::kDrawDepth;
+    if (tag == "UniversalForward") {
+        return world;
+    }
+    return (tag == "SRPDefaultUnlit" || tag == "UniversalForwardOnly") && p == shaders::kUnlit;
 }
 
 std::vector<const Shader*> Shader::All() {

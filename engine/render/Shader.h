@@ -35,6 +35,9 @@ public:
     // The built-in program a backend uses for this shader ("Racer/Lit", "Racer/Unlit"...).
     const std::string& program() const { return program_; }
     bool isTransparent() const { return renderQueue_ > 2500; }
+    // The light-mode tags of the shader's passes that filtered draws select by: the world shaders'
+    // forward pass ("UniversalForward", "SRPDefaultUnlit" for the unlit one); none for the others.
+    bool HasPassTag(std::string_view tag) const;
 
     Shader(std::string name, int renderQueue, std::string program)
         : name_(std::move(name)), renderQueue_(renderQueue), program_(std::move(program)) {}
@@ -57,6 +60,12 @@ inline constexpr const char* kSky = "Racer/Sky";                  // vertical gr
 inline constexpr const char* kUI = "Racer/UI";                    // 2D batches
 inline constexpr const char* kUIGray = "Racer/UIGray";            // 2D batches in grey
 inline constexpr const char* kBlit = "Hidden/Blit";               // full-target copy
+// The surface effects' programs.
+inline constexpr const char* kDrawDepth = "Racer/DrawDepth";                // distance along the view as colour
+inline constexpr const char* kCombineDepth = "Racer/CombineDepth";          // keeps the nearer of two depths
+inline constexpr const char* kDepthOffset = "Racer/DepthOffset";            // depth sunk below the base
+inline constexpr const char* kDeformableGround = "Racer/DeformableGround";  // lit ground sinking where deformed
+inline constexpr const char* kCrushable = "Racer/Crushable";                // lit, flattened where crushed
 }  // namespace shaders
 
 }  // namespace engine

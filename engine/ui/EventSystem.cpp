@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "engine/core/GlobalState.h"
 #include "engine/core/MainLoop.h"
@@ -52,6 +54,8 @@ struct PointerState {
 struct State {
     std::map<int, PointerState> pointers;
     Tracked selected;
+    std::vector<std::pair<int, EventSystem::UnhandledPressListener>> unhandledPressListeners;
+    int nextListenerId = 0;
 };
 
 State& S() {
@@ -227,6 +231,20 @@ GameObject* MoveTo(PointerState& state, int pointerId, const Vector2& screenPosi
 
 }  // namespace
 
+namespace {
+
+// A snapshot: a listener may remove itself.
+void NotifyUnhandledPress(PointerEventData& data) {
+    const auto listeners = S().unhandledPressListeners;
+    for (const auto& [id, listener] : listeners) {
+        if (listener) {
+            listener(data);
+        }
+    }
+}
+
+}  // namespace
+
 void EventSystem::PointerDown(int pointerId, const Vector2& screenPosition) {
     PointerState& state = S().pointers[pointerId];
     GameObject* hit = MoveTo(state, pointerId, screenPosition);
@@ -244,6 +262,9 @@ void EventSystem::PointerDown(int pointerId, const Vector2& screenPosition) {
     }
     state.press.Set(press);
     state.rawPress.Set(hit);
+    if (!press) {
+        NotifyUnhandledPress(state.Fresh());
+    }
     GameObject* drag = hit ? ExecuteEvents::GetEventHandler(hit, EventTriggerType::Drag) : nullptr;
     state.drag.Set(drag);
     if (drag) {
@@ -383,6 +404,15 @@ void EventSystem::SetSelectedGameObject(GameObject* selected) {
 bool EventSystem::isPointerDown(int pointerId) {
     auto it = S().pointers.find(pointerId);
     return it != S().pointers.end() && it->second.data.pressed;
+}
+
+int EventSystem::AddUnhandledPressListener(UnhandledPressListener listener) {
+    S().unhandledPressListeners.emplace_back(++S().nextListenerId, std::move(listener));
+    return S().nextListenerId;
+}
+
+void EventSystem::RemoveUnhandledPressListener(int id) {
+    std::erase_if(S().unhandledPressListeners, [id](const auto& entry) { return entry.first == id; });
 }
 
 void EventSystem::Reset() {

@@ -81,6 +81,14 @@ public:
     static void Cancel();
     static void Move();
 
+    // Called with every press that nothing under the pointer takes (no PointerDown or PointerClick
+    // handler, or nothing there at all); `pointerCurrentRaycast` tells what, if anything, was hit.
+    // A screen-wide "tap to go on" area listens here, so that a picture above it cannot swallow
+    // the tap.
+    using UnhandledPressListener = std::function<void(PointerEventData&)>;
+    static int AddUnhandledPressListener(UnhandledPressListener listener);
+    static void RemoveUnhandledPressListener(int id);
+
     static GameObject* currentSelectedGameObject();
     // Deselect to the old, Select to the new.
     static void SetSelectedGameObject(GameObject* selected);

@@ -5,6 +5,7 @@
 
 #include "engine/core/MainLoop.h"
 #include "engine/core/Time.h"
+#include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -37,7 +38,64 @@ float Smooth(float t) {
     return t * t * (3.0f - 2.0f * t);
 }
 
+bool IsActive(const VirtualCamera* camera) {
+    const auto& active = VirtualCamera::Active();
+    return camera && std::find(active.begin(), active.end(), camera) != active.end();
+}
+
+// Where a shot's camera stands around its aim point: heading and height angle of the camera seen
+// from the point (degrees), distance (metres), and the camera's turn away from looking at the point.
+struct Orbit {
+    bool valid = false;
+    float yaw = 0.0f;
+    float pitch = 0.0f;
+    float distance = 0.0f;
+    Quaternion error = Quaternion::identity();
+
+    static Orbit Of(const CameraState& state) {
+        Orbit orbit;
+        const Vector3 offset = state.position - state.lookAtPoint;
+        orbit.distance = offset.magnitude();
+        const float flat = std::sqrt(offset.x * offset.x + offset.z * offset.z);
+        // Straight above or below, the heading is undefined.
+        orbit.valid = orbit.distance > 1e-3f && flat > 1e-3f;
+        if (orbit.valid) {
+            orbit.yaw = std::atan2(offset.x, offset.z) * Mathf::Rad2Deg;
+            orbit.pitch = std::atan2(offset.y, flat) * Mathf::Rad2Deg;
+            orbit.error = Quaternion::Inverse(Quaternion::LookRotation(-offset)) * state.rotation;
+        }
+        return orbit;
+    }
+};
+
 }  // namespace
+
+CameraState CameraBrain::Blend(const CameraState& from, const CameraState& to, float w) {
+    CameraState state = to;
+    state.fieldOfView = from.fieldOfView + (to.fieldOfView - from.fieldOfView) * w;
+    const Orbit a = Orbit::Of(from);
+    const Orbit b = Orbit::Of(to);
+    if (!from.hasLookAt || !to.hasLookAt || !a.valid || !b.valid) {
+        state.position = Vector3::Lerp(from.position, to.position, w);
+        state.rotation = Quaternion::Slerp(from.rotation, to.rotation, w);
+        return state;
+    }
+    // Both shots aim at something (the same car, as a rule): a straight line between cameras on
+    // opposite sides of it with a separate turn looks sideways halfway. Instead the camera circles
+    // the moving aim point (heading, height angle and distance blended) and keeps looking at it;
+    // each shot's own lag or shake is eased across on top. The aim settles on the new shot's point
+    // early, so a point far ahead of the car (the follow shot's) does not pull the car out of a
+    // narrow portrait picture while the camera is beside it.
+    const float aimWeight = 1.0f - (1.0f - w) * (1.0f - w);
+    const Vector3 aim = Vector3::Lerp(from.lookAtPoint, to.lookAtPoint, aimWeight);
+    const float yaw = a.yaw + Mathf::DeltaAngle(a.yaw, b.yaw) * w;
+    const float pitch = a.pitch + (b.pitch - a.pitch) * w;
+    const float distance = a.distance + (b.distance - a.distance) * w;
+    state.position = aim + Quaternion::Euler(-pitch, yaw, 0.0f) * Vector3::forward() * distance;
+    state.lookAtPoint = aim;
+    state.rotation = Quaternion::LookRotation(aim - state.position) * Quaternion::Slerp(a.error, b.error, w);
+    return state;
+}
 
 float CameraBlendDefinition::Weight(BlendStyle style, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
@@ -75,6 +133,7 @@ void CameraBrain::OnDisable() {
     auto& brains = Brains();
     brains.erase(std::remove(brains.begin(), brains.end(), this), brains.end());
     live_ = nullptr;
+    fromCamera_ = nullptr;
 }
 
 VirtualCamera* CameraBrain::Pick() {
@@ -100,6 +159,7 @@ void CameraBrain::ManualUpdate(float deltaTime) {
         }
         if (wasLive && next && defaultBlend.style != BlendStyle::Cut && defaultBlend.time > 0.0f) {
             from_ = output_;
+            fromCamera_ = live_;
             blendStyle_ = defaultBlend.style;
             blendTime_ = defaultBlend.time;
             blendElapsed_ = 0.0f;
@@ -116,10 +176,15 @@ void CameraBrain::ManualUpdate(float deltaTime) {
     CameraState state = live_->state();
     if (blendTime_ > 0.0f && blendElapsed_ < blendTime_) {
         blendElapsed_ += std::max(0.0f, deltaTime);
-        const float w = CameraBlendDefinition::Weight(blendStyle_, blendElapsed_ / blendTime_);
-        state.position = Vector3::Lerp(from_.position, state.position, w);
-        state.rotation = Quaternion::Slerp(from_.rotation, state.rotation, w);
-        state.fieldOfView = from_.fieldOfView + (state.fieldOfView - from_.fieldOfView) * w;
+        // The outgoing shot goes on following its target while it fades; one that was switched
+        // off stays where it was.
+        if (fromCamera_ != live_ && IsActive(fromCamera_)) {
+            fromCamera_->UpdateState(deltaTime);
+            from_ = fromCamera_->state();
+        } else {
+            fromCamera_ = nullptr;
+        }
+        state = Blend(from_, state, CameraBlendDefinition::Weight(blendStyle_, blendElapsed_ / blendTime_));
     }
     Apply(state);
 }

@@ -32,6 +32,8 @@ public:
     void ManualUpdate(float deltaTime);
 
     static CameraBrain* Current();
+    // The camera a fraction w (0..1) of the way from one shot to the other.
+    static CameraState Blend(const CameraState& from, const CameraState& to, float w);
 
 protected:
     void OnEnable() override;
@@ -42,6 +44,7 @@ private:
     void Apply(const CameraState& state);
 
     VirtualCamera* live_ = nullptr;
+    VirtualCamera* fromCamera_ = nullptr;  // the outgoing shot while a blend runs
     CameraState from_;
     CameraState output_;
     bool hasOutput_ = false;

@@ -96,8 +96,10 @@ void VirtualCamera::UpdateState(float deltaTime) {
     dampedPosition_ = position;
 
     Quaternion rotation = self->rotation();
+    state_.hasLookAt = lookAt_ != nullptr;
     if (lookAt_) {
         const Vector3 aimPoint = lookAt_->position() + lookAt_->rotation() * trackedObjectOffset;
+        state_.lookAtPoint = aimPoint;
         const Vector3 direction = aimPoint - position;
         if (direction.sqrMagnitude() > 1e-6f) {
             rotation = Quaternion::LookRotation(direction);

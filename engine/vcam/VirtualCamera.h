@@ -17,6 +17,9 @@ struct CameraState {
     Vector3 position;
     Quaternion rotation;
     float fieldOfView = 60.0f;
+    // The point the shot aims at, when it has a look-at target: blends keep it in the picture.
+    bool hasLookAt = false;
+    Vector3 lookAtPoint;
 };
 
 // How the camera's position follows its target.

@@ -17,6 +17,7 @@ void EventComponent::Update() {
 
 void EventComponent::OnDestroy() {
     pool.Shutdown();
+    shutDown = true;
 }
 
 }  // namespace framework

@@ -23,7 +23,13 @@ public:
     int Count(int id) const { return pool.Count(id); }
     bool Check(int id, const Handler& handler) const { return pool.Check(id, handler); }
     void Subscribe(int id, const Handler& handler) { pool.Subscribe(id, handler); }
-    void Unsubscribe(int id, const Handler& handler) { pool.Unsubscribe(id, handler); }
+    // After the bus shut down every handler is gone already: the managers that shut down after it
+    // (entities, forms) still let go of theirs, which is nothing to do.
+    void Unsubscribe(int id, const Handler& handler) {
+        if (!shutDown) {
+            pool.Unsubscribe(id, handler);
+        }
+    }
     void SetDefaultHandler(const Handler& handler) { pool.SetDefaultHandler(handler); }
     // Delivered during the bus's next Update.
     void Fire(void* sender, BaseEventArgs* e) { pool.Fire(sender, e); }
@@ -46,6 +52,7 @@ protected:
 
 private:
     EventPool<BaseEventArgs> pool{EventPoolMode::AllowNoHandler | EventPoolMode::AllowMultiHandler};
+    bool shutDown = false;
     FrameworkComponentRegistration registration;
 };
 

@@ -121,6 +121,12 @@ std::string Logger::LogFile() {
     return s.path;
 }
 
+bool Logger::WriteFailed() {
+    LoggerState& s = State();
+    std::lock_guard lock(s.mutex);
+    return s.writeFailed;
+}
+
 void Logger::Close() {
     LoggerState& s = State();
     std::lock_guard lock(s.mutex);

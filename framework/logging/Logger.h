@@ -19,6 +19,8 @@ public:
     static bool SetLogFile(const std::string& path);
     // The file lines go to, or empty.
     static std::string LogFile();
+    // True once a line could not be written to the log file (a full disk), until SetLogFile.
+    static bool WriteFailed();
     // Flushes and closes the file; the console stays.
     static void Close();
 };

@@ -1,5 +1,6 @@
 #include "game/camera/CameraComponents.h"
 
+#include "engine/scene/SceneRuntime.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tweens.h"
 #include "engine/vcam/SmoothPath.h"
@@ -134,6 +135,7 @@ void FinishLineCamera::SlowDown() {
     }
     const float last = static_cast<float>(static_cast<int>(path->waypoints.size()) - 1);
     path->transform()->SetParent(car->transform());
+    dollyObject = path->gameObject();
     path->transform()->SetLocalPosition(engine::Vector3::zero());
     path->transform()->SetLocalRotation(engine::Quaternion::identity());
     camera->body = engine::CameraBody::TrackedDolly;
@@ -162,9 +164,11 @@ void FinishLineCamera::OnEntityUpdate(float /*elapseSeconds*/, float /*realElaps
 void FinishLineCamera::OnComponentDetach() {
     EntityComponentOf::OnComponentDetach();
     engine::Tweens::Kill(SlowDownTweenId);
-    if (engine::SmoothPath* path = OwnerEntityType()->FinishTavrinTrackedDolly()) {
+    engine::SmoothPath* path = OwnerEntityType()->FinishTavrinTrackedDolly();
+    if (path && (!dollyObject || engine::SceneRuntime::IsAlive(dollyObject))) {
         path->transform()->SetParent(OwnerEntityType()->transform());
     }
+    dollyObject = nullptr;
 }
 
 }  // namespace game

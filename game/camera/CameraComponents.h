@@ -9,6 +9,10 @@ namespace framework {
 class EventComponent;
 }
 
+namespace engine {
+class GameObject;
+}
+
 namespace game {
 
 class OnPlayerClickChangeCarEventArgs;
@@ -68,6 +72,9 @@ public:
 
 private:
     void SlowDown();
+
+    // The dolly rides on the car: when the car went first (a shutdown), so did the dolly.
+    engine::GameObject* dollyObject = nullptr;
 };
 
 }  // namespace game

@@ -3,6 +3,9 @@
 #include "engine/math/Quaternion.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tweens.h"
+#include "game/camera/CameraComponents.h"
+#include "game/camera/CameraEntity.h"
+#include "game/camera/LevelCameraSystem.h"
 #include "game/car/CarEntity.h"
 #include "game/car/RaceContext.h"
 #include "game/core/Exceptions.h"
@@ -18,6 +21,14 @@ const GameSetting::CarIndicatorProperty& IndicatorProperty() {
     return setting ? setting->IndicatorProperty() : none;
 }
 
+// The finish shot frames the player's car alone, from close by: there the marker would fill the
+// picture and tell nothing.
+bool FinishShotRuns() {
+    const LevelCameraSystem* cameras = LevelCameraSystem::Get();
+    const CameraEntity* rig = cameras ? cameras->GetCameraEntity() : nullptr;
+    return rig && rig->ContainComponent(FinishLineCamera::UniqueId());
+}
+
 }  // namespace
 
 engine::Vector3 PlayerCarIndicatorBehaviour::FollowPosition(const engine::Vector3& carRootPosition,
@@ -27,6 +38,7 @@ engine::Vector3 PlayerCarIndicatorBehaviour::FollowPosition(const engine::Vector
 
 void PlayerCarIndicatorBehaviour::OnComponentAttach() {
     EntityComponentOf::OnComponentAttach();
+    restScale = OwnerTransform()->localScale();
     const GameSetting::CarIndicatorProperty& property = IndicatorProperty();
     floatOffset = -property.FloatAmplitude();
     if (property.FloatCycle() <= 0.0f) {
@@ -41,12 +53,14 @@ void PlayerCarIndicatorBehaviour::OnComponentAttach() {
 void PlayerCarIndicatorBehaviour::OnComponentDetach() {
     EntityComponentOf::OnComponentDetach();
     floatingTweener.Kill();
+    OwnerTransform()->SetLocalScale(restScale);
 }
 
 void PlayerCarIndicatorBehaviour::OnEntityUpdate(float elapseSeconds, float /*realElapseSeconds*/) {
     engine::Transform* marker = OwnerTransform();
     rotateAngle += IndicatorProperty().RotateSpeed() * elapseSeconds;
     marker->SetRotation(engine::Quaternion::AngleAxis(rotateAngle, engine::Vector3::up()));
+    marker->SetLocalScale(FinishShotRuns() ? engine::Vector3::zero() : restScale);
 
     CarEntity* car = race ? race->playerCar : nullptr;
     if (!car) {

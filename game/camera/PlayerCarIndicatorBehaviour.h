@@ -14,7 +14,8 @@ struct RaceContext;
 
 // Spins the marker about world up, bobs it up and down, and keeps it over the player's current car:
 // height and depth from the car's marker anchor (plus the bob), sideways position from the car's
-// root, so a car leaning sideways does not swing the marker. Reads GameSetting's IndicatorProperty.
+// root, so a car leaning sideways does not swing the marker. Hidden while the finish shot runs.
+// Reads GameSetting's IndicatorProperty.
 class PlayerCarIndicatorBehaviour final
     : public EntityComponentOf<PlayerCarIndicatorBehaviour, SpecificEntityComponentBase<CarIndicatorEntity>> {
 public:
@@ -41,6 +42,7 @@ private:
     float floatOffset = 0.0f;
     float rotateAngle = 0.0f;
     engine::TweenHandle floatingTweener;
+    engine::Vector3 restScale = engine::Vector3::one();
 };
 
 }  // namespace game

@@ -76,6 +76,9 @@ struct RaceContext {
     std::optional<float> playerSpeedUpRate;
     // Seconds since the player's car last reached a road of a new best type.
     float playerChangeCarTime = 0.0f;
+    // True exactly while the race runs (set and cleared by the flow's racing node): the opponent
+    // changes vehicle only then.
+    bool racing = false;
     IPerfectChangeCarHint* perfectChangeCarHint = nullptr;  // while the hint form is open
     INoviceGuide* noviceGuide = nullptr;
     IRaceCamera* raceCamera = nullptr;

@@ -24,6 +24,15 @@ void Log::Warning(std::string_view warning) {
     }
 }
 
+void Log::ContentError(std::string_view asset, std::string_view field, std::string_view message) {
+    std::string line(asset);
+    if (!field.empty()) {
+        line.append(": ").append(field);
+    }
+    line.append(": ").append(message);
+    Error(line);
+}
+
 void Log::Error(std::string_view error) {
     if (Framework::FrameworkActiviting()) {
         framework::Logger::Error(error);

@@ -25,6 +25,8 @@ public:
     }
     static void Warning(std::string_view warning);
     static void Error(std::string_view error);
+    // A content fault the game works around: "ASSET: FIELD: what", as racer-content prints it.
+    static void ContentError(std::string_view asset, std::string_view field, std::string_view message);
     // "ADVERTISEMENT: " + info.
     static void LogAdvertisement(std::string_view info);
     // "打点" + eventName + ": " + info.

@@ -43,12 +43,16 @@ void ResourceUtility::TryStopLoadingResource(int resourceId) {
 }
 
 int ResourceUtility::StartLoad(const std::string& assetPath, const std::type_info& type,
-                               std::function<void(engine::Asset*)> deliver) {
+                               std::function<void(engine::Asset*)> deliver,
+                               std::function<void(const std::string& reason)> failed) {
     const int id = NextResourceId();
     framework::ResourceComponent* loader = Framework::ResourceComponent();
     if (!loader) {
         // Without a loader nothing can arrive; the request waits like a failed one.
         Log::Error("No resource loader to load " + assetPath);
+        if (failed) {
+            failed("no resource loader");
+        }
         return id;
     }
     framework::LoadAssetCallbacks callbacks;
@@ -60,6 +64,14 @@ int ResourceUtility::StartLoad(const std::string& assetPath, const std::type_inf
         }
         deliver(asset);
     };
+    if (failed) {
+        callbacks.failure = [id, failed = std::move(failed)](const std::string&, framework::LoadResourceStatus,
+                                                             const std::string& reason, const std::any&) {
+            if (State().loadingResourceIdSet.erase(id) != 0) {
+                failed(reason);
+            }
+        };
+    }
     loader->LoadAsset(assetPath, &type, std::move(callbacks));
     return id;
 }
@@ -70,6 +82,27 @@ int ResourceUtility::LoadSprite(const std::string& spritePath, Callback<engine::
     }
     return StartLoad(AssetPathUtility::GetSpritePath(spritePath), typeid(engine::Texture2D),
                      Deliver<engine::Texture2D>(std::move(onLoadComplete)));
+}
+
+int ResourceUtility::LoadSprite(const std::string& spritePath, Callback<engine::Texture2D> onLoadComplete,
+                                std::function<void()> onLoadFailed) {
+    if (!onLoadComplete) {
+        return NextResourceId();
+    }
+    // A file that is not an image arrives as null: that is a failure too.
+    auto deliver = [onLoadComplete = std::move(onLoadComplete), onLoadFailed](engine::Texture2D* sprite) {
+        if (sprite) {
+            onLoadComplete(sprite);
+        } else if (onLoadFailed) {
+            onLoadFailed();
+        }
+    };
+    std::function<void(const std::string&)> failed;
+    if (onLoadFailed) {
+        failed = [onLoadFailed = std::move(onLoadFailed)](const std::string& /*reason*/) { onLoadFailed(); };
+    }
+    return StartLoad(AssetPathUtility::GetSpritePath(spritePath), typeid(engine::Texture2D),
+                     Deliver<engine::Texture2D>(std::move(deliver)), std::move(failed));
 }
 
 std::string ResourceUtility::CommonAssetPath(const std::string& relativePath) {

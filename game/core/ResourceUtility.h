@@ -7,6 +7,7 @@
 #include <typeinfo>
 
 #include "engine/assets/Asset.h"
+#include "engine/assets/AssetErrors.h"
 #include "engine/tasks/Tasks.h"
 
 namespace engine {
@@ -50,6 +51,10 @@ public:
     // A sprite image under "UI/Sprites/", through the game variant. Takes a resource id even without
     // a callback (then nothing is loaded).
     static int LoadSprite(const std::string& spritePath, Callback<engine::Texture2D> onLoadComplete);
+    // The same, and `onLoadFailed` when the sprite cannot load (missing, not an image, no loader),
+    // for callers that must go on without the picture rather than wait for it forever.
+    static int LoadSprite(const std::string& spritePath, Callback<engine::Texture2D> onLoadComplete,
+                          std::function<void()> onLoadFailed);
 
     // Resolves to the asset once it has loaded; a failed load (or an asset of another kind) leaves
     // the task waiting forever, as a failed load never calls back.
@@ -67,6 +72,34 @@ public:
         T* const* slot = arrived.get();
         co_await engine::WaitUntil([slot] { return *slot != nullptr; });
         co_return *arrived;
+    }
+    // For what the game cannot go on without (settings, tables): resolves to the asset
+    // once it has loaded; a failed load, an asset of another kind or a missing resource loader
+    // faults the task with engine::AssetLoadError naming the asset and why.
+    template <class T>
+    static engine::Task<T*> LoadRequiredAssetAsync(std::string assetPath, bool isRelativePath = true) {
+        struct Outcome {
+            T* asset = nullptr;
+            std::string failure;
+        };
+        auto outcome = std::make_shared<Outcome>();
+        const std::string path = isRelativePath ? CommonAssetPath(assetPath) : assetPath;
+        StartLoad(
+            path, typeid(T),
+            [outcome, path](engine::Asset* asset) {
+                outcome->asset = engine::AssetAs<T>(asset);
+                if (!outcome->asset) {
+                    UnLoadAsset(asset);
+                    outcome->failure = "is not of the kind the game reads there";
+                }
+            },
+            [outcome](const std::string& reason) { outcome->failure = reason.empty() ? "failed to load" : reason; });
+        const Outcome* slot = outcome.get();  // a plain pointer in the predicate, as above
+        co_await engine::WaitUntil([slot] { return slot->asset != nullptr || !slot->failure.empty(); });
+        if (!outcome->asset) {
+            throw engine::AssetLoadError(path, outcome->failure);
+        }
+        co_return outcome->asset;
     }
     // Relative path; when the asset arrives after cancellation was requested on `token`, it is
     // unloaded and the task resolves to nullptr.
@@ -106,8 +139,10 @@ private:
             onLoadComplete(typed);
         };
     }
+    // `failed`, when given, hears why a load that will never arrive failed.
     static int StartLoad(const std::string& assetPath, const std::type_info& type,
-                         std::function<void(engine::Asset*)> deliver);
+                         std::function<void(engine::Asset*)> deliver,
+                         std::function<void(const std::string& reason)> failed = {});
     static std::string CommonAssetPath(const std::string& relativePath);
     static void UnLoadObject(const void* object);
 };

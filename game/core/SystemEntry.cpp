@@ -153,11 +153,14 @@ void SystemEntry::UpdateGuarded(SystemBase& system) {
     const std::int64_t frame = engine::Time::frameCount();
     const float dt = engine::Time::unscaledDeltaTime();
     Repeats& repeats = failures[&system];
-    if (repeats.lastFrame == frame - 1 && repeats.failure.message == message) {
+    if (repeats.lastFrame == frame - 1) {
+        // Judged by failures in a row, whatever they say: a message that changes every frame (a
+        // counter, an address) is as stuck as one that never does.
         ++repeats.failure.frames;
         repeats.failure.seconds += dt;
         repeats.sinceLogged += dt;
         ++repeats.unlogged;
+        repeats.failure.message = message;  // the latest, for the log line and the stuck error
         if (repeats.sinceLogged >= RepeatLogSeconds) {
             engine::Debug::Write(engine::LogType::Exception, message + " (again in each of the last " +
                                                                  std::to_string(repeats.unlogged) + " frames, in " +

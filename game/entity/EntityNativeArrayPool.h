@@ -28,20 +28,19 @@ public:
         return arrays.back().get();
     }
 
-    // Frees `array` when it is allocated and arrays of T were handed out; a null or never allocated
-    // array is ignored. An array of the pool is forgotten and its pointer becomes invalid.
+    // Frees `array` when the pool holds it. Any other pointer (null, never pooled, or already freed by
+    // ReleaseAll, as an element hidden after its segment at shutdown hands back) is only compared,
+    // never touched. A released array's pointer becomes invalid.
     template <class T>
     void Release(engine::NativeArray<T>* array) {
         GenericPool<T>* pool = PoolOf<T>(false);
-        if (!array || !array->isCreated() || !pool) {
+        if (!array || !pool) {
             return;
         }
         auto& arrays = pool->arrays;
         auto it = std::find_if(arrays.begin(), arrays.end(), [array](const auto& a) { return a.get() == array; });
         if (it != arrays.end()) {
             arrays.erase(it);
-        } else {
-            array->Dispose();
         }
     }
 

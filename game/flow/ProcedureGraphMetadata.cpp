@@ -2,16 +2,8 @@
 
 #include <utility>
 
-#include "game/flow/ChooseCarTypeNode.h"
-#include "game/flow/EvaluationFailNode.h"
-#include "game/flow/EvaluationSuccessNode.h"
-#include "game/flow/FirstLoadNode.h"
-#include "game/flow/GameStartUpInitNode.h"
-#include "game/flow/LevelRacingNode.h"
-#include "game/flow/LevelWaitingStartNode.h"
-#include "game/flow/LoadNextLevelNode.h"
-#include "game/flow/UnloadLevelNode.h"
-#include "game/flow/UpgradePropertiesNode.h"
+#include "game/flow/LoadNodes.h"
+#include "game/flow/RaceNodes.h"
 
 namespace game {
 namespace {

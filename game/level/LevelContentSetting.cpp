@@ -17,6 +17,11 @@ void LevelContentSetting::Validate(const LevelContentSetting& setting) {
         throw engine::SerializationError(
             "LevelContentSetting.mainRoadIds is empty: Index was outside the bounds of the array.");
     }
+    if (setting.mainRoadIds.size() > MaxRoadSegments) {
+        throw engine::SerializationError(
+            fmt::format("LevelContentSetting.mainRoadIds: {} segments, more than a level may hold ({})",
+                        setting.mainRoadIds.size(), MaxRoadSegments));
+    }
     const auto& cars = table::CarTable::valueDic();
     for (std::size_t i = 0; i < setting.canUpgradeCarIds.size() && !cars.empty(); ++i) {
         if (!cars.contains(setting.canUpgradeCarIds[i])) {

@@ -10,6 +10,10 @@ namespace game {
 
 // Settings asset "Setting/LevelSettings/<level>.asset": one level's scene, road and opponent tuning.
 struct LevelContentSetting {
+    // The shipped levels have a few dozen segments at most; far more is broken content (and a load
+    // that would take minutes).
+    static constexpr std::size_t MaxRoadSegments = 256;
+
     std::string sceneName;                  // scene holding the level's scenery
     std::vector<std::int32_t> mainRoadIds;  // road ids, start segment first, finish segment last
     CarType playerCarStartType = CarType::SportsCar;

@@ -7,8 +7,6 @@
 #include "game/data/settings/GameSetting.h"
 #include "game/data/settings/SettingUtility.h"
 #include "game/data/tables/LevelTable.h"
-#include "game/flow/GameProcedure.h"
-#include "game/flow/LevelRacingNode.h"
 
 namespace game::GameUtility {
 namespace {
@@ -125,10 +123,6 @@ CarType GetFirstUnlockCar() {
 void GetLevelPassUnlockCarProgress(CarType& nextUnlockCarType, float& progress, float& lastProgress) {
     GetLevelPassUnlockCarProgress(SaveData().CurrentLevel(), MaxLevel(), LevelTableUnlocks(), nextUnlockCarType,
                                   progress, lastProgress);
-}
-
-bool IsRacingStarted() {
-    return dynamic_cast<LevelRacingNode*>(GameProcedure::RunningNode()) != nullptr;
 }
 
 }  // namespace game::GameUtility

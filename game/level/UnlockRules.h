@@ -42,7 +42,4 @@ void GetLevelPassUnlockCarProgress(int currentLevel, int maxLevel, const UnlockT
 // The same for the save data's reached level and GameSetting.MaxLevel.
 void GetLevelPassUnlockCarProgress(CarType& nextUnlockCarType, float& progress, float& lastProgress);
 
-// True exactly while the flow graph runs the race node.
-bool IsRacingStarted();
-
 }  // namespace game::GameUtility

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 
@@ -533,6 +535,59 @@ std::shared_ptr<engine::Mesh> LookMeshes::Ground() {
     return Cached("Look/Ground", [](MeshBuilder& b) { b.Plane({0, 0.5f, 0}, {1.0f, 1.0f}, P("Ground")); });
 }
 
+std::shared_ptr<engine::Mesh> LookMeshes::DeformableGround(CarType bestType, float length, float width) {
+    const bool snow = bestType == CarType::SnowBike;
+    const std::string key = fmt::format("Look/Ground/{}/{:.0f}", snow ? "Snow" : "Mud", length);
+    return Cached(key, [&](MeshBuilder& b) {
+        engine::RandomGenerator random(snow ? 11u : 23u);
+        const Color base = snow ? P("Snow") : P("Mud");
+        const Color patch = snow ? P("SnowShade") : P("MudWet");
+        // Half-metre cells across, one metre along: enough vertices for a wheel's track to sink.
+        const int across = static_cast<int>(width * 2.0f), along = static_cast<int>(length);
+        b.Grid({0, 0, 0}, {width, length}, across, along, [&](int x, int z) {
+            // Soft drifts and puddles: a slow wave across the surface, a little noise on each cell.
+            const float wave = 0.5f + 0.5f * std::sin(static_cast<float>(x) * 0.45f + static_cast<float>(z) * 0.21f) *
+                                          std::cos(static_cast<float>(z) * 0.13f);
+            const float mix = std::clamp(wave * (snow ? 0.35f : 0.6f) + random.Range(0.0f, 0.12f), 0.0f, 1.0f);
+            return Color::Lerp(base, patch, mix);
+        });
+    });
+}
+
+std::shared_ptr<engine::Mesh> LookMeshes::ParkedCar() {
+    return Cached("Look/ParkedCar", [](MeshBuilder& b) {
+        // Every face split into cells about 0.3 m wide.
+        auto softBox = [&b](const Vector3& c, const Vector3& size, const Color& color) {
+            const Vector3 h = size * 0.5f;
+            const std::array<Vector3, 6> normals = {Vector3::up(),   Vector3::down(),    Vector3::right(),
+                                                    Vector3::left(), Vector3::forward(), Vector3::back()};
+            for (const Vector3& n : normals) {
+                const Vector3 u = std::abs(n.y) > 0.5f ? Vector3::right() : Vector3::up();
+                const Vector3 v = Vector3::Cross(n, u);
+                const float su = std::abs(Vector3::Dot(u, size)), sv = std::abs(Vector3::Dot(v, size));
+                const int cu = std::max(1, static_cast<int>(su / 0.3f)), cv = std::max(1, static_cast<int>(sv / 0.3f));
+                const Vector3 centre = c + Vector3::Scale(n, h);
+                for (int i = 0; i < cu; ++i) {
+                    for (int j = 0; j < cv; ++j) {
+                        const float u0 = -su * 0.5f + su * static_cast<float>(i) / static_cast<float>(cu);
+                        const float u1 = -su * 0.5f + su * static_cast<float>(i + 1) / static_cast<float>(cu);
+                        const float v0 = -sv * 0.5f + sv * static_cast<float>(j) / static_cast<float>(cv);
+                        const float v1 = -sv * 0.5f + sv * static_cast<float>(j + 1) / static_cast<float>(cv);
+                        b.Face({centre + u * u0 + v * v0, centre + u * u1 + v * v0, centre + u * u1 + v * v1,
+                                centre + u * u0 + v * v1},
+                               n, color);
+                    }
+                }
+            }
+        };
+        softBox({0, 0.6f, 0}, {1.8f, 0.6f, 4.2f}, P("Parked"));
+        softBox({0, 1.15f, -0.2f}, {1.6f, 0.5f, 2.2f}, P("ParkedCabin"));
+        for (float x : {-0.8f, 0.8f}) {
+            for (float z : {-1.35f, 1.35f}) softBox({x, 0.3f, z}, {0.3f, 0.6f, 0.6f}, P("ParkedTyre"));
+        }
+    });
+}
+
 void LookMeshes::Register() {
     engine::MeshLibrary::Register("Look/Ground", Ground());
     engine::MeshLibrary::Register("Look/Marker", Marker());
@@ -540,6 +595,14 @@ void LookMeshes::Register() {
     engine::MeshLibrary::Register("Look/Track/SnowBike", Track(1.8f, 0.25f, 0.36f));
     // Deformable drums name their mesh in the road templates.
     engine::MeshLibrary::Register("Obstacle/Barrel", Barrel());
+    // Snow and mud segments and parked cars name theirs in the road templates.
+    for (const float length : {80.0f, 120.0f, 160.0f}) {
+        for (const CarType type : {CarType::SnowBike, CarType::MudCar}) {
+            const std::shared_ptr<engine::Mesh> ground = DeformableGround(type, length, 20.0f);
+            engine::MeshLibrary::Register(ground->name(), ground);
+        }
+    }
+    engine::MeshLibrary::Register("Look/ParkedCar", ParkedCar());
 }
 
 }  // namespace game

@@ -37,6 +37,10 @@ public:
     static std::shared_ptr<engine::Mesh> Banner(float x, float y, float z);
     static std::shared_ptr<engine::Mesh> Marker();
     static std::shared_ptr<engine::Mesh> Ground();
+    // Snow or mud that sinks under the cars: a fine grid `surfaceY` above the road.
+    static std::shared_ptr<engine::Mesh> DeformableGround(CarType bestType, float length, float width);
+    // A parked car of finely split faces, so that it flattens smoothly where it is crushed.
+    static std::shared_ptr<engine::Mesh> ParkedCar();
 
     // Makes the meshes that templates name findable: "Look/Ground", "Look/Marker", "Look/Wheat",
     // "Look/Track/SnowBike", "Obstacle/Barrel".

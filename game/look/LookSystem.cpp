@@ -1,5 +1,6 @@
 #include "game/look/LookSystem.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -20,6 +21,8 @@
 #include "game/car/wheels/WheelController.h"
 #include "game/data/settings/RoadSetting.h"
 #include "game/data/settings/SettingUtility.h"
+#include "game/effects/DeformableSurfaceRoadElement.h"
+#include "game/effects/WaterRoadElement.h"
 #include "game/level/CropsBehaviour.h"
 #include "game/level/FinishRoadBanner.h"
 #include "game/level/LevelRoadSystem.h"
@@ -103,11 +106,19 @@ void DressObstacles(RoadEntity& road) {
                 AddLook(*t, LookMeshes::Banner(size.x, 2.0f, 0.02f), engine::Material::Default(), false);
             look->transform()->SetLocalPosition({0.0f, 0.03f, 0.0f});
             look->transform()->SetLocalRotation(engine::Quaternion::Euler(90, 0, 0));
-        } else if (object->layer() == kWaterLayer && box->isTrigger()) {
+        } else if (object->layer() == kWaterLayer && box->isTrigger() && box->center().y + size.y * 0.5f > 0.0f) {
+            // A surface above the road bed; the water-layer floors deep under dry segments are not drawn.
             engine::GameObject* look = AddLook(*t, LookMeshes::WaterSurface(size.z, size.x), WaterMaterial(), false);
             look->transform()->SetLocalPosition(
                 {box->center().x, box->center().y + size.y * 0.5f - 0.2f, box->center().z});
-            look->GetComponent<engine::MeshRenderer>()->SetReceiveShadows(true);
+            auto* renderer = look->GetComponent<engine::MeshRenderer>();
+            renderer->SetReceiveShadows(true);
+            // The segment's ripples sample through the surface's own material.
+            for (RoadElement* element : road.AllRoadElements()) {
+                if (auto* water = dynamic_cast<WaterRoadElement*>(element); water && !water->WaterMeshRenderer()) {
+                    water->SetWaterMeshRenderer(renderer);
+                }
+            }
         }
     }
 }
@@ -133,6 +144,9 @@ void LookSystem::DressCar(CarEntity& car, bool player) {
     // The shell may sit off the root; the body is built in the root's frame.
     engine::GameObject* body = AddLook(*shell, LookMeshes::Vehicle(car.CarType(), player, groundY));
     body->transform()->SetLocalPosition(-shell->localPosition());
+    // On the car's layer: the soft ground and the parked cars capture that layer from below.
+    const int carLayer = car.gameObject()->layer();
+    body->SetLayer(carLayer);
     if (const auto* harvester = dynamic_cast<const HarvesterEntity*>(&car);
         harvester && harvester->HarvesterWheelRoot() && !Dressed(*harvester->HarvesterWheelRoot())) {
         AddLook(*harvester->HarvesterWheelRoot(), LookMeshes::Reel(player));
@@ -141,7 +155,8 @@ void LookSystem::DressCar(CarEntity& car, bool player) {
     const std::size_t drawnWheels = car.CarType() == CarType::SnowBike ? 0 : views.size();
     for (std::size_t i = 0; i < drawnWheels && i < wheels.size(); ++i) {
         if (views[i] && wheels[i] && !Dressed(*views[i])) {
-            AddLook(*views[i], LookMeshes::Wheel(car.CarType(), player, wheels[i]->Wheel().Radius()));
+            AddLook(*views[i], LookMeshes::Wheel(car.CarType(), player, wheels[i]->Wheel().Radius()))
+                ->SetLayer(carLayer);
         }
     }
 }
@@ -159,10 +174,17 @@ void LookSystem::DressRoad(RoadEntity& road) {
             length = std::abs(b - a);
             centre = (a + b) * 0.5f;
         }
-        engine::GameObject* look = AddLook(*t, LookMeshes::Terrain(road.BestCarType(), length, width, false),
-                                           engine::Material::Default(), true);
-        look->transform()->SetLocalPosition({0.0f, 0.0f, centre});
-        look->GetComponent<engine::MeshRenderer>()->SetShadowCastingMode(engine::ShadowCastingMode::Off);
+        // Soft ground brings its own surface in the template.
+        const bool ownGround =
+            std::any_of(road.AllRoadElements().begin(), road.AllRoadElements().end(), [](const RoadElement* element) {
+                return dynamic_cast<const DeformableSurfaceRoadElement*>(element) != nullptr;
+            });
+        if (!ownGround) {
+            engine::GameObject* look = AddLook(*t, LookMeshes::Terrain(road.BestCarType(), length, width, false),
+                                               engine::Material::Default(), true);
+            look->transform()->SetLocalPosition({0.0f, 0.0f, centre});
+            look->GetComponent<engine::MeshRenderer>()->SetShadowCastingMode(engine::ShadowCastingMode::Off);
+        }
         // The obstacles come with the segment's template: dressed once with it, not searched for
         // every frame.
         DressObstacles(road);

@@ -80,7 +80,10 @@ engine::Task<GameUIFormLogic*> UIUtility::OpenFormAsync(int formType, std::any u
 
 engine::Task<GameUIFormLogic*> UIUtility::OpenFormOrWaitingFormOpen(int formType, std::any userData) {
     if (IsFormOpenedOrOpening(formType)) {
-        co_await engine::WaitUntil([formType] { return GetForm(formType) != nullptr; });
+        // An open under way that fails leaves the form neither open nor opening: finish with
+        // nothing then, as OpenFormAsync does.
+        co_await engine::WaitUntil(
+            [formType] { return GetForm(formType) != nullptr || !IsFormOpenedOrOpening(formType); });
         co_return GetForm(formType);
     }
     co_return co_await OpenFormAsync(formType, std::move(userData));

@@ -40,7 +40,7 @@ public:
         GameUIFormLogic* form = co_await OpenFormAsync(formType, std::move(userData));
         co_return dynamic_cast<T*>(form);
     }
-    // Waits for a form that is open or opening, else opens it.
+    // Waits for a form that is open or opening, else opens it; nullptr when the open fails.
     static engine::Task<GameUIFormLogic*> OpenFormOrWaitingFormOpen(int formType, std::any userData = {});
     template <class T>
     static engine::Task<T*> OpenFormOrWaitingFormOpen(int formType, std::any userData = {}) {

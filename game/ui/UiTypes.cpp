@@ -4,9 +4,25 @@
 #include "engine/tween/Ease.h"
 #include "game/ui/GameUIFormLogic.h"
 #include "game/ui/StaticUIElement.h"
+#include "game/ui/forms/AppScoreForm.h"
 #include "game/ui/forms/BlackForm.h"
+#include "game/ui/forms/ButtonClickEffect.h"
 #include "game/ui/forms/CommonForm.h"
+#include "game/ui/forms/HomeForm.h"
 #include "game/ui/forms/LoadingForm.h"
+#include "game/ui/forms/LoseForm.h"
+#include "game/ui/forms/UpgradeButton.h"
+#include "game/ui/forms/UpgradeList.h"
+#include "game/ui/forms/WinForm.h"
+#include "game/ui/forms/WinNewCarUnlockingForm.h"
+#include "game/ui/hud/BattleForm.h"
+#include "game/ui/hud/CarTransformController.h"
+#include "game/ui/hud/ChooseCarTypeForm.h"
+#include "game/ui/hud/ControlForm.h"
+#include "game/ui/hud/CurrentLevelProcessUpdater.h"
+#include "game/ui/hud/NoviceGuidanceForm.h"
+#include "game/ui/hud/PerfectChangeCarForm.h"
+#include "game/ui/hud/TransformCarSlot.h"
 #include "game/ui/widgets/InputWidgets.h"
 #include "game/ui/widgets/MoveInAndOutPanel.h"
 #include "game/ui/widgets/ScrollListEnhancement.h"
@@ -59,6 +75,25 @@ void RegisterUiTypes() {
     BlackForm::RegisterType();
     CommonForm::RegisterType();
     LoadingForm::RegisterType();
+    // The race HUD and the guide prompt.
+    TransformCarSlot::RegisterType();
+    CarTransformController::RegisterType();
+    CurrentLevelProcessUpdater::RegisterType();
+    BattleForm::RegisterType();
+    ControlForm::RegisterType();
+    ChooseCarTypeForm::RegisterType();
+    PerfectChangeCarForm::RegisterType();
+    NoviceGuidanceForm::RegisterType();
+    // Home and upgrades.
+    HomeForm::RegisterType();
+    UpgradeList::RegisterType();
+    UpgradeButton::RegisterType();
+    // Result screens.
+    ButtonClickEffect::RegisterType();
+    WinForm::RegisterType();
+    LoseForm::RegisterType();
+    WinNewCarUnlockingForm::RegisterType();
+    AppScoreForm::RegisterType();
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 // The difficulty curve of the shipped content, at four levels along it: the perfect autopilot wins
-// at the level's longest winning reaction delay and loses one step (0.1 s) later. A content edit
+// at the level's longest winning reaction delay and loses one step (0.1 s) later. (Level 1 has no
+// such delay: its guide stops the race at every new terrain until the right vehicle is chosen.) A content edit
 // that moves the curve fails here; `make balance` shows the whole curve (content/README.md).
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ TEST_P(DifficultyCurveTest, WinsAtTheLongestWinningDelayAndLosesOneStepLater) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedContent, DifficultyCurveTest,
-                         ::testing::Values(Boundary{1, 0.9f, 1.0f}, Boundary{10, 0.8f, 0.9f}, Boundary{20, 0.6f, 0.7f},
+                         ::testing::Values(Boundary{2, 0.9f, 1.0f}, Boundary{10, 0.8f, 0.9f}, Boundary{20, 0.6f, 0.7f},
                                            Boundary{30, 0.5f, 0.6f}),
                          [](const ::testing::TestParamInfo<Boundary>& info) {
                              return "Level" + std::to_string(info.param.level);

@@ -47,12 +47,14 @@ TEST_P(EveryLevelTest, PerfectPlayWinsInAFairTimeAndIdlePlayLoses) {
     EXPECT_GT(perfect.perfectChanges, 0);
     EXPECT_LE(perfect.perfectChanges, perfect.changes);
 
+    // An idle player presses only what the guide asks for, and the guide asks for the right vehicle:
+    // in the first level it teaches every terrain, so even an idle player wins there.
     const RaceResult idle = Race(level, Autoplay::Idle);
     SCOPED_TRACE(idle.ToJsonLine());
     ExpectRan(idle);
-    EXPECT_FALSE(idle.win);
-    EXPECT_EQ(idle.winner, "Npc");
-    EXPECT_EQ(idle.changes, 0);
+    EXPECT_EQ(idle.win, level == 1);
+    EXPECT_EQ(idle.winner, level == 1 ? "Player" : "Npc");
+    EXPECT_EQ(idle.changes, idle.perfectChanges);
 }
 
 INSTANTIATE_TEST_SUITE_P(DesignedLevels, EveryLevelTest, ::testing::Range(1, kDesignedLevels + 1),

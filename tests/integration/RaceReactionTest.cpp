@@ -18,8 +18,8 @@ namespace {
 
 TEST(RaceReactionTest, TheOptionTakesSecondsOfZeroOrMore) {
     EXPECT_FALSE(CommandLine::Parse({"--headless", "--race", "3"}).reactionSeconds.has_value());
-    EXPECT_EQ(CommandLine::Parse({"--reaction", "0"}).reactionSeconds, 0.0f);
-    EXPECT_EQ(CommandLine::Parse({"--reaction", "0.75"}).reactionSeconds, 0.75f);
+    EXPECT_EQ(CommandLine::Parse({"--autoplay", "perfect", "--reaction", "0"}).reactionSeconds, 0.0f);
+    EXPECT_EQ(CommandLine::Parse({"--headless", "--race", "3", "--reaction", "0.75"}).reactionSeconds, 0.75f);
 
     for (const char* bad : {"-0.1", "nan", "NaN", "inf", "-inf", "0.5s", "soon", ""}) {
         SCOPED_TRACE(bad);
@@ -37,7 +37,8 @@ nlohmann::json RaceLine(const std::vector<std::string>& reaction) {
     const auto file =
         std::filesystem::temp_directory_path() / ("racer-reaction-" + std::to_string(::getpid()) + ".jsonl");
     std::filesystem::remove(file);
-    std::vector<std::string> args{"--headless", "--race", "3", "--report", file.string()};
+    // Level 4: no guide changes for the player there, and it has both menus before the race.
+    std::vector<std::string> args{"--headless", "--race", "4", "--report", file.string()};
     args.insert(args.end(), reaction.begin(), reaction.end());
     engine::ResetGlobalState();
     EXPECT_EQ(RunGame(CommandLine::Parse(args)), 0);

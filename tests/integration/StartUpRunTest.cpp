@@ -48,6 +48,20 @@ TEST(StartUpRunTest, TwoRunsShareTheSaveFileAndWriteBothAnalyticsFiles) {
     fs::remove_all(dir);
 }
 
+// A save from a phone that stepped down to a level this build no longer has keeps the lowest
+// quality, never the best: the save is read and clamped before the quality system applies it.
+TEST(StartUpRunTest, ASavedQualityBeyondTheListStartsAtTheLowestLevel) {
+    const fs::path dir = fs::temp_directory_path() / "racer-startup-quality-test";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "save.dat") << R"({"level": 2, "QualityLevel": 7})";
+    ASSERT_EQ(RunHeadless(dir), 0);
+    std::ifstream save(dir / "save.dat");
+    ASSERT_TRUE(save.good());
+    EXPECT_EQ(nlohmann::json::parse(save).at("QualityLevel").get<int>(), 2) << "the last of the three levels";
+    fs::remove_all(dir);
+}
+
 TEST(StartUpRunTest, AnUnknownConsoleActionFailsTheRun) {
     const fs::path dir = fs::temp_directory_path() / "racer-startup-console-test";
     fs::remove_all(dir);
@@ -166,12 +180,13 @@ TEST(StartUpRunTest, OptionsOfTheGameLoopAreRefusedWhereAWindowOpens) {
 }
 
 // Regression: a headless run without a race spun a core at tens of thousands of frames a second.
-TEST(StartUpRunTest, AHeadlessRunTakesFixedFramesAtThePaceOfRealOnes) {
-    const auto backend = app::MakeRunBackend(app::CommandLine::Parse({"--headless"}));
-    auto* headless = dynamic_cast<engine::HeadlessBackend*>(backend.get());
-    ASSERT_NE(headless, nullptr);
-    EXPECT_TRUE(headless->keepsRealTime());
-    EXPECT_DOUBLE_EQ(headless->BeginFrame().deltaSeconds, 1.0 / 60.0);
+// A bot's run waits for nobody.
+TEST(StartUpRunTest, AHeadlessRunTakesFixedFramesAtThePaceOfRealOnesUnlessABotPlays) {
+    const auto paced = app::MakeHeadlessBackend(app::CommandLine::Parse({"--headless"}));
+    EXPECT_TRUE(paced->keepsRealTime());
+    EXPECT_DOUBLE_EQ(paced->BeginFrame().deltaSeconds, 1.0 / 60.0);
+    EXPECT_FALSE(
+        app::MakeHeadlessBackend(app::CommandLine::Parse({"--headless", "--autoplay", "idle"}))->keepsRealTime());
 }
 
 // Regression: a missing content root logged once and then ran frames doing nothing, forever.

@@ -20,6 +20,7 @@
 #include "game/core/GameLayer.h"
 #include "game/core/SceneSystem.h"
 #include "game/data/DataTypes.h"
+#include "game/effects/EffectsTypes.h"
 #include "game/entity/CustomEntityComponent.h"
 #include "game/entity/EntityGroupName.h"
 #include "game/entity/EntitySystem.h"
@@ -211,6 +212,7 @@ void RaceWorld::SetUp() {
     game::RegisterCarTypes();
     game::RegisterLevelTypes();
     game::RegisterCameraTypes();
+    game::RegisterEffectsTypes();
     if (options.levelSystems) {
         entityManager->AddEntityGroup(game::EntityGroupName::Car, 10, 10, 60, 0);
         entityManager->AddEntityGroup(game::EntityGroupName::Road, 10, 30, 60, 0);

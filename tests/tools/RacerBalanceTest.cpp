@@ -43,7 +43,7 @@ protected:
 
 TEST_F(RacerBalanceTest, ASweepWritesEveryRaceEachLevelsLongestWinAndTheChart) {
     const tools_test::ToolResult run =
-        RunTool("racer-balance", "--out '" + folder.path().string() + "' --levels 1-2 --from 0.2 --to 1.2 --step 0.5");
+        RunTool("racer-balance", "--out '" + folder.path().string() + "' --levels 2,4 --from 0.2 --to 1.2 --step 0.5");
     ASSERT_EQ(run.exitCode, 0) << run.out;
     EXPECT_NE(run.out.find("6 races"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find((folder / "balance.png").string()), std::string::npos) << run.out;
@@ -56,7 +56,7 @@ TEST_F(RacerBalanceTest, ASweepWritesEveryRaceEachLevelsLongestWinAndTheChart) {
     for (std::size_t i = 1; i < races.size(); ++i) {
         SCOPED_TRACE(i);
         ASSERT_EQ(races[i].size(), 9u);
-        EXPECT_EQ(races[i][0], i <= 3 ? "1" : "2");
+        EXPECT_EQ(races[i][0], i <= 3 ? "2" : "4");
         EXPECT_EQ(races[i][1], delays[(i - 1) % 3]);
         EXPECT_TRUE(races[i][2] == "Win" || races[i][2] == "Lose");
         // The sign of the margin is the result, but for two cars at the line in the same frame (a tie
@@ -66,23 +66,24 @@ TEST_F(RacerBalanceTest, ASweepWritesEveryRaceEachLevelsLongestWinAndTheChart) {
             EXPECT_EQ(races[i][2] == "Win", std::stod(races[i][5]) >= 0.0);
         }
     }
-    // Past the perfect window of the shipped content no change is perfect.
+    // Past the perfect window of the shipped content no change is perfect (level 2 has no guide to
+    // stop the race for the player).
     EXPECT_EQ(races[3][7], "0");
     EXPECT_EQ(races[3][8], "0");
 
     const auto levels = ReadCsv(folder / "balance-levels.csv");
     ASSERT_EQ(levels.size(), 3u);
-    for (std::size_t level = 1; level <= 2; ++level) {
-        SCOPED_TRACE(level);
+    for (std::size_t row = 1; row <= 2; ++row) {
+        SCOPED_TRACE(row);
         std::string longest;
         std::string firstLoss;
         for (std::size_t d = 0; d < 3 && firstLoss.empty(); ++d) {
-            (races[3 * (level - 1) + d + 1][2] == "Win" ? longest : firstLoss) = delays[d];
+            (races[3 * (row - 1) + d + 1][2] == "Win" ? longest : firstLoss) = delays[d];
         }
-        ASSERT_GE(levels[level].size(), 3u);
-        EXPECT_EQ(levels[level][0], std::to_string(level));
-        EXPECT_EQ(levels[level][1], longest);
-        EXPECT_EQ(levels[level][2], firstLoss);
+        ASSERT_GE(levels[row].size(), 3u);
+        EXPECT_EQ(levels[row][0], row == 1 ? "2" : "4");
+        EXPECT_EQ(levels[row][1], longest);
+        EXPECT_EQ(levels[row][2], firstLoss);
     }
 
     std::ifstream picture(folder / "balance.png", std::ios::binary);

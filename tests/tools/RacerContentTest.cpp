@@ -122,12 +122,12 @@ TEST(RacerContentTest, EachBrokenCaseIsReportedWithItsAssetAndField) {
          [](const BrokenContent& c) {
              c.Edit("Road/CarSetting/Rails.asset", [](auto& j) { j["slowProperty"]["baseSpeed"] = "NaN"; });
          },
-         "CarSetting.slowProperty.baseSpeed: nan is outside the allowed range"},
+         "CarSetting.slowProperty.baseSpeed: expected a finite number, got \"NaN\""},
         {"an infinite torque",
          [](const BrokenContent& c) {
              c.Edit("Road/CarSetting/Rails.asset", [](auto& j) { j["fastProperty"]["maxTorqueForce"] = "-Infinity"; });
          },
-         "CarSetting.fastProperty.maxTorqueForce: -inf is outside the allowed range [0, 100000000]"},
+         "CarSetting.fastProperty.maxTorqueForce: expected a finite number, got \"-Infinity\""},
         {"a road surface of size 0",
          [](const BrokenContent& c) {
              c.Edit("Entity/Road/101.prefab", [](auto& j) { (*ComponentOf(j, "BoxCollider"))["size"] = {20, 0, 120}; });
@@ -186,6 +186,23 @@ TEST(RacerContentTest, EachBrokenCaseIsReportedWithItsAssetAndField) {
          "library"},
         {"a car template missing", [](const BrokenContent& c) { fs::remove(c.File("Entity/Car/NpcTank.prefab")); },
          "Assets/Game/Table/Car.bytes: Id 6: NpcLoadCar: no car template Assets/Game/Entity/Car/NpcTank.prefab"},
+        // Indexes the race forms took on trust.
+        {"too few perfect hints for the longest level",
+         [](const BrokenContent& c) {
+             c.Edit("UI/Form/PerfectChangeCarForm.prefab", [](auto& j) {
+                 (*ComponentOf(j, "PerfectChangeCarForm"))["perfectChangeCarSpriteList"] =
+                     ordered_json::array({"Assets/Game/UI/Sprites/hint/Perfect0.png"});
+             });
+         },
+         "Assets/Game/UI/Form/PerfectChangeCarForm.prefab: PerfectChangeCarForm.perfectChangeCarSpriteList: 1 "
+         "sprites for the 13 perfect changes in a row"},
+        {"a vehicle choice over two vehicle types",
+         [](const BrokenContent& c) {
+             c.Edit("Setting/LevelSettings/3.asset", [](auto& j) { j["mainRoadIds"] = {10, 101, 201, 20}; });
+         },
+         "Assets/Game/Setting/LevelSettings/3.asset: mainRoadIds: 2 vehicle types for the vehicle choice's 3 reels"},
+        {"a vehicle icon missing", [](const BrokenContent& c) { fs::remove(c.File("UI/Sprites/car/Tank.png")); },
+         "Assets/Game/Table/Car.bytes: Id 6: IconName: no icon Assets/Game/UI/Sprites/car/Tank.png"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

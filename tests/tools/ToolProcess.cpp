@@ -11,8 +11,24 @@ std::filesystem::path ToolPath(const std::string& tool) {
     return std::filesystem::read_symlink("/proc/self/exe").parent_path() / tool;
 }
 
+namespace {
+
+ToolResult RunCommand(const std::string& command);
+
+}  // namespace
+
 ToolResult RunTool(const std::string& tool, const std::string& arguments) {
-    const std::string command = "'" + ToolPath(tool).string() + "' " + arguments + " 2>&1";
+    return RunCommand("'" + ToolPath(tool).string() + "' " + arguments + " 2>&1");
+}
+
+ToolResult RunToolFor(int seconds, const std::string& tool, const std::string& arguments) {
+    return RunCommand("timeout -k 2 " + std::to_string(seconds) + " '" + ToolPath(tool).string() + "' " + arguments +
+                      " 2>&1");
+}
+
+namespace {
+
+ToolResult RunCommand(const std::string& command) {
     FILE* pipe = ::popen(command.c_str(), "r");
     ToolResult result;
     if (!pipe) {
@@ -27,5 +43,7 @@ ToolResult RunTool(const std::string& tool, const std::string& arguments) {
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
 }
+
+}  // namespace
 
 }  // namespace tools_test

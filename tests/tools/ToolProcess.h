@@ -15,5 +15,7 @@ std::filesystem::path ToolPath(const std::string& tool);
 
 // Runs `tool` with `arguments` (shell words, quoted by the caller) and collects what it printed.
 ToolResult RunTool(const std::string& tool, const std::string& arguments);
+// The same, killed after `seconds` (exit code 124): a tool that hangs fails its case, not the suite.
+ToolResult RunToolFor(int seconds, const std::string& tool, const std::string& arguments);
 
 }  // namespace tools_test

@@ -10,6 +10,7 @@
 #include <optional>
 #include <set>
 
+#include "RaceFormsCheck.h"
 #include "SoundCheck.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/AssetErrors.h"
@@ -25,6 +26,7 @@
 #include "game/data/tables/CarTable.h"
 #include "game/data/tables/LevelTable.h"
 #include "game/data/tables/UpgradePriceTable.h"
+#include "game/data/variant/GameVariantSetting.h"
 #include "game/level/LevelContentSetting.h"
 #include "game/look/LookMeshes.h"
 
@@ -65,10 +67,14 @@ public:
             return std::move(problems);
         }
         CheckTables();
+        CheckRequiredAssets();
         CheckEveryAsset();
         CheckGameSetting();
         CheckLevels();
         CheckVehicles();
+        CheckRaceForms(
+            root, levelFacts, levelToShowChooseCarTypeForm,
+            [this](std::string a, std::string f, std::string m) { Report(std::move(a), std::move(f), std::move(m)); });
         CheckSounds(root, [this](std::string a, std::string f, std::string m) {
             Report(std::move(a), std::move(f), std::move(m));
         });
@@ -78,6 +84,15 @@ public:
 private:
     void Report(std::string asset, std::string field, std::string message) {
         problems.push_back(Problem{std::move(asset), std::move(field), std::move(message)});
+    }
+
+    // A path made of content (a table's template name) may try to leave the root: then it is no file.
+    static bool ExistsSafely(const std::string& path) {
+        try {
+            return engine::AssetDatabase::Exists(path);
+        } catch (const engine::AssetPathError&) {
+            return false;
+        }
     }
 
     // The asset, loaded (and kept for the run), or nullptr with its problem reported once.
@@ -109,9 +124,18 @@ private:
         };
         for (const auto& [name, parse] : tables) {
             const std::string path = std::string(kGame) + "Table/" + std::string(name) + ".bytes";
-            std::ifstream in(root / path, std::ios::binary);
-            if (!in) {
+            std::error_code error;
+            if (!fs::exists(root / path, error)) {
                 Report(path, "", "the table is missing");
+                continue;
+            }
+            // A FIFO or a folder there would block or fail the read.
+            std::ifstream in;
+            if (fs::is_regular_file(root / path, error)) {
+                in.open(root / path, std::ios::binary);
+            }
+            if (!in) {
+                Report(path, "", "the table is not a readable file");
                 continue;
             }
             const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -122,6 +146,20 @@ private:
                 }
             } catch (const std::exception& e) {
                 Report(path, "", e.what());
+            }
+        }
+    }
+
+    // The settings the start-up waits for: without any of them the game cannot start.
+    void CheckRequiredAssets() {
+        for (const std::string& path :
+             {std::string(kGame) + "Setting/GameSetting.asset", std::string(kGame) + "Setting/QualitySetting.asset",
+              std::string(kGame) + "Setting/ReportSetting.asset",
+              std::string(kGame) + "Setting/AdvertisementSetting.asset",
+              std::string(kGame) + "Setting/RoadSetting.asset", std::string(game::GameVariantSetting::AssetPath)}) {
+            std::error_code error;
+            if (!fs::is_regular_file(root / path, error)) {
+                Report(path, "", "the game cannot start without it (no such file)");
             }
         }
     }
@@ -191,6 +229,7 @@ private:
             return;
         }
         maxLevel = setting->MaxLevel();
+        levelToShowChooseCarTypeForm = setting->LevelToShowChooseCarTypeForm();
         const auto& guide = setting->guideProperty;
         if (guide.firstLevelGuideTimes < 0 ||
             static_cast<std::size_t>(guide.firstLevelGuideTimes) > guide.firstLevelGuideTexts.size()) {
@@ -278,7 +317,12 @@ private:
             }
         }
         for (int level : levels) {
-            CheckLevel(level);
+            // One level's surprise must not hide the problems of the others.
+            try {
+                CheckLevel(level);
+            } catch (const std::exception& e) {
+                Report(LevelPath(level), "", e.what());
+            }
         }
         for (const auto& row : game::table::LevelTable::values()) {
             const std::string asset = std::string(kGame) + "Table/Level.bytes";
@@ -300,8 +344,12 @@ private:
             return;
         }
         const std::string scene = std::string(kGame) + "Scene/" + setting->SceneName() + ".scene";
-        if (setting->SceneName().empty() || !engine::AssetDatabase::Exists(scene)) {
-            Report(path, "sceneName", "no scene \"" + setting->SceneName() + "\" (" + scene + ")");
+        try {
+            if (setting->SceneName().empty() || !engine::AssetDatabase::Exists(scene)) {
+                Report(path, "sceneName", "no scene \"" + setting->SceneName() + "\" (" + scene + ")");
+            }
+        } catch (const engine::AssetPathError& e) {
+            Report(path, "sceneName", e.what());
         }
         const auto& ids = setting->MainRoadIds();
         std::vector<std::optional<Road>> roads;
@@ -341,6 +389,13 @@ private:
                 needs(roads[i]->bestCarType, fmt::format("mainRoadIds[{}]", i), fmt::format("road {}", ids[i]));
             }
         }
+        std::set<CarType> middleTypes;
+        for (std::size_t i = 1; i + 1 < roads.size(); ++i) {
+            if (roads[i]->bestCarType) {
+                middleTypes.insert(*roads[i]->bestCarType);
+            }
+        }
+        levelFacts.push_back({level, path, ids.size(), middleTypes.size()});
         needs(setting->PlayerCarStartType(), "playerCarStartType", "the player's start");
         needs(setting->NpcCarStartType(), "npcCarStartType", "the opponent's start");
     }
@@ -361,7 +416,7 @@ private:
                   std::pair<const char*, std::string>{"NpcLoadCar", row->NpcLoadCar()}}) {
                 const std::string path = CarPath(name);
                 const std::string where = fmt::format("Id {}: {}", row->Id(), field);
-                if (name.empty() || !engine::AssetDatabase::Exists(path)) {
+                if (name.empty() || !ExistsSafely(path)) {
                     Report(table, where, "no car template " + path);
                     continue;
                 }
@@ -383,6 +438,8 @@ private:
     std::vector<Problem> problems;
     std::map<std::string, engine::Asset*> loaded;
     int maxLevel = 0;
+    int levelToShowChooseCarTypeForm = 0;
+    std::vector<LevelRoadFacts> levelFacts;
 };
 
 }  // namespace

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "ResultSprites.h"
+
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBIW_STATIC
 #pragma GCC diagnostic push
@@ -27,152 +29,20 @@
 #include <stb_image_write.h>
 #pragma GCC diagnostic pop
 
-namespace {
+#include "SpriteKit.h"
 
-struct Rgba {
-    float r = 0, g = 0, b = 0, a = 0;
-};
+namespace sprites {
 
-Rgba Hex(unsigned rgb, float a = 1.0f) {
-    return {((rgb >> 16) & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f, (rgb & 0xFF) / 255.0f, a};
-}
-
-Rgba Mix(const Rgba& a, const Rgba& b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
-
-// Coverage masks: 0..1 per pixel, y down, pixel centres at +0.5.
-struct Mask {
-    int w = 0, h = 0;
-    std::vector<float> v;
-    Mask(int width, int height) : w(width), h(height), v(static_cast<std::size_t>(width * height), 0.0f) {}
-    float& at(int x, int y) { return v[static_cast<std::size_t>(y * w + x)]; }
-    float get(int x, int y) const {
-        if (x < 0 || y < 0 || x >= w || y >= h) return 0.0f;
-        return v[static_cast<std::size_t>(y * w + x)];
+bool Image::Write(const std::filesystem::path& file) const {
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(w * h * 4));
+    for (std::size_t i = 0; i < px.size(); ++i) {
+        const Rgba& p = px[i];
+        bytes[i * 4 + 0] = static_cast<unsigned char>(std::lround(std::clamp(p.r, 0.0f, 1.0f) * 255));
+        bytes[i * 4 + 1] = static_cast<unsigned char>(std::lround(std::clamp(p.g, 0.0f, 1.0f) * 255));
+        bytes[i * 4 + 2] = static_cast<unsigned char>(std::lround(std::clamp(p.b, 0.0f, 1.0f) * 255));
+        bytes[i * 4 + 3] = static_cast<unsigned char>(std::lround(std::clamp(p.a, 0.0f, 1.0f) * 255));
     }
-};
-
-using Inside = std::function<bool(float x, float y)>;
-
-// Adds (or with `cut`, removes) the shape's coverage.
-void Paint(Mask& m, const Inside& inside, bool cut = false) {
-    for (int y = 0; y < m.h; ++y) {
-        for (int x = 0; x < m.w; ++x) {
-            int hits = 0;
-            for (int sy = 0; sy < 4; ++sy) {
-                for (int sx = 0; sx < 4; ++sx) {
-                    hits += inside(x + (sx + 0.5f) / 4.0f, y + (sy + 0.5f) / 4.0f) ? 1 : 0;
-                }
-            }
-            const float c = hits / 16.0f;
-            float& p = m.at(x, y);
-            p = cut ? std::min(p, 1.0f - c) : std::max(p, c);
-        }
-    }
-}
-
-Inside Circle(float cx, float cy, float r) {
-    return [=](float x, float y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r; };
-}
-
-Inside RoundRect(float x0, float y0, float x1, float y1, float r) {
-    return [=](float x, float y) {
-        const float qx = std::max({x0 + r - x, 0.0f, x - (x1 - r)});
-        const float qy = std::max({y0 + r - y, 0.0f, y - (y1 - r)});
-        return x >= x0 && x <= x1 && y >= y0 && y <= y1 && qx * qx + qy * qy <= r * r;
-    };
-}
-
-// Even-odd polygon.
-Inside Polygon(std::vector<std::array<float, 2>> points) {
-    return [points = std::move(points)](float x, float y) {
-        bool in = false;
-        for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
-            const auto& a = points[i];
-            const auto& b = points[j];
-            if ((a[1] > y) != (b[1] > y) && x < (b[0] - a[0]) * (y - a[1]) / (b[1] - a[1]) + a[0]) {
-                in = !in;
-            }
-        }
-        return in;
-    };
-}
-
-// A thick line with round ends.
-Inside Segment(float ax, float ay, float bx, float by, float halfWidth) {
-    return [=](float x, float y) {
-        const float dx = bx - ax, dy = by - ay;
-        const float t = std::clamp(((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
-        const float px = ax + dx * t - x, py = ay + dy * t - y;
-        return px * px + py * py <= halfWidth * halfWidth;
-    };
-}
-
-Mask Blur(const Mask& m, int radius) {
-    Mask a(m.w, m.h), b(m.w, m.h);
-    const float n = 2.0f * radius + 1.0f;
-    for (int y = 0; y < m.h; ++y) {
-        for (int x = 0; x < m.w; ++x) {
-            float s = 0;
-            for (int k = -radius; k <= radius; ++k) s += m.get(x + k, y);
-            a.at(x, y) = s / n;
-        }
-    }
-    for (int y = 0; y < m.h; ++y) {
-        for (int x = 0; x < m.w; ++x) {
-            float s = 0;
-            for (int k = -radius; k <= radius; ++k) s += a.get(x, y + k);
-            b.at(x, y) = s / n;
-        }
-    }
-    return b;
-}
-
-struct Image {
-    int w, h;
-    std::vector<Rgba> px;
-    Image(int width, int height) : w(width), h(height), px(static_cast<std::size_t>(width * height)) {}
-
-    // Source-over of `color(x, y)` through the mask.
-    void Composite(const Mask& m, const std::function<Rgba(int x, int y)>& color, int dx = 0, int dy = 0) {
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                const float c = m.get(x - dx, y - dy);
-                if (c <= 0.0f) continue;
-                Rgba s = color(x, y);
-                s.a *= c;
-                Rgba& d = px[static_cast<std::size_t>(y * w + x)];
-                const float a = s.a + d.a * (1.0f - s.a);
-                if (a <= 0.0f) continue;
-                d.r = (s.r * s.a + d.r * d.a * (1.0f - s.a)) / a;
-                d.g = (s.g * s.a + d.g * d.a * (1.0f - s.a)) / a;
-                d.b = (s.b * s.a + d.b * d.a * (1.0f - s.a)) / a;
-                d.a = a;
-            }
-        }
-    }
-    void Composite(const Mask& m, const Rgba& color, int dx = 0, int dy = 0) {
-        Composite(
-            m, [&](int, int) { return color; }, dx, dy);
-    }
-
-    bool Write(const std::filesystem::path& file) const {
-        std::vector<unsigned char> bytes(static_cast<std::size_t>(w * h * 4));
-        for (std::size_t i = 0; i < px.size(); ++i) {
-            const Rgba& p = px[i];
-            bytes[i * 4 + 0] = static_cast<unsigned char>(std::lround(std::clamp(p.r, 0.0f, 1.0f) * 255));
-            bytes[i * 4 + 1] = static_cast<unsigned char>(std::lround(std::clamp(p.g, 0.0f, 1.0f) * 255));
-            bytes[i * 4 + 2] = static_cast<unsigned char>(std::lround(std::clamp(p.b, 0.0f, 1.0f) * 255));
-            bytes[i * 4 + 3] = static_cast<unsigned char>(std::lround(std::clamp(p.a, 0.0f, 1.0f) * 255));
-        }
-        return stbi_write_png(file.string().c_str(), w, h, 4, bytes.data(), w * 4) != 0;
-    }
-};
-
-// A vertical gradient from `top` to `bottom` over rows y0..y1.
-std::function<Rgba(int, int)> Vertical(Rgba top, Rgba bottom, float y0, float y1) {
-    return [=](int, int y) { return Mix(top, bottom, std::clamp((y + 0.5f - y0) / (y1 - y0), 0.0f, 1.0f)); };
+    return stbi_write_png(file.string().c_str(), w, h, 4, bytes.data(), w * 4) != 0;
 }
 
 // A rounded panel with a soft shadow, made to be sliced: `inset` pixels of margin hold the shadow.
@@ -223,14 +93,6 @@ Image Coin(int size) {
     img.Composite(shine, Hex(0xFFFFFF, 0.35f));
     return img;
 }
-
-// Side views facing right, drawn in a 256 box; cuts show the badge colour through the shape.
-struct Silhouette {
-    std::vector<Inside> add;
-    std::vector<Inside> cut;
-    std::vector<Inside> over;  // drawn after the cuts: hubs, blades, spokes inside cut-outs
-};
-
 // A big off-road wheel: tyre with notches in its tread, an open rim and a hub.
 void KnobbyWheel(Silhouette& s, float x, float y, float radius, float rim, int notches, float notch, float hub) {
     s.add.push_back(Circle(x, y, radius));
@@ -394,7 +256,20 @@ Image Badge(const Silhouette& shape, Rgba light, Rgba dark) {
     return img;
 }
 
-}  // namespace
+const std::vector<VehicleLook>& VehicleLooks() {
+    // Each vehicle's own colour (a white snow bike shows on ice blue).
+    static const std::vector<VehicleLook> looks{
+        {"SportsCar", SportsCar, 0xFF5A4E, 0xD3212D},   {"Train", Train, 0x4F8DFF, 0x1F4FC8},
+        {"SnowBike", SnowBike, 0x8FD8FF, 0x3A9BE0},     {"BigFeetCar", BigFeetCar, 0xFFD23F, 0xF0A400},
+        {"Hovercraft", Hovercraft, 0xFFA24A, 0xF06A10}, {"Tank", Tank, 0x7CC35A, 0x3F8A2C},
+        {"Harvester", Harvester, 0xFFC94A, 0xE0462F},   {"MudCar", MudCar, 0xB9865A, 0x7A4E2C},
+    };
+    return looks;
+}
+
+}  // namespace sprites
+
+using namespace sprites;
 
 // A track's tread, scrolled along its belt by the vehicle: rubber with four cleats along u (the
 // belt's length), across v its width (the middle of the picture). Three rows at the top and the
@@ -438,51 +313,42 @@ int main(int argc, char** argv) {
     const std::filesystem::path out = argv[1];
     std::error_code ec;
     std::filesystem::create_directories(out, ec);
-    struct Named {
-        const char* name;
-        Image image;
-    };
-    std::vector<Named> sprites;
+    std::vector<NamedSprite> sprites;
     sprites.push_back({"Coin", Coin(128)});
     // Sliced sprites: 160 px with the corners inside a 60 px border (see the templates).
     sprites.push_back({"Panel", Panel(160, 14, 40, Hex(0xFFFFFF), Hex(0xEEF2FA), 0.35f, false)});
     sprites.push_back({"PanelDark", Panel(160, 14, 40, Hex(0x1E2A55, 0.86f), Hex(0x141C3C, 0.86f), 0.30f, false)});
     sprites.push_back({"ButtonAccent", Panel(160, 14, 40, Hex(0xFFB23E), Hex(0xFF7A1A), 0.40f, true)});
     sprites.push_back({"ButtonBlue", Panel(160, 14, 40, Hex(0x5BC0FF), Hex(0x2F7BF0), 0.40f, true)});
-    struct Vehicle {
-        const char* type;
-        Silhouette (*shape)();
-        unsigned light;
-        unsigned dark;
-    };
-    // Each vehicle's own colour (a white snow bike shows on ice blue).
-    const Vehicle vehicles[] = {
-        {"SportsCar", SportsCar, 0xFF5A4E, 0xD3212D},   {"Train", Train, 0x4F8DFF, 0x1F4FC8},
-        {"SnowBike", SnowBike, 0x8FD8FF, 0x3A9BE0},     {"BigFeetCar", BigFeetCar, 0xFFD23F, 0xF0A400},
-        {"Hovercraft", Hovercraft, 0xFFA24A, 0xF06A10}, {"Tank", Tank, 0x7CC35A, 0x3F8A2C},
-        {"Harvester", Harvester, 0xFFC94A, 0xE0462F},   {"MudCar", MudCar, 0xB9865A, 0x7A4E2C},
-    };
-    std::vector<std::string> names;
-    names.reserve(std::size(vehicles));  // the sprites keep pointers to these names
-    for (const Vehicle& v : vehicles) {
-        names.push_back(std::string("Badge") + v.type);
-        sprites.push_back({names.back().c_str(), Badge(v.shape(), Hex(v.light), Hex(v.dark))});
+    for (const VehicleLook& v : VehicleLooks()) {
+        sprites.push_back({std::string("Badge") + v.type, Badge(v.shape(), Hex(v.light), Hex(v.dark))});
     }
-    for (const Named& sprite : sprites) {
-        const auto file = out / (std::string(sprite.name) + ".png");
+    AddHudSprites(sprites);
+    for (const NamedSprite& sprite : sprites) {
+        const auto file = out / (sprite.name + ".png");
+        std::filesystem::create_directories(file.parent_path(), ec);
         if (!sprite.image.Write(file)) {
             std::fprintf(stderr, "racer-sprites: cannot write %s\n", file.string().c_str());
             return 1;
         }
         std::printf("%s\n", file.string().c_str());
     }
+    if (!WriteResultSprites(out)) return 1;
     if (argc == 3) {
-        Image sheet(8 * 266 + 10, 560);
+        int rows = 1;
+        for (int x = 10; const NamedSprite& sprite : sprites) {
+            if (x + sprite.image.w > 8 * 266 + 10) {
+                x = 10;
+                ++rows;
+            }
+            x += sprite.image.w + 10;
+        }
+        Image sheet(8 * 266 + 10, 10 + rows * 266);
         Mask all(sheet.w, sheet.h);
         std::fill(all.v.begin(), all.v.end(), 1.0f);
         sheet.Composite(all, Vertical(Hex(0x8CC8F0), Hex(0x4F8FD0), 0, static_cast<float>(sheet.h)));
         int x = 10, y = 10;
-        for (const Named& sprite : sprites) {
+        for (const NamedSprite& sprite : sprites) {
             if (x + sprite.image.w > sheet.w) {
                 x = 10;
                 y += 266;

@@ -50,7 +50,7 @@ int Compile(const std::filesystem::path& source, const std::filesystem::path& ou
     const std::vector<std::uint8_t> bytes = game::table::CompileTableSource(json);
     // Never leaves a half-written table behind for the game to load; parallel builds may compile
     // the same table at once.
-    game::WriteFileAtomically(output, bytes, game::TemporaryFile::Unique);
+    game::WriteFileAtomically(output, bytes);
     return 0;
 }
 

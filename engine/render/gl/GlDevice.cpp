@@ -41,6 +41,7 @@ int PropertyId(const char* name) {
 
 struct GlDevice::Program {
     GLuint id = 0;
+    std::vector<std::string> samplers;  // the material textures it samples, on units from 2
     std::unordered_map<std::string, GLint> locations;
     std::uint64_t viewSerial = 0;  // the view last uploaded
 
@@ -69,6 +70,7 @@ struct GlDevice::GpuTexture {
 struct GlDevice::GpuTarget {
     GLuint fbo = 0, color = 0, depth = 0;
     int width = 0, height = 0, depthBits = 0;
+    std::uint64_t texelVersion = ~0ull;  // the random-write texels uploaded last
 };
 
 namespace {
@@ -78,7 +80,7 @@ std::string Prelude(bool es) {
               : "#version 330 core\n";
 }
 
-GLuint Compile(const Functions& f, GLenum type, const char* source, bool es, const char* common = "") {
+GLuint Compile(const Functions& f, GLenum type, const char* source, bool es, const std::string& common = "") {
     const std::string text = Prelude(es) + common + source;
     const char* sources[] = {text.c_str()};
     GLuint shader = f.CreateShader(type);
@@ -95,9 +97,10 @@ GLuint Compile(const Functions& f, GLenum type, const char* source, bool es, con
     return shader;
 }
 
-GLuint Link(const Functions& f, const char* vertex, const char* fragment, const char* fragmentCommon) {
-    GLuint vs = Compile(f, GL_VERTEX_SHADER, vertex, false);
-    GLuint fs = Compile(f, GL_FRAGMENT_SHADER, fragment, false, fragmentCommon);
+GLuint Link(const Functions& f, const char* vertex, const char* fragment, const char* fragmentCommon,
+            const std::string& defines = "") {
+    GLuint vs = Compile(f, GL_VERTEX_SHADER, vertex, false, defines);
+    GLuint fs = Compile(f, GL_FRAGMENT_SHADER, fragment, false, defines + fragmentCommon);
     GLuint program = f.CreateProgram();
     f.AttachShader(program, vs);
     f.AttachShader(program, fs);
@@ -129,8 +132,11 @@ GlDevice::GlDevice(const Loader& loader) {
     const char* renderer = reinterpret_cast<const char*>(f_.GetString(GL_RENDERER));
     capabilities_.deviceName = renderer ? renderer : "OpenGL";
     capabilities_.supportsInstancing = true;
-    // Compute needs GL 4.3 / ES 3.1; the device targets 3.3 / ES 3.0.
-    capabilities_.supportsComputeShaders = false;
+    // Compute kernels run on the CPU (GL 3.3 / ES 3.0 / WebGL 2 have no compute); what they write to
+    // random-write textures is uploaded before it is sampled.
+    capabilities_.supportsComputeShaders = true;
+    capabilities_.maxComputeWorkGroupSize = kCpuComputeWorkGroupSize;
+    capabilities_.supportsRandomWriteRGBA8 = true;
     GLint maxTexture = 0;
     f_.GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
     capabilities_.maxTextureSize = maxTexture;
@@ -146,6 +152,11 @@ GlDevice::GlDevice(const Loader& loader) {
     blit_ = make(glsl::kFullScreenVertex, glsl::kBlitFragment);
     billboard_ = make(glsl::kBillboardVertex, glsl::kBillboardFragment, glsl::kFogFunctions);
     ui_ = make(glsl::k2DVertex, glsl::k2DFragment);
+    drawDepth_ = make(glsl::kDrawDepthVertex, glsl::kDrawDepthFragment);
+    combineDepth_ = make(glsl::kFullScreenVertex, glsl::kCombineDepthFragment);
+    combineDepth_->samplers = {"_PrevTex"};
+    depthOffset_ = make(glsl::kFullScreenVertex, glsl::kDepthOffsetFragment);
+    depthOffset_->samplers = {"_BaseDepthTex", "_DepthTex"};
 
     f_.GenVertexArrays(1, &emptyVao_);
     f_.GenBuffers(1, &instanceBuffer_);
@@ -157,6 +168,12 @@ GlDevice::GlDevice(const Loader& loader) {
     f_.GenTextures(1, &whiteTexture_);
     f_.BindTexture(GL_TEXTURE_2D, whiteTexture_);
     f_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    f_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    f_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    const std::uint8_t black[4] = {0, 0, 0, 0};
+    f_.GenTextures(1, &blackTexture_);
+    f_.BindTexture(GL_TEXTURE_2D, blackTexture_);
+    f_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, black);
     f_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     f_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
@@ -178,9 +195,14 @@ GlDevice::~GlDevice() {
         f_.DeleteTextures(1, &target->color);
         f_.DeleteRenderbuffers(1, &target->depth);
     }
-    for (Program* p : {world_.get(), shadow_.get(), sky_.get(), blit_.get(), billboard_.get(), ui_.get()}) {
+    for (Program* p : {world_.get(), shadow_.get(), sky_.get(), blit_.get(), billboard_.get(), ui_.get(),
+                       drawDepth_.get(), combineDepth_.get(), depthOffset_.get()}) {
         if (p) f_.DeleteProgram(p->id);
     }
+    for (auto& [key, variant] : variants_) {
+        f_.DeleteProgram(variant->id);
+    }
+    f_.DeleteTextures(1, &blackTexture_);
     f_.DeleteVertexArrays(1, &emptyVao_);
     f_.DeleteVertexArrays(1, &dynamicVao_);
     f_.DeleteBuffers(1, &instanceBuffer_);
@@ -281,6 +303,7 @@ GlDevice::GpuTarget& GlDevice::TargetOf(const RenderTexture& texture) {
     }
     GpuTarget& t = *slot;
     if (t.fbo && t.width == texture.width() && t.height == texture.height() && t.depthBits == texture.depth()) {
+        UploadTexels(t, texture);
         return t;
     }
     if (!t.fbo) {
@@ -305,7 +328,21 @@ GlDevice::GpuTarget& GlDevice::TargetOf(const RenderTexture& texture) {
         f_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
     }
     boundFbo_ = ~0u;
+    t.texelVersion = ~0ull;
+    UploadTexels(t, texture);
     return t;
+}
+
+void GlDevice::UploadTexels(GpuTarget& target, const RenderTexture& texture) {
+    const auto& texels = texture.randomWriteTexels();
+    if (!texture.enableRandomWrite() || target.texelVersion == texture.texelVersion() ||
+        texels.size() < static_cast<std::size_t>(target.width) * target.height * 4) {
+        return;
+    }
+    f_.BindTexture(GL_TEXTURE_2D, target.color);
+    f_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    f_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, target.width, target.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    target.texelVersion = texture.texelVersion();
 }
 
 void GlDevice::BindTarget(unsigned framebuffer, int width, int height, const Rect& viewport) {
@@ -334,8 +371,9 @@ void GlDevice::SetTarget(RenderTexture* target, const Rect& pixelViewport, float
     EnsureScreenBuffer(width, height);
     const float sx = static_cast<float>(width) / static_cast<float>(screenWidth_);
     const float sy = static_cast<float>(height) / static_cast<float>(screenHeight_);
-    BindTarget(screenFbo_, width, height,
-               Rect(pixelViewport.x * sx, pixelViewport.y * sy, pixelViewport.width * sx, pixelViewport.height * sy));
+    screenViewport_ =
+        Rect(pixelViewport.x * sx, pixelViewport.y * sy, pixelViewport.width * sx, pixelViewport.height * sy);
+    BindTarget(screenFbo_, width, height, screenViewport_);
 }
 
 void GlDevice::Clear(bool clearDepth, bool clearColor, const Color& color) {
@@ -368,6 +406,75 @@ void GlDevice::SetView(const CameraView& view, const MainLightState& light) {
     light_ = light;
     world_->viewSerial = 0;
     billboard_->viewSerial = 0;
+    drawDepth_->viewSerial = 0;
+    for (auto& [key, variant] : variants_) {
+        variant->viewSerial = 0;
+    }
+}
+
+void GlDevice::SetInvertCulling(bool invert) {
+    f_.FrontFace(invert ? GL_CCW : GL_CW);
+}
+
+GlDevice::Program& GlDevice::WorldProgramFor(const Material& material) {
+    const std::string& program = material.shader()->program();
+    std::string defines;
+    std::vector<std::string> samplers;
+    if (program == shaders::kDeformableGround) {
+        defines = "#define DEFORM_GROUND\n";
+        samplers = {"DeformTexture"};
+    } else if (program == shaders::kCrushable && material.IsKeywordEnabled("DEFORMABLEEFFECT")) {
+        defines = "#define DEFORMABLEEFFECT\n";
+        samplers = {"CrushedTexture"};
+    } else if (program == shaders::kWater && material.IsKeywordEnabled("RIPPLEEFFECT")) {
+        defines = "#define RIPPLEEFFECT\n";
+        samplers = {"RippleTexture"};
+    }
+    if (defines.empty()) {
+        return *world_;
+    }
+    auto& slot = variants_[defines];
+    if (!slot) {
+        slot = std::make_unique<Program>();
+        slot->id = Link(f_, glsl::kWorldVertex, glsl::kWorldFragment, glsl::kFogFunctions, defines);
+        slot->samplers = std::move(samplers);
+    }
+    return *slot;
+}
+
+GLuint GlDevice::SampledTexture(const Material& material, int propertyId) {
+    if (GpuTexture* texture = TextureOf(material.GetTexture(propertyId))) {
+        return texture->id;
+    }
+    if (RenderTexture* target = material.GetRenderTexture(propertyId)) {
+        return TargetOf(*target).color;
+    }
+    return 0;
+}
+
+void GlDevice::SetMaterialProperties(Program& p, const Material& material, int firstUnit) {
+    for (int id : material.floatIds()) {
+        const GLint at = p.Location(f_, Shader::PropertyName(id).c_str());
+        if (at >= 0) f_.Uniform1f(at, material.GetFloat(id));
+    }
+    for (int id : material.vectorIds()) {
+        const GLint at = p.Location(f_, Shader::PropertyName(id).c_str());
+        const Vector4 v = material.GetVector(id);
+        if (at >= 0) f_.Uniform4f(at, v.x, v.y, v.z, v.w);
+    }
+    for (int id : material.matrixIds()) {
+        const GLint at = p.Location(f_, Shader::PropertyName(id).c_str());
+        if (at >= 0) f_.UniformMatrix4fv(at, 1, GL_FALSE, material.GetMatrix(id).m);
+    }
+    int unit = firstUnit;
+    for (const std::string& sampler : p.samplers) {
+        const GLuint texture = SampledTexture(material, Shader::PropertyToID(sampler));
+        f_.ActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+        f_.BindTexture(GL_TEXTURE_2D, texture ? texture : blackTexture_);
+        f_.Uniform1i(p.Location(f_, sampler.c_str()), unit);
+        ++unit;
+    }
+    f_.ActiveTexture(GL_TEXTURE0);
 }
 
 void GlDevice::SetWorldUniforms(Program& p) {
@@ -376,6 +483,7 @@ void GlDevice::SetWorldUniforms(Program& p) {
     }
     const Matrix4x4 viewProj = view_.projection * view_.view;
     f_.UniformMatrix4fv(p.Location(f_, "u_viewProj"), 1, GL_FALSE, viewProj.m);
+    f_.UniformMatrix4fv(p.Location(f_, "u_view"), 1, GL_FALSE, view_.view.m);
     f_.Uniform3f(p.Location(f_, "u_cameraPos"), view_.position.x, view_.position.y, view_.position.z);
     const Vector3 toLight = -light_.direction;
     f_.Uniform3f(p.Location(f_, "u_lightDir"), toLight.x, toLight.y, toLight.z);
@@ -581,10 +689,18 @@ void GlDevice::Draw(const DrawItem& item) {
     if (!item.mesh || !item.material || item.count < 1) return;
     GpuMesh& mesh = MeshOf(*item.mesh);
     if (mesh.indexCount == 0) return;
-    UseProgram(*world_);
-    SetWorldUniforms(*world_);
-    SetMaterialUniforms(*world_, *item.material);
-    f_.Uniform1i(world_->Location(f_, "u_receiveShadows"), item.receiveShadows ? 1 : 0);
+    if (item.material->shader()->program() == shaders::kDrawDepth) {
+        DrawDepth(item, mesh);
+        return;
+    }
+    Program& program = WorldProgramFor(*item.material);
+    UseProgram(program);
+    SetWorldUniforms(program);
+    SetMaterialUniforms(program, *item.material);
+    if (&program != world_.get()) {
+        SetMaterialProperties(program, *item.material, 2);
+    }
+    f_.Uniform1i(program.Location(f_, "u_receiveShadows"), item.receiveShadows ? 1 : 0);
     const bool transparent = item.material->shader()->isTransparent() || item.material->renderQueue() > 2500;
     f_.Enable(GL_DEPTH_TEST);
     f_.DepthFunc(GL_LEQUAL);
@@ -604,6 +720,24 @@ void GlDevice::Draw(const DrawItem& item) {
     f_.BindVertexArray(mesh.vao);
     UploadInstances(item.matrices, item.count);
     f_.DrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, item.count);
+}
+
+void GlDevice::DrawDepth(const DrawItem& item, GpuMesh& mesh) {
+    UseProgram(*drawDepth_);
+    SetWorldUniforms(*drawDepth_);
+    SetMaterialProperties(*drawDepth_, *item.material, 2);
+    // Without a depth buffer the nearest surface wins by blending to the maximum.
+    f_.Disable(GL_DEPTH_TEST);
+    f_.DepthMask(GL_FALSE);
+    f_.Disable(GL_CULL_FACE);
+    f_.Enable(GL_BLEND);
+    f_.BlendFunc(GL_ONE, GL_ONE);
+    f_.BlendEquation(GL_MAX);
+    f_.BindVertexArray(mesh.vao);
+    UploadInstances(item.matrices, item.count);
+    f_.DrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, item.count);
+    f_.BlendEquation(GL_FUNC_ADD);
+    f_.DepthMask(GL_TRUE);
 }
 
 void GlDevice::DrawSky(const Material& skybox) {
@@ -753,15 +887,23 @@ void GlDevice::Draw2D(const DrawList2D& list, int targetWidth, int targetHeight)
 }
 
 void GlDevice::CopyTexture(unsigned sourceTexture, unsigned framebuffer, int width, int height,
-                           const Material* material) {
+                           const Material* material, const Rect* viewport) {
     static const int color = PropertyId("_Color");
-    BindTarget(framebuffer, width, height, Rect(0, 0, static_cast<float>(width), static_cast<float>(height)));
-    UseProgram(*blit_);
+    BindTarget(framebuffer, width, height,
+               viewport ? *viewport : Rect(0, 0, static_cast<float>(width), static_cast<float>(height)));
+    const std::string* program = material ? &material->shader()->program() : nullptr;
+    Program& p = program && *program == shaders::kCombineDepth  ? *combineDepth_
+                 : program && *program == shaders::kDepthOffset ? *depthOffset_
+                                                                : *blit_;
+    UseProgram(p);
+    if (&p != blit_.get()) {
+        SetMaterialProperties(p, *material, 2);
+    }
     f_.ActiveTexture(GL_TEXTURE0);
     f_.BindTexture(GL_TEXTURE_2D, sourceTexture);
-    f_.Uniform1i(blit_->Location(f_, "u_source"), 0);
+    f_.Uniform1i(p.Location(f_, "u_source"), 0);
     const Color tint = material && material->HasProperty(color) ? material->GetColor(color) : Color::white();
-    f_.Uniform4f(blit_->Location(f_, "u_tint"), tint.r, tint.g, tint.b, tint.a);
+    f_.Uniform4f(p.Location(f_, "u_tint"), tint.r, tint.g, tint.b, tint.a);
     f_.Disable(GL_DEPTH_TEST);
     f_.Disable(GL_BLEND);
     f_.Disable(GL_CULL_FACE);
@@ -776,9 +918,13 @@ void GlDevice::Blit(const RenderTexture* source, RenderTexture* destination, con
         GpuTarget& to = TargetOf(*destination);
         CopyTexture(from, to.fbo, to.width, to.height, material);
     } else {
-        // The screen target: the scaled screen buffer of the camera being drawn.
-        if (!screenFbo_) EnsureScreenBuffer(screenWidth_, screenHeight_);
-        CopyTexture(from, screenFbo_, bufferWidth_, bufferHeight_, material);
+        // The screen target: the camera being drawn, within its viewport (a centred column on a
+        // wide screen must not be stretched over the whole window).
+        if (!screenFbo_) {
+            EnsureScreenBuffer(screenWidth_, screenHeight_);
+            screenViewport_ = Rect(0, 0, static_cast<float>(bufferWidth_), static_cast<float>(bufferHeight_));
+        }
+        CopyTexture(from, screenFbo_, bufferWidth_, bufferHeight_, material, &screenViewport_);
     }
 }
 

@@ -35,6 +35,7 @@ public:
     void ClearTexture(RenderTexture& texture, bool clearDepth, bool clearColor, const Color& color,
                       float depth) override;
     void SetView(const CameraView& view, const MainLightState& light) override;
+    void SetInvertCulling(bool invert) override;
     void RenderShadowMap(const MainLightState& light, const std::vector<DrawItem>& casters) override;
     void Draw(const DrawItem& item) override;
     void DrawSky(const Material& skybox) override;
@@ -51,21 +52,31 @@ private:
     struct GpuTarget;
 
     void UseProgram(Program& program);
+    // The world program for a material: its shader's program with the variant its keywords choose.
+    Program& WorldProgramFor(const Material& material);
+    // Floats, vectors, matrices and textures a program declares, by their property names.
+    void SetMaterialProperties(Program& program, const Material& material, int firstUnit);
+    GLuint SampledTexture(const Material& material, int propertyId);
+    void DrawDepth(const DrawItem& item, GpuMesh& mesh);
     GpuMesh& MeshOf(const Mesh& mesh);
     GpuTexture* TextureOf(const Texture2D* texture);
     GpuTarget& TargetOf(const RenderTexture& texture);
+    void UploadTexels(GpuTarget& target, const RenderTexture& texture);
     void EnsureScreenBuffer(int width, int height);
     void BindTarget(unsigned framebuffer, int width, int height, const Rect& viewport);
     void SetWorldUniforms(Program& program);
     void SetMaterialUniforms(Program& program, const Material& material);
     void UploadInstances(const Matrix4x4* matrices, int count);
     void EnsureQuadIndices(int quads);
-    void CopyTexture(unsigned sourceTexture, unsigned framebuffer, int width, int height, const Material* material);
+    // Into `viewport` of the framebuffer (nullptr: all of it).
+    void CopyTexture(unsigned sourceTexture, unsigned framebuffer, int width, int height, const Material* material,
+                     const Rect* viewport = nullptr);
     void Sweep();
 
     Functions f_;
     DeviceCapabilities capabilities_;
-    std::unique_ptr<Program> world_, shadow_, sky_, blit_, billboard_, ui_;
+    std::unique_ptr<Program> world_, shadow_, sky_, blit_, billboard_, ui_, drawDepth_, combineDepth_, depthOffset_;
+    std::unordered_map<std::string, std::unique_ptr<Program>> variants_;  // world programs by variant key
     Program* current_ = nullptr;
     std::unordered_map<std::uint64_t, std::unique_ptr<GpuMesh>> meshes_;
     std::unordered_map<const Texture2D*, std::unique_ptr<GpuTexture>> textures_;
@@ -75,11 +86,13 @@ private:
     unsigned dynamicVao_ = 0, dynamicBuffer_ = 0, quadIndexBuffer_ = 0;
     int quadIndexCapacity_ = 0;
     unsigned whiteTexture_ = 0;
+    unsigned blackTexture_ = 0;  // samplers a material leaves empty read transparent black
     unsigned shadowFbo_ = 0, shadowTexture_ = 0;
     int shadowSize_ = 0;
     unsigned screenFbo_ = 0, screenColor_ = 0, screenDepth_ = 0;
     int screenWidth_ = 0, screenHeight_ = 0;  // the window
     int bufferWidth_ = 0, bufferHeight_ = 0;  // the scaled screen buffer
+    Rect screenViewport_;                     // of the camera drawn last on the screen buffer, in its pixels
     unsigned boundFbo_ = 0;
     int boundWidth_ = 0, boundHeight_ = 0;
     CameraView view_;

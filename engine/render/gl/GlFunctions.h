@@ -14,6 +14,7 @@ namespace engine::gl {
     X(PFNGLDISABLEPROC, Disable)                                   \
     X(PFNGLBLENDFUNCPROC, BlendFunc)                               \
     X(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate)               \
+    X(PFNGLBLENDEQUATIONPROC, BlendEquation)                       \
     X(PFNGLDEPTHFUNCPROC, DepthFunc)                               \
     X(PFNGLDEPTHMASKPROC, DepthMask)                               \
     X(PFNGLCOLORMASKPROC, ColorMask)                               \

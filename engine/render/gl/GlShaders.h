@@ -31,11 +31,42 @@ uniform vec4 u_mainTexST;
 out vec3 v_world;
 out vec4 v_color;
 out vec2 v_uv;
+#ifdef DEFORM_GROUND
+// The ground sinks by the deform texture's depth (a share of MaxDepth metres).
+uniform sampler2D DeformTexture;
+uniform mat4 WorldToDeformTextureUv;
+uniform float MaxDepth;
+out vec2 v_deformUv;
+#endif
+#ifdef DEFORMABLEEFFECT
+// Vertices above the lowest point a car passed at (the crushed texture, in the volume's height) are
+// pressed down to it; a crushed body keeps a sliver of its height.
+uniform sampler2D CrushedTexture;
+uniform mat4 WorldToCrushedTextureUv;
+uniform mat4 WorldToVolumeNormalized;
+uniform mat4 VolumeNormalizedToWorld;
+#endif
 void main() {
     vec4 world = a_model * vec4(a_position, 1.0);
     if (u_mode == 2) {
         world.y += sin(world.x * 0.45 + u_time * 1.9) * 0.07 + cos(world.z * 0.31 + u_time * 1.3) * 0.09;
     }
+#ifdef DEFORM_GROUND
+    v_deformUv = (WorldToDeformTextureUv * world).xy;
+    world.y -= textureLod(DeformTexture, v_deformUv, 0.0).r * MaxDepth;
+#endif
+#ifdef DEFORMABLEEFFECT
+    vec2 crushUv = (WorldToCrushedTextureUv * world).xy;
+    vec4 crushed = textureLod(CrushedTexture, crushUv, 0.0);
+    if (crushed.a > 0.5 && all(greaterThan(crushUv, vec2(0.0))) && all(lessThan(crushUv, vec2(1.0)))) {
+        vec4 n = WorldToVolumeNormalized * world;
+        float top = max(1.0 - crushed.r, 0.16);
+        if (n.y > top) {
+            n.y = top + (n.y - top) * 0.1;
+            world = VolumeNormalizedToWorld * n;
+        }
+    }
+#endif
     v_world = world.xyz;
     v_color = a_color;
     v_uv = a_uv * u_mainTexST.xy + u_mainTexST.zw;
@@ -62,6 +93,17 @@ uniform int u_receiveShadows;
 uniform sampler2DShadow u_shadowMap;
 uniform float u_exposure;
 out vec4 o_color;
+#ifdef DEFORM_GROUND
+uniform sampler2D DeformTexture;
+uniform float DeformColorMaxDepthPercent;
+in vec2 v_deformUv;
+#endif
+#ifdef RIPPLEEFFECT
+// The ripple texture: slope along X and Z around 0.5 in red and green, foam in blue, alpha 1 where
+// written.
+uniform sampler2D RippleTexture;
+uniform mat4 WorldToRippleTextureUV;
+#endif
 
 float ShadowAt(vec3 world, vec3 normal) {
     if (u_shadow.x < 0.5 || u_receiveShadows == 0) return 1.0;
@@ -94,11 +136,27 @@ vec3 ToneMap(vec3 c) {
 void main() {
     vec4 albedo = v_color * u_color;
     if (u_hasTexture != 0) albedo *= texture(u_mainTex, v_uv);
+#ifdef DEFORM_GROUND
+    // Tracks darken with their depth, fully at DeformColorMaxDepthPercent of the depth range.
+    float sunk = texture(DeformTexture, v_deformUv).r;
+    albedo.rgb *= mix(1.0, 0.58, clamp(sunk / max(DeformColorMaxDepthPercent, 0.001), 0.0, 1.0));
+#endif
     vec3 rgb = albedo.rgb;
     vec3 toEye = u_cameraPos - v_world;
+    float foam = 0.0;
     if (u_mode != 1) {
         vec3 n = normalize(cross(dFdx(v_world), dFdy(v_world)));
         if (dot(n, toEye) < 0.0) n = -n;
+#ifdef RIPPLEEFFECT
+        vec2 rippleUv = (WorldToRippleTextureUV * vec4(v_world, 1.0)).xz;
+        if (all(greaterThan(rippleUv, vec2(0.0))) && all(lessThan(rippleUv, vec2(1.0)))) {
+            // A texel never written (no simulator) is transparent and leaves the water flat.
+            vec4 ripple = texture(RippleTexture, rippleUv);
+            vec2 slope = (ripple.rg - 0.5) * 2.0 * ripple.a;
+            n = normalize(n + vec3(slope.x, 0.0, slope.y) * 1.6);
+            foam = ripple.b * ripple.a;
+        }
+#endif
         vec3 ambient = n.y >= 0.0 ? mix(u_ambientEquator, u_ambientSky, n.y) : mix(u_ambientEquator, u_ambientGround, -n.y);
         float ndl = max(dot(n, u_lightDir), 0.0);
         float shadow = ShadowAt(v_world, n);
@@ -109,7 +167,8 @@ void main() {
             vec3 h = normalize(v + u_lightDir);
             float spec = pow(max(dot(n, h), 0.0), 60.0) * shadow;
             rgb = mix(rgb, u_ambientSky * 1.1, fresnel * 0.5) + u_lightColor * spec * 0.6;
-            albedo.a = mix(albedo.a, 1.0, fresnel * 0.6);
+            rgb = mix(rgb, vec3(0.92, 0.97, 1.0), foam * 0.75);
+            albedo.a = mix(albedo.a, 1.0, max(fresnel * 0.6, foam));
         }
     }
     rgb = ApplyFog(rgb, v_world);
@@ -127,6 +186,50 @@ void main() { gl_Position = u_viewProj * a_model * vec4(a_position, 1.0); }
 inline constexpr const char* kShadowFragment = R"(
 out vec4 o_color;
 void main() { o_color = vec4(1.0); }
+)";
+
+// The distance along the view axis as a share of MaxDepth, stored as 1 - share in red: nearer is
+// larger, so blending by maximum keeps the nearest surface without a depth buffer, and a cleared
+// (zero) texel means nothing was drawn there.
+inline constexpr const char* kDrawDepthVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 4) in mat4 a_model;
+uniform mat4 u_viewProj;
+uniform mat4 u_view;
+out float v_depth;
+void main() {
+    vec4 world = a_model * vec4(a_position, 1.0);
+    v_depth = -(u_view * world).z;
+    gl_Position = u_viewProj * world;
+}
+)";
+
+inline constexpr const char* kDrawDepthFragment = R"(
+in float v_depth;
+uniform float MaxDepth;
+out vec4 o_color;
+void main() { o_color = vec4(1.0 - clamp(v_depth / max(MaxDepth, 0.0001), 0.0, 1.0), 0.0, 0.0, 1.0); }
+)";
+
+// The nearer of this frame's depth and the kept one.
+inline constexpr const char* kCombineDepthFragment = R"(
+in vec2 v_uv;
+uniform sampler2D u_source;
+uniform sampler2D _PrevTex;
+out vec4 o_color;
+void main() { o_color = max(texture(u_source, v_uv), texture(_PrevTex, v_uv)); }
+)";
+
+// How far the kept depth reaches past the undisturbed one.
+inline constexpr const char* kDepthOffsetFragment = R"(
+in vec2 v_uv;
+uniform sampler2D _BaseDepthTex;
+uniform sampler2D _DepthTex;
+out vec4 o_color;
+void main() {
+    float offset = max(texture(_DepthTex, v_uv).r - texture(_BaseDepthTex, v_uv).r, 0.0);
+    o_color = vec4(offset, 0.0, 0.0, 1.0);
+}
 )";
 
 // A full-screen triangle; the sky and the copies draw with it.

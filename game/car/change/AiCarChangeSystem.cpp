@@ -64,7 +64,7 @@ void AiCarChangeSystem::OnDisable() {
 }
 
 void AiCarChangeSystem::OnUpdate(float /*elapseSeconds*/, float /*realElapseSeconds*/) {
-    if (!GameUtility::IsRacingStarted() || !currentActiveCar) {
+    if (!race->racing || !currentActiveCar) {
         return;
     }
     const LevelContentSetting& setting = CurrentLevelSetting();

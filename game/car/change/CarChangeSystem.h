@@ -35,6 +35,8 @@ public:
     // The side's cars by type.
     virtual const LoadedCars& GetLoadedCars() const = 0;
     const RaceContext& Race() const { return *race; }
+    // The race itself, for the race forms and the guide, which register themselves in it.
+    const std::shared_ptr<RaceContext>& SharedRace() const { return race; }
     virtual CarType GetFirstCarType() const = 0;
     virtual engine::Vector3 GetFirstCarSpawnPosition() const = 0;
     // The components a changed-in car gets: ready and race set of the side.

@@ -1,5 +1,6 @@
 #include "game/car/engine/CarEngineAfterFinishLine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -31,8 +32,11 @@ void CarEngineAfterFinishLine::OnComponentAttach() {
     const float speed = car->Speed();
     car->SetSpeed(speed >= setting.CarFinishSpeedLimit() ? setting.CarFinishSpeedLimit() : speed);
     // A stop time of 0 or less stops the car at once; a car running out backwards slows down too.
+    // A car standing (held at a wall when the other one finished) still comes to rest: a deceleration
+    // of zero would leave the last crumb of speed the wheels give it for ever, and the race with it.
     const float stopTime = setting.CarFinishStopTime();
-    accelerate = stopTime > 0.0f ? std::fabs(car->Speed()) / stopTime : std::numeric_limits<float>::infinity();
+    accelerate = stopTime > 0.0f ? std::max(std::fabs(car->Speed()) / stopTime, kLeastDeceleration)
+                                 : std::numeric_limits<float>::infinity();
 }
 
 void CarEngineAfterFinishLine::OnEntityUpdate(float elapseSeconds, float /*realElapseSeconds*/) {

@@ -13,6 +13,8 @@ class CarEntity;
 class CarEngineAfterFinishLine final
     : public EntityComponentOf<CarEngineAfterFinishLine, SpecificEntityComponentBase<CarEntity>> {
 public:
+    static constexpr float kLeastDeceleration = 1.0f;  // m/s²
+
     float Accelerate() const { return accelerate; }
     bool IsStop() const { return isStop; }
 

@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "engine/math/Random.h"
 #include "game/car/IFloatingOnWaterVehicle.h"
 #include "game/entity/SpecificEntityComponentBase.h"
 
@@ -25,6 +26,7 @@ public:
 private:
     // World Y of each force point at the last step it was under water.
     std::unordered_map<const engine::Transform*, float> lastBuoyancyPointHeightMap;
+    engine::RandomGenerator rippleRandom;  // where around a force point its ripple starts
 };
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "game/car/water/CarSinkInWaterForce.h"
 #include "game/car/water/CarWaterDetector.h"
 #include "game/car/water/WaterProbe.h"
+#include "game/car/water/WaterRippleSink.h"
 #include "game/level/ParticleEffectSystem.h"
 #include "game/services/sound/SoundUtility.h"
 
@@ -113,6 +114,13 @@ void CarFloatingOnWaterForce::OnEntityFixedUpdate(float elapseSeconds, float /*r
         const float force = BuoyancyForce(*setting, probe.surfacePoint.y - p.y, p.y - lastY, elapseSeconds);
         lastY = p.y;
         body->AddForceAtPosition(point->up() * force, p, engine::ForceMode::Force);
+        if (IWaterRippleSink* ripples = IWaterRippleSink::Current()) {
+            engine::Vector3 v = body->velocity();
+            v.y = 0.0f;
+            // Ripples draw from their own generator so that a race plays the same with them or without.
+            const engine::Vector3 r = rippleRandom.insideUnitSphere();
+            ripples->AddRipple({probe.surfacePoint.x + r.x, probe.surfacePoint.y, probe.surfacePoint.z + r.z}, v);
+        }
     }
 }
 

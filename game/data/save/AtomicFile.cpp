@@ -42,29 +42,27 @@ void SyncFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-std::filesystem::path TemporaryPathFor(const std::filesystem::path& path) {
-    std::filesystem::path temporary = path;
-    temporary += ".tmp." + std::to_string(::getpid());
-    return temporary;
+std::filesystem::path TemporaryPrefixFor(const std::filesystem::path& path) {
+    std::filesystem::path prefix = path;
+    prefix += ".tmp.";
+    return prefix;
 }
 
-void WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                         TemporaryFile temporaryFile) {
-    std::filesystem::path temporary = TemporaryPathFor(path);
-    int fd = -1;
-    if (temporaryFile == TemporaryFile::Unique) {
-        std::string pattern = temporary.string() + ".XXXXXX";
-        fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-        temporary = pattern;
-        if (fd >= 0) {
-            ::fchmod(fd, 0644);
-        }
-    } else {
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+void WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+    struct stat target {};
+    // A link is replaced itself (the rename never follows it); a device, a FIFO or a folder never.
+    if (::lstat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode) && !S_ISLNK(target.st_mode)) {
+        throw std::system_error(std::make_error_code(std::errc::invalid_argument),
+                                "cannot replace " + path.string() + ": it is not a regular file");
     }
+    // mkostemp creates with O_EXCL: a name taken by anything, a link included, is never opened.
+    std::string pattern = TemporaryPrefixFor(path).string() + std::to_string(::getpid()) + ".XXXXXX";
+    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    const std::filesystem::path temporary = pattern;
     if (fd < 0) {
         ThrowErrno("cannot create", temporary);
     }
+    ::fchmod(fd, 0644);
     try {
         WriteAll(fd, bytes, temporary);
         if (::fsync(fd) != 0) {

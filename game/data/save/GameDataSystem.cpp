@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Application.h"
+#include "engine/core/GlobalState.h"
 #include "engine/scene/GameObject.h"
 #include "framework/events/EventComponent.h"
 #include "game/core/Framework.h"
@@ -38,6 +39,17 @@ void FireOnBus(void* sender, framework::BaseEventArgs* e) {
         framework::ReferencePool::Release(e);
     }
 }
+
+}  // namespace
+
+namespace {
+
+std::string& WriteFailure() {
+    static std::string failure;
+    return failure;
+}
+
+engine::GlobalResetRegistrar resetWriteFailure(engine::ResetOrder::Game, [] { WriteFailure().clear(); });
 
 }  // namespace
 
@@ -114,10 +126,11 @@ void GameDataSystem::ClampToContent(int maxLevel, int qualityLevels) {
                           std::to_string(maxLevel));
         persistenceData.level = maxLevel;
     }
-    if (qualityLevels > 0 && persistenceData.qualityLevel >= qualityLevels) {
+    if (const int quality = QualitySetting::ClampLevel(persistenceData.qualityLevel, qualityLevels);
+        quality != persistenceData.qualityLevel) {
         changes.push_back("QualityLevel " + std::to_string(persistenceData.qualityLevel) + " is not one of the " +
-                          std::to_string(qualityLevels) + " quality levels, set to 0");
-        persistenceData.qualityLevel = 0;
+                          std::to_string(qualityLevels) + " quality levels, set to " + std::to_string(quality));
+        persistenceData.qualityLevel = quality;
     }
     for (const std::string& change : changes) {
         Log::Warning("save file " + saveFile.Path().string() + ": " + change);
@@ -132,11 +145,19 @@ void GameDataSystem::SaveData() {
 void GameDataSystem::SaveDataImmediate() {
     persistenceData.dataVersion = SaveFileVersion;
     try {
-        saveFile.Write(persistenceData);
+        if (const std::string backup = saveFile.Write(persistenceData); !backup.empty()) {
+            Log::Warning(backup);
+        }
+        WriteFailure().clear();
     } catch (const std::exception& error) {
         // The frame, the shutdown and the other systems go on; the next trigger tries again.
-        Log::Error(std::string("Cannot write the save file: ") + error.what());
+        WriteFailure() = std::string("Cannot write the save file: ") + error.what();
+        Log::Error(WriteFailure());
     }
+}
+
+const std::string& GameDataSystem::LastWriteFailure() {
+    return WriteFailure();
 }
 
 void GameDataSystem::ClearSaveData() {

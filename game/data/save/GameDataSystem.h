@@ -60,6 +60,9 @@ public:
     void SaveData();
     // A write now. A failed write is logged; the record stays and the next trigger writes again.
     void SaveDataImmediate();
+    // Why the latest write of any run failed; empty once a write succeeds. Outlives the system, so
+    // the host can tell a final save that did not reach the disk.
+    static const std::string& LastWriteFailure();
     // Back to a fresh record, written now.
     void ClearSaveData();
 

@@ -1,5 +1,9 @@
 #include "game/data/save/PersistenceData.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -13,6 +17,23 @@ using Json = nlohmann::ordered_json;
 struct BadMember {
     std::string key;
 };
+
+constexpr const char* kChecksumName = "checksum";
+constexpr std::string_view kChecksumMember = ",\n  \"checksum\": \"";
+constexpr const char* kMembers[] = {"dataVersion",
+                                    "variantVersion",
+                                    "variantName",
+                                    "totalGameTime",
+                                    "gameLaunchTimes",
+                                    "firstLaunchGameUtcTimestamp",
+                                    "lastLeaveGameUtcTime",
+                                    "QualityLevel",
+                                    "isMute",
+                                    "level",
+                                    "currentLevel",
+                                    "loadLevelTimes",
+                                    "coin",
+                                    "carLevels"};
 
 template <class Int>
 Int ToInteger(const Json& value, const char* key) {
@@ -100,6 +121,31 @@ void ReadCarLevels(const Json& object, std::map<std::int32_t, std::int32_t>& fie
     }
 }
 
+// FNV-1a over the record's text: any one changed byte changes it.
+std::string ChecksumOf(std::string_view text) {
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (const char c : text) {
+        hash = (hash ^ static_cast<std::uint8_t>(c)) * 0x100000001b3ull;
+    }
+    return fmt::format("{:016x}", hash);
+}
+
+// A record carrying a checksum must match it; one without (written before checksums) is taken.
+bool ChecksumHolds(std::string_view text, const Json& json) {
+    if (!json.contains(kChecksumName)) {
+        return true;
+    }
+    constexpr std::size_t digits = 16;
+    constexpr std::string_view end = "\"\n}";
+    const std::size_t tail = kChecksumMember.size() + digits + end.size();
+    if (text.size() < tail || !text.ends_with(end) ||
+        text.substr(text.size() - tail, kChecksumMember.size()) != kChecksumMember) {
+        return false;
+    }
+    const std::string_view body = text.substr(0, text.size() - tail);
+    return text.substr(text.size() - digits - end.size(), digits) == ChecksumOf(body);
+}
+
 }  // namespace
 
 std::string SerializePersistenceData(const PersistenceData& data) {
@@ -124,7 +170,10 @@ std::string SerializePersistenceData(const PersistenceData& data) {
         {"carLevels", std::move(carLevels)},
     };
     // Invalid UTF-8 in a text (a variant name from a bad configuration) is replaced, never thrown.
-    return json.dump(2, ' ', false, Json::error_handler_t::replace);
+    const std::string text = json.dump(2, ' ', false, Json::error_handler_t::replace);
+    // The checksum goes last, over everything before it, so a reader can cut it off as written.
+    const std::string body = text.substr(0, text.size() - 2);
+    return body + std::string(kChecksumMember) + ChecksumOf(body) + "\"\n}";
 }
 
 std::optional<PersistenceData> ParsePersistenceData(std::string_view text, std::string* why) {
@@ -136,10 +185,16 @@ std::optional<PersistenceData> ParsePersistenceData(std::string_view text, std::
     };
     const Json json = Json::parse(text.begin(), text.end(), nullptr, false);
     if (json.is_discarded()) {
-        return refuse("not JSON (truncated, garbled or scrambled for another device)");
+        return refuse("is not JSON (truncated, garbled or scrambled for another device)");
     }
     if (!json.is_object()) {
-        return refuse("not a save record (JSON " + std::string(json.type_name()) + ")");
+        return refuse("is not a save record (JSON " + std::string(json.type_name()) + ")");
+    }
+    if (std::none_of(std::begin(kMembers), std::end(kMembers), [&](const char* key) { return json.contains(key); })) {
+        return refuse("holds none of a save record's members");
+    }
+    if (!ChecksumHolds(text, json)) {
+        return refuse("does not match its checksum (changed after it was written)");
     }
     PersistenceData data;
     try {
@@ -158,7 +213,7 @@ std::optional<PersistenceData> ParsePersistenceData(std::string_view text, std::
         ReadInteger(json, "coin", data.coin);
         ReadCarLevels(json, data.carLevels);
     } catch (const BadMember& bad) {
-        return refuse("member \"" + bad.key + "\" has the wrong kind or range");
+        return refuse("has the member \"" + bad.key + "\" of the wrong kind or range");
     }
     return data;
 }

@@ -16,7 +16,8 @@ namespace {
 // At most `limit` + 1 bytes, so a huge file is recognised without being read whole.
 bool ReadBounded(const std::filesystem::path& file, std::uintmax_t limit, std::vector<std::uint8_t>& bytes,
                  std::string& why) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // Never blocks on a FIFO or a device: only a regular file is read.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         why = std::string("cannot be opened: ") + std::strerror(errno);
         return false;
@@ -145,9 +146,10 @@ bool SaveFile::MoveAside(std::string& failure) const {
 }
 
 void SaveFile::RemoveStaleTemporaryFiles() const {
-    // Left by a write that a crash cut short; the data directory lock keeps other writers away.
+    // Left by writes that a crash cut short, of this process or of dead ones: the data directory
+    // lock says no other game writes here.
     std::error_code error;
-    const std::string prefix = TemporaryPathFor(path).filename().string();
+    const std::string prefix = TemporaryPrefixFor(path).filename().string();
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
     for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         if (it->path().filename().string().starts_with(prefix)) {
@@ -162,6 +164,8 @@ SaveLoad SaveFile::Load() const {
     RemoveStaleTemporaryFiles();
     std::optional<PersistenceData> data;
     std::string problem;  // what happened to save.dat, told once with what was loaded instead
+    // A save set aside earlier means the player has played, even when nothing readable is left.
+    load.found = Exists(CorruptPath());
     if (Exists(path)) {
         load.found = true;
         std::string why;
@@ -198,21 +202,29 @@ SaveLoad SaveFile::Load() const {
     return load;
 }
 
-void SaveFile::Write(PersistenceData data) const {
+std::string SaveFile::Write(PersistenceData data) const {
     data.dataVersion = PersistenceData::SaveFileVersion;
     const std::vector<std::uint8_t> bytes = Encode(data);
-    if (Exists(path)) {
-        // The save being replaced becomes the backup; linked, so save.dat itself never goes missing.
-        std::filesystem::path link = TemporaryPathFor(path);
-        link += ".bak";
-        std::error_code error;
-        std::filesystem::remove(link, error);
-        if (::link(path.c_str(), link.c_str()) == 0) {
-            std::filesystem::rename(link, BackupPath(), error);
-            std::filesystem::remove(link, error);
-        }
+    std::string backupFailure;
+    try {
+        KeepBackup();
+    } catch (const std::system_error& error) {
+        backupFailure = error.what();  // the save itself still goes to disk
     }
     WriteFileAtomically(path, bytes);
+    return backupFailure.empty() ? std::string()
+                                 : "save file " + path.string() + " written, but no backup kept: " + backupFailure;
+}
+
+void SaveFile::KeepBackup() const {
+    // The save being replaced becomes the backup, copied (hard links fail on FAT and exFAT), and only
+    // when it reads back whole: a damaged save must never push out the good backup.
+    std::vector<std::uint8_t> current;
+    std::string why;
+    if (!Exists(path) || !ReadBounded(path, MaxFileBytes, current, why) || !Decode(current)) {
+        return;
+    }
+    WriteFileAtomically(BackupPath(), current);
 }
 
 }  // namespace game

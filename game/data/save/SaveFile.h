@@ -47,7 +47,9 @@ public:
     // the game cannot play clamped.
     SaveLoad Load() const;
     // Stores `data` with its version set to the current one; throws std::system_error on failure.
-    void Write(PersistenceData data) const;
+    // The save still goes to disk when its backup cannot be kept: that problem is returned (empty
+    // when none) for the caller to tell.
+    std::string Write(PersistenceData data) const;
 
     const std::filesystem::path& Path() const noexcept { return path; }
     std::filesystem::path BackupPath() const;
@@ -63,6 +65,8 @@ private:
     // Renames the unreadable save to CorruptPath(), shifting the older ones; false when it stays.
     bool MoveAside(std::string& failure) const;
     void RemoveStaleTemporaryFiles() const;
+    // Copies the current save to BackupPath() when it decodes; a write failure throws.
+    void KeepBackup() const;
 
     std::filesystem::path path;
     std::string key;

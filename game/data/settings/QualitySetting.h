@@ -42,6 +42,11 @@ struct QualitySetting {
     const std::vector<QualityConfig>& Configs() const { return configs; }
     float QualityDegradeCheckTimeThreshold() const { return qualityDegradeCheckTimeThreshold; }
 
+    // The one rule for a saved level outside a list of `levelCount` levels (a save from a build
+    // with more of them): below the list it is the best level, beyond it the lowest, so a weak
+    // phone's step-downs are kept. Unchanged when there are no levels.
+    static int ClampLevel(int level, int levelCount);
+
     static void RegisterType();
 };
 

@@ -69,7 +69,7 @@ engine::Task<void> SettingUtility::LoadSettingsAsync() {
     std::vector<engine::Task<engine::Asset*>> loads;
     for (const char* path : {"Setting/GameSetting.asset", "Setting/QualitySetting.asset", "Setting/ReportSetting.asset",
                              "Setting/AdvertisementSetting.asset", "Setting/RoadSetting.asset"}) {
-        loads.push_back(ResourceUtility::LoadAssetAsync<engine::Asset>(path, true));
+        loads.push_back(ResourceUtility::LoadRequiredAssetAsync<engine::Asset>(path));
     }
     const std::vector<engine::Asset*> assets = co_await engine::WhenAll(std::move(loads));
     Settings& s = State();

@@ -22,8 +22,8 @@ public:
 
     // Loads "Setting/GameSetting.asset", "Setting/QualitySetting.asset", "Setting/ReportSetting.asset",
     // "Setting/AdvertisementSetting.asset" and "Setting/RoadSetting.asset" at once (relative paths,
-    // through the game variant) and stores them when all five have arrived. A missing asset leaves
-    // the task waiting, as every failed load does.
+    // through the game variant) and stores them when all five have arrived. An asset that does not
+    // load, or is not the settings it should be, faults the task with engine::AssetLoadError naming it.
     static engine::Task<void> LoadSettingsAsync();
 
     // For tests and tools that build settings by hand; the object must outlive its use.

@@ -21,8 +21,8 @@ engine::Task<void> LoadTablesAsync() {
         {UpgradePriceTable::Name, &UpgradePriceTable::Parse},
     };
     for (const auto& [name, parse] : tables) {
-        engine::TextAsset* asset =
-            co_await ResourceUtility::LoadAssetAsync<engine::TextAsset>("Table/" + std::string(name) + ".bytes", true);
+        engine::TextAsset* asset = co_await ResourceUtility::LoadRequiredAssetAsync<engine::TextAsset>(
+            "Table/" + std::string(name) + ".bytes");
         try {
             parse(asset->bytes());
         } catch (...) {

@@ -1,5 +1,9 @@
 #include "game/services/analytics/JsonLinesAnalytics.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "engine/core/Application.h"
 
 namespace game {
@@ -15,14 +19,34 @@ Json ToJson(const ReportParameters& parameters) {
     return object;
 }
 
+// Opening a FIFO for writing would wait for a reader forever: only a regular file (made here
+// when missing) is written.
+bool IsWritableRegularFile(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat info {};
+    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    ::close(fd);
+    return regular;
+}
+
 }  // namespace
 
 JsonLinesFile::JsonLinesFile(std::filesystem::path path) : path(std::move(path)) {}
 
 void JsonLinesFile::Append(const Json& line) {
+    if (refused) {
+        return;
+    }
     if (!out.is_open()) {
         std::error_code ignored;
         std::filesystem::create_directories(path.parent_path(), ignored);
+        if (!IsWritableRegularFile(path)) {
+            refused = true;
+            return;
+        }
         out.open(path, std::ios::app | std::ios::binary);
     }
     // Delivery failures are not seen by the game, as with the real services.

@@ -10,7 +10,8 @@
 namespace game {
 
 // Appends one JSON object per line to a file, flushed after each line so a crash loses nothing
-// already reported. The folder is created when missing.
+// already reported. The folder is created when missing; anything but a regular file at the path
+// (a FIFO, a device) is never opened, and nothing is written there.
 class JsonLinesFile {
 public:
     explicit JsonLinesFile(std::filesystem::path path);
@@ -20,6 +21,7 @@ public:
 private:
     std::filesystem::path path;
     std::ofstream out;
+    bool refused = false;
 };
 
 // Stands in for the attribution service: records each call in `<folder>/attribution.jsonl`:

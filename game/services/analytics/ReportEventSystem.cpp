@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Application.h"
+#include "engine/render/Graphics.h"
 #include "game/core/Exceptions.h"
 #include "game/data/save/GameDataSystem.h"
 #include "game/data/settings/ReportSetting.h"
@@ -16,9 +17,8 @@ namespace {
 
 using Key = ReportParameterName;
 
-// The render layer has no capability query yet; until it has, compute programs count as missing.
 bool SupportsComputeShaders() {
-    return false;
+    return engine::SystemInfo::supportsComputeShaders();
 }
 
 std::string Int(std::int64_t value) {

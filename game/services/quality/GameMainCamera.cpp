@@ -55,12 +55,14 @@ void GameMainCamera::OnEnable() {
         throw GameLogicException("场景中只能存在一个主相机。冲突: " + CurrentMain()->gameObject()->name() + " and " +
                                  gameObject()->name());
     }
-    CurrentMain() = this;
-    CameraLocator::mainCamera = &LocateMain;
     camera = GetComponent<engine::Camera>();
     if (!camera) {
+        // Not made current: a main camera without a camera would be handed to the quality system
+        // and the UI's projections.
         throw GameLogicException("主相机找不到camera " + gameObject()->name());
     }
+    CurrentMain() = this;
+    CameraLocator::mainCamera = &LocateMain;
     cameraData = &camera->cameraData();
     if (const QualitySystem* quality = QualitySystem::Get()) {
         ApplyRenderSize(quality->GameCameraPreferRenderingSize());
@@ -79,6 +81,9 @@ void GameMainCamera::OnDisable() {
 }
 
 void GameMainCamera::ApplyRenderSize(std::pair<int, int> renderSize) {
+    if (!camera) {
+        return;  // its error was logged when it was enabled
+    }
     if (std::abs(renderSize.first - QualitySystem::MaxResolution) <= 1) {
         RestoreRenderSize();
         return;
@@ -97,6 +102,9 @@ void GameMainCamera::ApplyRenderSize(std::pair<int, int> renderSize) {
 }
 
 void GameMainCamera::RestoreRenderSize() {
+    if (!camera) {
+        return;
+    }
     UICamera* ui = UICamera::Current();
     if (ui && ui->CameraData()) {
         ui->CameraData()->renderType = engine::CameraRenderType::Overlay;

@@ -60,7 +60,7 @@ void QualitySystem::ApplyQualityLevel(int level) {
     }
     // A saved level from a build with more levels must not stop the game: it is clamped into the
     // list, and the clamped level is what gets saved.
-    level = std::clamp(level, 0, static_cast<int>(configs.size()) - 1);
+    level = QualitySetting::ClampLevel(level, static_cast<int>(configs.size()));
     currentQualityLevel = level;
     ApplyConfig(configs[static_cast<std::size_t>(level)]);
     if (GameDataSystem* data = GameDataSystem::Get()) {

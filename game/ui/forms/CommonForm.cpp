@@ -1,5 +1,6 @@
 #include "game/ui/forms/CommonForm.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/assets/TypeRegistry.h"
@@ -22,6 +23,9 @@ CommonForm::~CommonForm() = default;
 
 void CommonForm::OnInit(const std::any& userData) {
     GameUIFormLogic::OnInit(userData);
+    if (coinCountText) {
+        coinCountFontSize = coinCountText->fontSize();
+    }
     if (burstCoinTemplate) {
         burstCoinAnimator = std::make_unique<BurstItemAnimator>(burstCoinTemplate);
     }
@@ -42,9 +46,11 @@ void CommonForm::OnClose(bool isShutdown, const std::any& userData) {
         bus->Unsubscribe(OnCoinCountChangedEventArgs::UniqueId(), this, &CommonForm::OnCoinCountChanged);
     }
     subscribed = false;
+    // The coins in flight are the player's: closing lands them at once.
     if (burstCoinAnimator) {
-        burstCoinAnimator->Complete(false);
+        burstCoinAnimator->Complete(true);
     }
+    SettleBurst(!isShutdown);
     GameUIFormLogic::OnClose(isShutdown, userData);
 }
 
@@ -56,13 +62,23 @@ void CommonForm::OnDestroy() {
         subscribed = false;
     }
     if (burstCoinAnimator) {
+        burstCoinAnimator->Complete(true);
         burstCoinAnimator->Dispose();
     }
 }
 
 void CommonForm::ShowCoin(std::int32_t coin) {
-    if (coinCountText) {
-        coinCountText->SetText(std::to_string(coin));
+    if (!coinCountText) {
+        return;
+    }
+    coinCountText->SetText(std::to_string(coin));
+    // A long balance shrinks to its box instead of running over the coin icon.
+    coinCountText->SetFontSize(coinCountFontSize);
+    const auto* box = coinCountText->GetComponent<engine::RectTransform>();
+    const float room = box ? box->rect().width : 0.0f;
+    const float needed = coinCountText->PreferredSize().x;
+    if (room > 0.0f && needed > room) {
+        coinCountText->SetFontSize(coinCountFontSize * room / needed);
     }
 }
 
@@ -79,31 +95,38 @@ void CommonForm::OnCoinCountChanged(void* /*sender*/, OnCoinCountChangedEventArg
 
 void CommonForm::BurstCoinAndDiamondAnimation(std::int32_t coinCount, std::int32_t /*diamondCount*/,
                                               const engine::Vector3& burstPoint, std::function<void()> onComplete) {
+    // A running burst lands (and is paid) before the new one flies.
+    if (burstCoinAnimator && !burstCoinAnimator->IsAnimationComplete()) {
+        burstCoinAnimator->Complete(true);
+    }
+    SettleBurst(true);
+    pendingBurst = PendingBurst{std::max(coinCount, 0), std::move(onComplete)};
     if (coinCount <= 0 || !burstCoinAnimator || !burstCoinEndPoint) {
-        if (coinCount > 0) {
-            if (GameDataSystem* data = GameDataSystem::Get()) {
-                data->IncreaseCoin(coinCount);  // nothing to fly: pay at once
-            }
-        }
-        if (onComplete) {
-            onComplete();
-        }
+        SettleBurst(true);  // nothing to fly: pay at once
         return;
     }
     burstCoinAnimator->PlayAnimation(
         burstCoinCount, burstPoint, burstCoinStartSpawnRange, burstCoinStartControlPointRange,
         burstCoinEndPoint->transform()->position(), burstCoinEndRange, burstCoinEndControlPointRange, burstCoinAnimTime,
-        burstCoinSpawnInterval,
-        [coinCount, onComplete = std::move(onComplete)] {
-            if (GameDataSystem* data = GameDataSystem::Get()) {
-                data->IncreaseCoin(coinCount);
-            }
-            if (onComplete) {
-                onComplete();
-            }
-        },
+        burstCoinSpawnInterval, [this] { SettleBurst(true); },
         // Each coin clinks as it reaches the counter.
         [] { SoundUtility::Play(GameSound::CoinClink); });
+}
+
+void CommonForm::SettleBurst(bool notify) {
+    if (!pendingBurst) {
+        return;
+    }
+    PendingBurst burst = std::move(*pendingBurst);
+    pendingBurst.reset();
+    if (burst.coinCount > 0) {
+        if (GameDataSystem* data = GameDataSystem::Get()) {
+            data->IncreaseCoin(burst.coinCount);
+        }
+    }
+    if (notify && burst.onComplete) {
+        burst.onComplete();
+    }
 }
 
 void CommonForm::RegisterType() {

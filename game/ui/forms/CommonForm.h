@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "engine/math/Vector3.h"
 #include "game/ui/GameUIFormLogic.h"
@@ -29,7 +30,9 @@ public:
     ~CommonForm() override;
 
     // `burstPoint` is a world position. No positive count completes at once. There is no diamond
-    // balance: a diamond count adds nothing and waits for nothing.
+    // balance: a diamond count adds nothing and waits for nothing. A burst is paid exactly once: when
+    // its coins land, or at once when a new burst or the form's close cuts it short (the close
+    // still calls back, except at shutdown).
     void BurstCoinAndDiamondAnimation(std::int32_t coinCount, std::int32_t diamondCount,
                                       const engine::Vector3& burstPoint, std::function<void()> onComplete);
     BurstItemAnimator* BurstCoinAnimator() const { return burstCoinAnimator.get(); }
@@ -47,8 +50,16 @@ protected:
 private:
     void OnCoinCountChanged(void* sender, OnCoinCountChangedEventArgs& e);
     void ShowCoin(std::int32_t coin);
+    // Pays the burst in flight, if any, and calls it back when `notify`.
+    void SettleBurst(bool notify);
+
+    struct PendingBurst {
+        std::int32_t coinCount = 0;
+        std::function<void()> onComplete;
+    };
 
     engine::Text* coinCountText = nullptr;
+    float coinCountFontSize = 40.0f;  // the template's; long balances are drawn smaller
     float scaleDownWhenCoinCountChanged = 0.5f;
     float scaleDurationWhenCoinCountChanged = 0.4f;  // seconds
     engine::RectTransform* burstCoinTemplate = nullptr;
@@ -62,6 +73,7 @@ private:
     float burstCoinEndControlPointRange = 2.0f;
 
     std::unique_ptr<BurstItemAnimator> burstCoinAnimator;
+    std::optional<PendingBurst> pendingBurst;
     bool subscribed = false;
 };
 

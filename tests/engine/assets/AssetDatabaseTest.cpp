@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/assets/AssetDatabase.h"
 
 #define STB_IMAGE_WRITE_STATIC
@@ -177,6 +179,50 @@ TEST_F(AssetDatabaseTest, DeeplyNestedContentIsRefusedWithAShortMessageNamingThe
     }
 }
 
+// Regression: a chain of 2,500 templates overflowed the stack, and 26 templates holding the next one
+// twice asked for 2^26 objects.
+TEST_F(AssetDatabaseTest, TemplatesReferringTooDeepOrExpandingTooFarAreRefusedNamingTheAsset) {
+    struct Case {
+        const char* what;
+        std::function<std::string(int)> link;  // the template that refers to template i + 1
+        int count;
+        const char* reason;
+    };
+    const auto path = [](int i) { return "Assets/T/" + std::to_string(i) + ".prefab"; };
+    const Case cases[] = {
+        {"a long chain", [&](int i) { return R"({"name": "n", "children": [{"prefab": ")" + path(i + 1) + R"("}]})"; },
+         2500, "its references nest more than 32 assets deep (at Assets/T/"},
+        {"each holding the next twice",
+         [&](int i) {
+             return R"({"children": [{"prefab": ")" + path(i + 1) + R"("}, {"prefab": ")" + path(i + 1) + R"("}]})";
+         },
+         26, "makes 16383 objects or more, more than a template may (10000)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int i = 0; i < c.count; ++i) {
+            Write(path(i), c.link(i));
+        }
+        Write(path(c.count), R"({"name": "leaf"})");
+        try {
+            AssetDatabase::Load(path(0));
+            ADD_FAILURE() << "loaded";
+        } catch (const AssetLoadError& e) {
+            EXPECT_EQ(e.path(), path(0));
+            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+            EXPECT_LT(std::string(e.what()).size(), 2000u);
+        }
+        EXPECT_EQ(AssetDatabase::loadedCount(), 0);
+        AssetDatabase::Reset();
+        AssetDatabase::SetContentRoot(root_);
+    }
+    // Within the bounds a shared template is loaded once however often it is named.
+    Write("Assets/Pair.prefab",
+          R"({"children": [{"prefab": "Assets/T/26.prefab"}, {"prefab": "Assets/T/26.prefab"}]})");
+    AssetDatabase::Load("Assets/Pair.prefab");
+    EXPECT_EQ(AssetDatabase::loadedCount(), 2);
+}
+
 TEST(ContentJsonTest, QuotedValuesAreCutOnACharacterBoundary) {
     EXPECT_EQ(QuoteJson(Json(5)), "5");
     const std::string quoted = QuoteJson(Json(std::string(200, 'x')));
@@ -287,6 +333,19 @@ TEST_F(AssetDatabaseTest, ResetFreesEverythingAndForgetsRequests) {
     MainLoop::Step(2);
     EXPECT_FALSE(loaded);
     EXPECT_EQ(AssetDatabase::loadedCount(), 0);
+}
+
+// The renderer keys its GPU copies by texture address and version: a texture made where a freed one
+// lived must not share its version (a reloaded button once drew with an unloaded vehicle icon).
+TEST(Texture2DTest, VersionsAreUniqueAcrossTextures) {
+    auto first = std::make_unique<Texture2D>(2, 2);
+    first->Apply();
+    const std::uint64_t freed = first->version();
+    first.reset();
+    Texture2D second(2, 2);
+    EXPECT_NE(second.version(), freed);
+    second.Apply();
+    EXPECT_NE(second.version(), freed);
 }
 
 }  // namespace

@@ -54,7 +54,6 @@ TEST_F(TypeRegistryTest, EveryFieldKindReadsAndWritesBack) {
         {"i", "3.0", "3"},  // an integral float is an integer
         {"u", "4000000000", "4000000000"},
         {"f", "1.5", "1.5"},
-        {"f", "\"-Infinity\"", "\"-Infinity\""},
         {"d", "0.1", "0.1"},
         {"s", "\"h\\u00e9llo\"", "\"h\\u00e9llo\""},  // UTF-8 kept
         {"e", "\"Pear\"", "\"Pear\""},
@@ -139,8 +138,8 @@ TEST_F(TypeRegistryTest, AFieldWithARangeRefusesValuesOutsideItNamingFieldAndRan
     const ErrorCase cases[] = {
         {"{\"speed\": -5}", "RangedSetting.speed: -5 is outside the allowed range [0.1, 500]"},
         {"{\"speed\": 0}", "RangedSetting.speed: 0 is outside the allowed range [0.1, 500]"},
-        {"{\"speed\": \"NaN\"}", "RangedSetting.speed: nan is outside"},
-        {"{\"speed\": \"Infinity\"}", "RangedSetting.speed: inf is outside"},
+        {"{\"speed\": \"NaN\"}", "RangedSetting.speed: expected a finite number"},
+        {"{\"speed\": \"Infinity\"}", "RangedSetting.speed: expected a finite number"},
         {"{\"speed\": 1e30}", "is outside the allowed range [0.1, 500]"},
         {"{\"count\": 0}", "RangedSetting.count: 0 is outside the allowed range [1, 10]"},
         {"{\"steps\": [0.5, 2]}", "RangedSetting.steps[1]: 2 is outside the allowed range [0, 1]"},
@@ -150,6 +149,26 @@ TEST_F(TypeRegistryTest, AFieldWithARangeRefusesValuesOutsideItNamingFieldAndRan
     const auto fine = FromJson<RangedSetting>(Json::parse(R"({"speed": 500, "count": 1, "steps": [0, 1]})"));
     EXPECT_EQ(fine.speed, 500.0f);
     EXPECT_EQ(TypeRegistry::Find<RangedSetting>()->FindField("count")->range->max, 10);
+}
+
+// Regression: a collider centre at NaN made a road vanish, an exit at NaN overflowed an integer
+// later; no number of the content means NaN or an infinity.
+TEST_F(TypeRegistryTest, EveryNumberRefusesNaNInfinitiesAndValuesBeyondItsType) {
+    const ErrorCase cases[] = {
+        {R"({"f": "NaN"})", "TestAllKinds.f: expected a finite number, got \"NaN\""},
+        {R"({"f": "-Infinity"})", "TestAllKinds.f: expected a finite number"},
+        {R"({"f": 1e39})", "TestAllKinds.f: expected a finite number, got 1e+39"},
+        {R"({"d": "Infinity"})", "TestAllKinds.d: expected a finite number"},
+        {R"({"v2": [0, "NaN"]})", "TestAllKinds.v2[1]: expected a finite number"},
+        {R"({"v3": {"x": "Infinity"}})", "TestAllKinds.v3.x: expected a finite number"},
+        {R"({"v4": [0, 0, 0, 1e300]})", "TestAllKinds.v4[3]: expected a finite number"},
+        {R"({"q": [0, "NaN", 0]})", "TestAllKinds.q[1]: expected a finite number"},
+        {R"({"c": [1, 1, "Infinity"]})", "TestAllKinds.c[2]: expected a finite number"},
+        {R"({"r": ["NaN", 0, 1, 1]})", "TestAllKinds.r[0]: expected a finite number"},
+        {R"({"bounds": {"center": [0, "NaN", 0], "size": [1, 1, 1]}})", "expected a finite number"},
+        {R"({"curve": [[0, "Infinity"]]})", "expected a finite number"},
+    };
+    ExpectRefusals<TestAllKinds>(cases);
 }
 
 enum class ClosedKind { A = 1, B = 2 };

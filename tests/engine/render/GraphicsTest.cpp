@@ -201,7 +201,7 @@ TEST_F(GraphicsTest, TwoDimensionalListsAreBuiltForTheTargetSize) {
     Draw2DSources::Remove(&square);
 }
 
-TEST_F(GraphicsTest, TheSunIsTheBrightestDirectionalLightAndTheNullDeviceHasNoCompute) {
+TEST_F(GraphicsTest, TheSunIsTheBrightestDirectionalLightAndTheNullDeviceRunsCompute) {
     auto* dim = GameObject::Create("dim")->AddComponent<Light>();
     dim->SetIntensity(0.5f);
     auto* bright = GameObject::Create("bright")->AddComponent<Light>();
@@ -212,7 +212,9 @@ TEST_F(GraphicsTest, TheSunIsTheBrightestDirectionalLightAndTheNullDeviceHasNoCo
     EXPECT_EQ(Light::Sun(), bright);
     bright->SetEnabled(false);
     EXPECT_EQ(Light::Sun(), dim);
-    EXPECT_FALSE(SystemInfo::supportsComputeShaders());
+    EXPECT_TRUE(SystemInfo::supportsComputeShaders());
+    EXPECT_GE(SystemInfo::maxComputeWorkGroupSize(), 512);
+    EXPECT_TRUE(SystemInfo::SupportsRandomWriteOnRGBA8());
     EXPECT_EQ(SystemInfo::graphicsDeviceName(), "Null");
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/GlobalState.h"
 #include "engine/core/MainLoop.h"
 #include "engine/render/Camera.h"
@@ -67,6 +69,57 @@ TEST_F(VirtualCameraTest, BlendsFollowTheDefaultBlendsCurve) {
     EXPECT_EQ(brain->transform()->position(), Vector3(0, 0, 0));
     EXPECT_FLOAT_EQ(CameraBlendDefinition::Weight(BlendStyle::EaseInOut, 0.5f), 0.5f);
     EXPECT_LT(CameraBlendDefinition::Weight(BlendStyle::EaseIn, 0.5f), 0.5f);
+}
+
+// The race's finish: the follow shot behind the car hands over to a dolly that starts ahead of it
+// looking back, while the car brakes from race speed. The car must stay in the picture throughout.
+TEST_F(VirtualCameraTest, ABlendBetweenTwoShotsAimedAtAMovingCarKeepsTheCarInView) {
+    GameObject* car = GameObject::Create("car");
+    VirtualCamera* follow = Shot("follow", {0, 0, 0}, 10);
+    follow->body = CameraBody::Transposer;
+    follow->followOffset = {2.6f, 10.5f, -17.0f};
+    follow->damping = {0.25f, 0.6f, 0.12f};
+    follow->trackedObjectOffset = {2.6f, -1.0f, 15.0f};
+    follow->aimDamping = 0.08f;
+    follow->SetFollow(car->transform());
+    follow->SetLookAt(car->transform());
+    GameObject* track = GameObject::Create("track");
+    track->transform()->SetParent(car->transform());
+    auto* path = track->AddComponent<SmoothPath>();
+    path->waypoints = {{-7, 2.2f, -9}, {-9, 2.6f, -1}, {-6, 2.2f, 6}, {0, 1.8f, 9.5f}};
+    VirtualCamera* finish = Shot("finish", {0, 0, 0}, 0);
+    finish->body = CameraBody::TrackedDolly;
+    finish->path = path;
+    finish->pathPosition = path->MaxPosition();
+    finish->trackedObjectOffset = {0, 0.6f, 0};
+    finish->aimDamping = 0.1f;
+    finish->fieldOfView = 50.0f;
+    finish->SetLookAt(car->transform());
+    brain->defaultBlend = {BlendStyle::EaseInOut, 1.0f};
+
+    const float dt = 1.0f / 60.0f;
+    float z = 0.0f;
+    float speed = 40.0f;
+    auto drive = [&] {
+        z += speed * dt;
+        car->transform()->SetPosition({-4.0f, 0.5f, z});
+        MainLoop::Step(1, dt);
+    };
+    for (int i = 0; i < 60; ++i) {
+        drive();
+    }
+    finish->SetPriority(20);
+    const Camera* camera = brain->GetComponent<Camera>();
+    for (int frame = 0; frame < 180; ++frame) {
+        speed = std::max(0.0f, speed - 15.0f * dt);
+        finish->pathPosition = std::max(0.0f, finish->pathPosition - path->MaxPosition() * dt / 4.0f);
+        drive();
+        const Vector3 seen = camera->WorldToViewportPoint(car->transform()->position());
+        EXPECT_GT(seen.z, 0.0f) << "frame " << frame;
+        EXPECT_TRUE(seen.x > 0.0f && seen.x < 1.0f && seen.y > 0.0f && seen.y < 1.0f)
+            << "frame " << frame << ": the car at " << seen.x << ", " << seen.y;
+    }
+    EXPECT_FALSE(brain->isBlending());
 }
 
 TEST_F(VirtualCameraTest, TheTransposerKeepsItsOffsetInTheTargetsHeadingAndLooksAtIt) {

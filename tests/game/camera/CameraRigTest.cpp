@@ -265,8 +265,12 @@ TEST_F(MainCameraTest, ASecondMainCameraOrOneWithoutACameraRaisesTheMessages) {
     EXPECT_EQ(ErrorsMentioning("场景中只能存在一个主相机。冲突: Main and Second"), 1);
     EXPECT_EQ(GameMainCamera::Current(), main);
     engine::DestroyImmediate(mainObject);
-    engine::GameObject::Create("Bare")->AddComponent<GameMainCamera>();
+    auto* bare = engine::GameObject::Create("Bare")->AddComponent<GameMainCamera>();
     EXPECT_EQ(ErrorsMentioning("主相机找不到camera Bare"), 1);
+    EXPECT_EQ(GameMainCamera::Current(), nullptr) << "nothing to render with";
+    bare->ApplyRenderSize({720, 1280});  // as the quality system would: no crash
+    bare->RestoreRenderSize();
+    engine::DestroyImmediate(bare->gameObject());
     engine::GameObject::Create("UI2")->AddComponent<engine::Camera>();
     engine::GameObject::Find("UI2")->AddComponent<UICamera>();
     EXPECT_EQ(ErrorsMentioning("只允许存在一个UICamera"), 1);

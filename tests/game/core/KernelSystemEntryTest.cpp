@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -188,36 +189,51 @@ TEST_F(KernelSystemEntryTest, AThrowingSystemIsLoggedAndTheOthersStillTick) {
     EXPECT_FALSE(SystemEntry::StuckFailure());
 }
 
-TEST_F(KernelSystemEntryTest, TheSameErrorEveryFrameIsLoggedOncePerSecondAndCountsAsStuck) {
-    std::vector<std::string> logged;
-    engine::Debug::SetSink([&logged](engine::LogType, std::string_view message) { logged.emplace_back(message); });
-    AlphaSystem* alpha = SystemBase::Create<AlphaSystem>();
-    alpha->onUpdate = [] { throw GameLogicException("broken"); };
-    for (int frame = 0; frame < 59; ++frame) {
+// Regression: a system throwing a different message every frame (a counter in it) was never stuck.
+TEST_F(KernelSystemEntryTest, AnErrorEveryFrameIsLoggedOncePerSecondAndCountsAsStuckWhateverItSays) {
+    struct Case {
+        const char* name;
+        std::function<std::string(int)> message;
+    };
+    const Case cases[] = {
+        {"the same message", [](int) { return std::string("broken"); }},
+        {"a new message each time", [](int n) { return "broken at step " + std::to_string(n); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> logged;
+        engine::Debug::SetSink([&logged](engine::LogType, std::string_view message) { logged.emplace_back(message); });
+        AlphaSystem* alpha = SystemBase::Create<AlphaSystem>();
+        int thrown = 0;
+        alpha->onUpdate = [&] { throw GameLogicException(c.message(thrown++)); };
+        for (int frame = 0; frame < 59; ++frame) {
+            engine::MainLoop::Step(1, 1.0 / 60.0);
+        }
+        EXPECT_EQ(logged.size(), 1u);
+        EXPECT_FALSE(SystemEntry::StuckFailure());  // 59 frames: not yet a second
         engine::MainLoop::Step(1, 1.0 / 60.0);
-    }
-    EXPECT_EQ(logged.size(), 1u);
-    EXPECT_FALSE(SystemEntry::StuckFailure());  // 59 frames: not yet a second
-    engine::MainLoop::Step(1, 1.0 / 60.0);
-    const std::optional<SystemFailure> stuck = SystemEntry::StuckFailure();
-    ASSERT_TRUE(stuck);
-    EXPECT_EQ(stuck->system, "AlphaSystem");
-    EXPECT_EQ(stuck->message, "broken");
-    EXPECT_EQ(stuck->frames, 60);
-    for (int frame = 0; frame < 600; ++frame) {
-        engine::MainLoop::Step(1, 1.0 / 60.0);
-    }
-    EXPECT_LE(logged.size(), 12u);  // 660 failures, about one line a second
-    EXPECT_NE(logged.back().find("again in each of the last"), std::string::npos);
+        const std::optional<SystemFailure> stuck = SystemEntry::StuckFailure();
+        ASSERT_TRUE(stuck);
+        EXPECT_EQ(stuck->system, "AlphaSystem");
+        EXPECT_EQ(stuck->message, c.message(59));  // the latest
+        EXPECT_EQ(stuck->frames, 60);
+        for (int frame = 0; frame < 600; ++frame) {
+            engine::MainLoop::Step(1, 1.0 / 60.0);
+        }
+        EXPECT_LE(logged.size(), 12u);  // 660 failures, about one line a second
+        EXPECT_NE(logged.back().find("again in each of the last"), std::string::npos);
 
-    // One good frame ends the run of failures; a new one starts from one.
-    alpha->onUpdate = nullptr;
-    Frame();
-    EXPECT_FALSE(SystemEntry::StuckFailure());
-    alpha->onUpdate = [] { throw GameLogicException("broken"); };
-    Frame();
-    EXPECT_FALSE(SystemEntry::StuckFailure());
-    EXPECT_EQ(logged.back(), "broken");
+        // One good frame ends the run of failures; a new one starts from one.
+        alpha->onUpdate = nullptr;
+        Frame();
+        EXPECT_FALSE(SystemEntry::StuckFailure());
+        alpha->onUpdate = [] { throw GameLogicException("broken"); };
+        Frame();
+        EXPECT_FALSE(SystemEntry::StuckFailure());
+        EXPECT_EQ(logged.back(), "broken");
+        alpha->RemoveSelf();
+        Frame();
+    }
 }
 
 class KernelShutdownTest : public KernelSystemEntryTest {

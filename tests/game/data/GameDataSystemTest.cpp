@@ -238,12 +238,13 @@ TEST_F(GameDataSystemTest, FailedWriteIsLoggedAndTheNextTriggerWritesAgain) {
     });
     GameDataSystem* data = StartRun();
     data->IncreaseCoin(3);
-    std::filesystem::create_directory(TemporaryPathFor(SavePath()));  // blocks the temporary file
-    EXPECT_NO_THROW(data->SaveDataImmediate());
+    {
+        const testing::FileSizeLimit full(8);  // as a full disk
+        EXPECT_NO_THROW(data->SaveDataImmediate());
+    }
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("save"), std::string::npos);
 
-    std::filesystem::remove(TemporaryPathFor(SavePath()));
     data->SaveDataImmediate();
     EXPECT_EQ(data->File().Read().coin, 3);
     engine::Debug::SetSink({});

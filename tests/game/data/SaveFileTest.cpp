@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -154,36 +156,74 @@ TEST_F(SaveFileTest, ReadingIsLenientAboutOrderUnknownAndAbsentMembers) {
     EXPECT_NE(ReadFileText(path).find("\"dataVersion\": 1,"), std::string::npos);
 }
 
-TEST_F(SaveFileTest, TemporaryFileLeftByACrashDoesNotHurtTheSave) {
+TEST_F(SaveFileTest, TemporaryFilesLeftByCrashesOfAnyProcessAreRemovedAtLoad) {
     device.Write(SampleRecord());
-    // A crash after the temporary file was begun, before the rename.
-    WriteFileBytes(TemporaryPathFor(path), {0x01, 0x02, 0x03});
-    EXPECT_EQ(device.Read().coin, 930);
-
-    PersistenceData next = SampleRecord();
-    next.coin = 1;
-    device.Write(next);
-    EXPECT_EQ(device.Read().coin, 1);
-    EXPECT_FALSE(std::filesystem::exists(TemporaryPathFor(path)));
+    // Crashes after a temporary file was begun, before the rename: this process and dead ones.
+    for (const std::string& name : {"save.dat.tmp." + std::to_string(::getpid()), std::string("save.dat.tmp.1.a8Zq1x"),
+                                    std::string("save.dat.tmp.99999")}) {
+        WriteFileBytes(folder / name, {0x01, 0x02, 0x03});
+    }
+    EXPECT_EQ(device.Load().data.coin, 930);
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        left.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(left, std::vector<std::string>{"save.dat"});
 }
 
-TEST_F(SaveFileTest, FailedWriteKeepsTheOldFile) {
+TEST_F(SaveFileTest, FailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile) {
     device.Write(SampleRecord());
-    // The temporary file cannot be created where a folder stands.
-    std::filesystem::create_directory(TemporaryPathFor(path));
     PersistenceData next = SampleRecord();
     next.coin = 1;
-    EXPECT_THROW(device.Write(next), std::system_error);
+    {
+        const testing::FileSizeLimit full(8);  // as a full disk: the temporary file cannot take the record
+        EXPECT_THROW(device.Write(next), std::system_error);
+    }
     EXPECT_EQ(device.Read().coin, 930);
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        EXPECT_FALSE(entry.path().filename().string().starts_with(TemporaryPrefixFor(path).filename().string()));
+    }
 }
 
-TEST_F(SaveFileTest, UniqueTemporaryFilesLeaveNothingBehind) {
+TEST_F(SaveFileTest, TemporaryFilesAreCreatedExclusivelyAndNeverThroughALink) {
+    const std::filesystem::path victim = folder / "victim";
+    WriteFileText(victim, "keep me");
+    // Links planted at every name the temporary file had before: the fixed one and the old pattern.
+    const std::string fixed = TemporaryPrefixFor(path).string() + std::to_string(::getpid());
+    std::filesystem::create_symlink(victim, fixed);
+    device.Write(SampleRecord());
+    device.Write(SampleRecord());
+    EXPECT_EQ(ReadFileText(victim), "keep me");
+    EXPECT_EQ(device.Read().coin, 930);
+    EXPECT_TRUE(std::filesystem::is_symlink(fixed));
+}
+
+TEST_F(SaveFileTest, OnlyARegularFileIsReplaced) {
     const std::vector<std::uint8_t> bytes = {1, 2, 3};
-    WriteFileAtomically(path, bytes, TemporaryFile::Unique);
-    WriteFileAtomically(path, bytes, TemporaryFile::Unique);
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> make;
+        std::filesystem::file_type type;
+    };
+    const Case cases[] = {
+        {"folder", [](const auto& p) { std::filesystem::create_directory(p); }, std::filesystem::file_type::directory},
+        {"fifo", [](const auto& p) { ::mkfifo(p.c_str(), 0644); }, std::filesystem::file_type::fifo},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::filesystem::path target = folder / c.what;
+        c.make(target);
+        EXPECT_THROW(WriteFileAtomically(target, bytes), std::system_error);
+        EXPECT_EQ(std::filesystem::symlink_status(target).type(), c.type);
+    }
+    // A link is replaced itself; what it leads to stays as it was.
+    WriteFileText(folder / "elsewhere", "keep me");
+    std::filesystem::create_symlink(folder / "elsewhere", path);
+    WriteFileAtomically(path, bytes);
+    WriteFileAtomically(path, bytes);
     EXPECT_EQ(ReadFileBytes(path), bytes);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), std::filesystem::directory_iterator()),
-              1);
+    EXPECT_FALSE(std::filesystem::is_symlink(path));
+    EXPECT_EQ(ReadFileText(folder / "elsewhere"), "keep me");
 }
 
 TEST(XorScrambleTest, EmptyKeyIsRefused) {

@@ -1,8 +1,10 @@
 // A save that does not read never costs the player their progress in silence.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -110,29 +112,70 @@ TEST_F(SaveRecoveryTest, AnUnreadableSaveIsKeptAsideAndTheBackupLoaded) {
     }
 }
 
-// Regression: 155 of 355 single-bit flips of a good save started the game as a new player.
-TEST_F(SaveRecoveryTest, NoSingleBitFlipLosesTheProgress) {
-    const Bytes good = WriteTwice(device);
-    const Bytes backup = ReadFileBytes(device.BackupPath());
-    int unreadable = 0;
-    for (std::size_t bit = 0; bit < good.size() * 8; bit += 5) {
-        Bytes flipped = good;
-        flipped[bit / 8] ^= std::uint8_t(1u << (bit % 8));
-        WriteFileBytes(path, flipped);
-        WriteFileBytes(device.BackupPath(), backup);
-        const SaveLoad load = device.Load();
-        if (std::optional<PersistenceData> decoded = device.Decode(flipped)) {
-            // Still a record (a digit or a member name changed): read as it is, clamped.
-            std::vector<std::string> ignored;
-            ClampPersistenceData(*decoded, ignored);
-            decoded->dataVersion = PersistenceData::SaveFileVersion;
-            EXPECT_EQ(load.data, *decoded) << "bit " << bit;
-        } else {
+// Regression: 155 of 355 single-bit flips of a good save started the game as a new player, and a
+// flip in a member name ("coin" to "coio") dropped that member in silence.
+TEST_F(SaveRecoveryTest, EverySingleBitFlipIsReadAsTheSameRecordOrRefusedForTheBackup) {
+    for (const SaveFile* file : {&device, &editor}) {
+        const Bytes good = WriteTwice(*file);
+        const Bytes backup = ReadFileBytes(file->BackupPath());
+        int unreadable = 0;
+        for (std::size_t bit = 0; bit < good.size() * 8; ++bit) {
+            Bytes flipped = good;
+            flipped[bit / 8] ^= std::uint8_t(1u << (bit % 8));
+            WriteFileBytes(path, flipped);
+            WriteFileBytes(file->BackupPath(), backup);
+            const SaveLoad load = file->Load();
+            if (load.data == Progress(200)) {
+                continue;  // a flip in the checksum's own name leaves the record whole
+            }
             ++unreadable;
-            EXPECT_EQ(load.data, Progress(100)) << "bit " << bit;
+            ASSERT_EQ(load.data, Progress(100)) << "bit " << bit;
+            ASSERT_EQ(load.warnings.size(), 1u) << "bit " << bit;
         }
+        EXPECT_GT(unreadable, int(good.size() * 8 * 9 / 10));
+        std::printf("single-bit flips: %zu tried, %d refused for the backup, the rest read whole\n", good.size() * 8,
+                    unreadable);
     }
-    EXPECT_GT(unreadable, 0);
+}
+
+TEST_F(SaveRecoveryTest, TheBackupIsOnlyReplacedByASaveThatReadsBackWhole) {
+    WriteTwice(editor);
+    Bytes damaged = ReadFileBytes(path);
+    const std::string text(damaged.begin(), damaged.end());
+    damaged[text.find("\"coin\"") + 4] ^= 0x06;  // "coin" -> "coih"
+    WriteFileBytes(path, damaged);
+    editor.Write(Progress(300));
+    EXPECT_EQ(editor.Decode(ReadFileBytes(editor.BackupPath()))->coin, 100);
+    EXPECT_EQ(editor.Read().coin, 300);
+}
+
+TEST_F(SaveRecoveryTest, TheBackupIsACopyMadeEvenWhereLinksCannotBe) {
+    editor.Write(Progress(100));
+    // What the backup's hard link was made at: a folder there made every link fail.
+    std::filesystem::create_directories(path.string() + ".tmp." + std::to_string(::getpid()) + ".bak/x");
+    editor.Write(Progress(200));
+    ASSERT_TRUE(std::filesystem::exists(editor.BackupPath()));
+    EXPECT_EQ(editor.Decode(ReadFileBytes(editor.BackupPath()))->coin, 100);
+    struct stat info {};
+    ASSERT_EQ(::stat(editor.BackupPath().c_str(), &info), 0);
+    EXPECT_EQ(info.st_nlink, 1u);
+}
+
+TEST_F(SaveRecoveryTest, AFileSetAsideMeansThePlayerHasPlayed) {
+    WriteFileText(editor.CorruptPath(), "{\"coin\": 4");  // the save lost, killed before anything new was saved
+    const SaveLoad load = editor.Load();
+    EXPECT_TRUE(load.found);
+    EXPECT_EQ(load.data, PersistenceData{});
+}
+
+TEST_F(SaveRecoveryTest, ARecordWithNoKnownMemberIsRefused) {
+    editor.Write(Progress(100));
+    editor.Write(Progress(200));
+    WriteFileText(path, R"({"c0in": 12345, "levle": 3})");
+    const SaveLoad load = editor.Load();
+    EXPECT_EQ(load.data, Progress(100));
+    ASSERT_EQ(load.warnings.size(), 1u);
+    EXPECT_NE(load.warnings[0].find("it holds none of a save record's members"), std::string::npos) << load.warnings[0];
 }
 
 TEST_F(SaveRecoveryTest, WithoutABackupAnUnreadableSaveStartsANewRecordThatIsNoFirstLaunch) {
@@ -144,9 +187,9 @@ TEST_F(SaveRecoveryTest, WithoutABackupAnUnreadableSaveStartsANewRecordThatIsNoF
     EXPECT_NE(load.warnings[0].find("starting from a new record"), std::string::npos) << load.warnings[0];
     EXPECT_TRUE(std::filesystem::exists(editor.CorruptPath()));
 
-    const SaveLoad fresh = editor.Load();  // nothing left: now it is a first launch
-    EXPECT_FALSE(fresh.found);
-    EXPECT_TRUE(fresh.warnings.empty());
+    const SaveLoad again = editor.Load();  // killed before the next save: still no first launch
+    EXPECT_TRUE(again.found);
+    EXPECT_TRUE(again.warnings.empty());
 }
 
 TEST_F(SaveRecoveryTest, AHugeFileIsRefusedWithoutBeingReadWhole) {
@@ -232,7 +275,7 @@ TEST_F(SaveRecoveryRunTest, ALevelBeyondTheTableAndAnUnknownQualityAreSetBack) {
     GameDataSystem* data = StartRun();
     data->ClampToContent(30, 3);
     EXPECT_EQ(data->Level(), 30);
-    EXPECT_EQ(data->QualityLevel(), 0);
+    EXPECT_EQ(data->QualityLevel(), 2) << "the lowest level, as the quality system clamps it";
     EXPECT_EQ(warnings.size(), 2u);
     data->ClampToContent(0, 0);  // nothing known, nothing changed
     EXPECT_EQ(warnings.size(), 2u);

@@ -40,6 +40,22 @@ TEST(EntityNativeArrayPoolTest, ReleaseOfAnArrayWhoseTypeWasNeverPooledDoesNothi
     EXPECT_TRUE(own.isCreated());
 }
 
+// Regression: a road element hidden after its segment at shutdown handed back an array the pool had
+// already freed, and the pool read it (a use after free whenever a segment failed to load).
+TEST(EntityNativeArrayPoolTest, ReleaseOfAnArrayThePoolDoesNotHoldNeverTouchesIt) {
+    EntityNativeArrayPool pool;
+    pool.Get<int>(2);
+    engine::NativeArray<int> own(3);
+    pool.Release(&own);
+    EXPECT_TRUE(own.isCreated());
+    EXPECT_EQ(pool.Count<int>(), 1);
+
+    engine::NativeArray<int>* freed = pool.Get<int>(4);
+    pool.ReleaseAll();
+    pool.Release(freed);  // under the address sanitizer, a read here is reported
+    EXPECT_EQ(pool.Count<int>(), 0);
+}
+
 class SequenceComponentExecutorTest : public test::GameFixture {
 protected:
     Journal journal;

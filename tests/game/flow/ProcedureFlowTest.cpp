@@ -11,31 +11,25 @@
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
 #include "game/core/Exceptions.h"
-#include "game/flow/ChooseCarTypeNode.h"
-#include "game/flow/EvaluationFailNode.h"
-#include "game/flow/EvaluationSuccessNode.h"
-#include "game/flow/FirstLoadNode.h"
 #include "game/flow/GameProcedure.h"
-#include "game/flow/GameStartUpInitNode.h"
-#include "game/flow/LevelRacingNode.h"
-#include "game/flow/LevelWaitingStartNode.h"
-#include "game/flow/LoadNextLevelNode.h"
+#include "game/flow/LoadNodes.h"
 #include "game/flow/ProcedureFlowMap.h"
 #include "game/flow/ProcedureGraphMetadata.h"
-#include "game/flow/UnloadLevelNode.h"
-#include "game/flow/UpgradePropertiesNode.h"
+#include "game/flow/RaceNodes.h"
 #include "support/ExpectError.h"
+#include "support/GameFixture.h"
 
 namespace game {
 namespace {
 
-class ProcedureFlowTest : public ::testing::Test {
+// The game's entry objects with empty content: the entrance's start-up then waits for a setting
+// that never comes, and the other nodes find no level.
+class ProcedureFlowTest : public test::GameFixture {
 protected:
     void SetUp() override {
-        engine::ResetGlobalState();
+        GameFixture::SetUp();
         runner = engine::GameObject::Create("GameProcedure")->AddComponent<GameProcedure>();
     }
-    void TearDown() override { engine::ResetGlobalState(); }
 
     // Leaves the running node through `port` and answers the node entered.
     static ProcedureNodeBase* Leave(int port) {
@@ -132,9 +126,9 @@ TEST_F(ProcedureFlowTest, RacingLeavesToSuccessOnPortZeroAndToFailureOnPortOne) 
                                                         std::type_index(typeid(EvaluationSuccessNode)), 4},
                                              std::tuple{LevelRacingNode::FlowOutPort::NpcReachFinishLine,
                                                         std::type_index(typeid(EvaluationFailNode)), 6}}) {
-        runner->StartProcedure();
-        for (int step = 0; step < 5; ++step) Leave(0);  // 0 -> 1 -> 8 -> 9 -> 2 -> 3
-        ASSERT_EQ(std::type_index(typeid(*GameProcedure::RunningNode())), std::type_index(typeid(LevelRacingNode)));
+        auto racing = std::make_shared<LevelRacingNode>();
+        racing->SetID(3);
+        runner->StartProcedureFrom(racing);
         ProcedureNodeBase* next = Leave(port);
         EXPECT_EQ(std::type_index(typeid(*next)), expected);
         EXPECT_EQ(next->ID(), id);
@@ -152,7 +146,7 @@ TEST_F(ProcedureFlowTest, UnconnectedPortRaisesWithTheFullTypeNameAndKeepsTheNod
                                          "EvaluationSuccessNode", "EvaluationFailNode",    "UnloadLevelNode",
                                          "UnloadLevelNode",       "LoadNextLevelNode",     "UpgradePropertiesNode"};
     ASSERT_EQ(nodes.size(), names.size());
-    runner->StartProcedure();
+    runner->StartProcedureFrom(std::make_shared<ProcedureNodeBase>());
     ProcedureNodeBase* running = GameProcedure::RunningNode();
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         test::ExpectThrowWithMessage<GameLogicException>([&] { runner->ChangeProcedure(*nodes[i], 2); },
@@ -162,7 +156,7 @@ TEST_F(ProcedureFlowTest, UnconnectedPortRaisesWithTheFullTypeNameAndKeepsTheNod
 }
 
 TEST_F(ProcedureFlowTest, ANodeWhoseIdLeftTheTableCannotLeave) {
-    runner->StartProcedure();
+    runner->StartProcedureFrom(std::make_shared<LevelRacingNode>());
     ProcedureNodeBase* node = GameProcedure::RunningNode();
     node->SetID(42);
     node->ExitProcedure(0);
@@ -170,13 +164,10 @@ TEST_F(ProcedureFlowTest, ANodeWhoseIdLeftTheTableCannotLeave) {
     EXPECT_EQ(GameProcedure::RunningNode(), node);
 }
 
-TEST_F(ProcedureFlowTest, VertexEightFromOneAndFromSevenAreTwoFreshObjects) {
-    runner->StartProcedure();
-    Leave(0);  // 1
-    const std::shared_ptr<ProcedureNodeBase> fromFirstLoad = Leave(0)->shared_from_this();
-    for (int step = 0; step < 6; ++step) Leave(0);  // 9 2 3 4 5 7
-    ASSERT_EQ(GameProcedure::RunningNode()->ID(), 7);
-    const std::shared_ptr<ProcedureNodeBase> fromNextLoad = Leave(0)->shared_from_this();
+TEST(ProcedureFlowMapTest, VertexEightFromOneAndFromSevenAreTwoFreshObjects) {
+    const auto& map = ProcedureFlowMap::FlowMap();
+    const std::shared_ptr<ProcedureNodeBase> fromFirstLoad = map.at(FlowMapKey{typeid(FirstLoadNode), 1})(0);
+    const std::shared_ptr<ProcedureNodeBase> fromNextLoad = map.at(FlowMapKey{typeid(LoadNextLevelNode), 7})(0);
     EXPECT_NE(fromFirstLoad, fromNextLoad);
     for (const auto& node : {fromFirstLoad, fromNextLoad}) {
         EXPECT_EQ(std::type_index(typeid(*node)), std::type_index(typeid(UpgradePropertiesNode)));

@@ -10,16 +10,18 @@
 #include "engine/tasks/TaskScheduler.h"
 #include "framework/procedure/ProcedureManager.h"
 #include "game/flow/GameProcedure.h"
-#include "game/flow/GameStartUpInitNode.h"
+#include "game/flow/LoadNodes.h"
 #include "game/flow/ProcedureLaunch.h"
+#include "support/GameFixture.h"
 
 namespace game {
 namespace {
 
-class ProcedureLaunchTest : public ::testing::Test {
+// The game's entry objects with empty content, so the start-up the graph begins waits harmlessly.
+class ProcedureLaunchTest : public test::GameFixture {
 protected:
     void SetUp() override {
-        engine::ResetGlobalState();
+        GameFixture::SetUp();
         engine::TaskScheduler::SetUnobservedExceptionHandler(
             [this](std::exception_ptr e) { unobserved = engine::DescribeException(e); });
         manager.AddProcedure(std::make_unique<ProcedureLaunch>());
@@ -28,7 +30,7 @@ protected:
     void TearDown() override {
         manager.Shutdown();
         engine::TaskScheduler::SetUnobservedExceptionHandler(nullptr);
-        engine::ResetGlobalState();
+        GameFixture::TearDown();
     }
 
     framework::ProcedureManager manager;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/GlobalState.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
@@ -95,6 +96,34 @@ TEST_F(DeformableObjectTest, DentsAccumulateAHitOutsideTheBoundsDoesNothingAndHi
     EXPECT_EQ(Xs(), dented);
     object->OnRoadHide();
     EXPECT_EQ(Xs(), (std::vector<float>{-1.0f, 0.5f, 3.0f}));
+}
+
+// Hits by objects on the gated layer (the flying bricks) dent only when fast, and at most once per
+// 0.1 s; a hit by anything else always dents.
+TEST_F(DeformableObjectTest, GatedHitsMustBeFastAndApartOthersAlwaysDent) {
+    DeformableObject* object = Create({-1.0f, 0.5f, 3.0f}, 1.0f, 0.1f);
+    auto collider = [](const char* name, int layer) {
+        engine::GameObject* go = engine::GameObject::Create(name);
+        go->SetLayer(layer);
+        return go->AddComponent<engine::BoxCollider>();
+    };
+    engine::BoxCollider* brick = collider("Brick", 0);  // the test drum gates layer 0, as shipped drums gate theirs
+    engine::BoxCollider* car = collider("Car", GameLayer::Car);
+    engine::ContactPoint contact;
+    contact.point = Vector3(0, 0, 1);
+    const engine::ContactPoint contacts[] = {contact};
+    auto hit = [&](engine::Collider* by, float speed) {
+        const float before = Xs()[1];
+        engine::BehaviourCalls::CollisionEnter(*object,
+                                               engine::Collision(nullptr, by, Vector3(speed, 0, 0), contacts, false));
+        return Xs()[1] != before;
+    };
+    EXPECT_FALSE(hit(brick, 9.9f)) << "under the 10 m/s of the setting";
+    EXPECT_TRUE(hit(brick, 10.5f));
+    EXPECT_FALSE(hit(brick, 30.0f)) << "within 0.1 s of the last dent";
+    Step(8, 1.0 / 60.0);
+    EXPECT_TRUE(hit(brick, 30.0f));
+    EXPECT_TRUE(hit(car, 1.0f)) << "only the one layer is gated";
 }
 
 TEST_F(DeformableObjectTest, ABigPartGivesTheSameDentsWithOneThreadAndMany) {

@@ -8,8 +8,6 @@
 #include "engine/core/GlobalState.h"
 #include "engine/scene/GameObject.h"
 #include "game/core/Exceptions.h"
-#include "game/flow/GameProcedure.h"
-#include "game/flow/LevelRacingNode.h"
 #include "game/level/UnlockRules.h"
 #include "support/ExpectError.h"
 
@@ -146,15 +144,6 @@ TEST_F(UnlockRulesTest, FirstUnlockCarAndItsErrors) {
         test::ExpectThrowWithMessage<GameLogicException>([&] { GameUtility::GetFirstUnlockCar(f.maxLevel, f.table); },
                                                          f.message);
     }
-}
-
-TEST_F(UnlockRulesTest, RacingHasStartedExactlyWhileTheRaceNodeRuns) {
-    EXPECT_FALSE(GameUtility::IsRacingStarted());  // no flow graph
-    auto* procedure = engine::GameObject::Create("GameProcedure")->AddComponent<GameProcedure>();
-    procedure->StartProcedureFrom(std::make_shared<ProcedureNodeBase>());
-    EXPECT_FALSE(GameUtility::IsRacingStarted());
-    procedure->StartProcedureFrom(std::make_shared<LevelRacingNode>());
-    EXPECT_TRUE(GameUtility::IsRacingStarted());
 }
 
 }  // namespace

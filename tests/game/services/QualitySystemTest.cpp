@@ -73,7 +73,9 @@ TEST_F(QualitySystemTest, SlowFramesDegradeAfterTheThresholdAndAFastStretchReset
     EXPECT_EQ(quality->DegradeTimer(), 0.0f);
     EXPECT_EQ(quality->CurrentQualityLevel(), 0);
 
-    Frames(*quality, 60 + 8 * 40, 1.0f / 40.0f);
+    Frames(*quality, 60 + 6 * 40, 1.0f / 40.0f);  // 7.5 s slow: not yet the 8 s of the setting
+    EXPECT_EQ(quality->CurrentQualityLevel(), 0);
+    Frames(*quality, 2 * 40, 1.0f / 40.0f);
     EXPECT_EQ(quality->CurrentQualityLevel(), 1);
     EXPECT_EQ(data->QualityLevel(), 1);
     EXPECT_LT(quality->DegradeTimer(), 8.0f);
@@ -144,7 +146,28 @@ TEST_F(QualitySystemTest, ALevelAppliesItsShadowsAndHdrToThePipeline) {
     EXPECT_FALSE(pipeline->supportsMainLightShadows);
     EXPECT_FALSE(pipeline->supportsHDR);
     EXPECT_TRUE(pipeline->supportsSoftShadows);
-    EXPECT_FALSE(QualitySystem::EnableWaterInteractEffect(setting.configs[0]));  // the null device has no compute
+}
+
+TEST_F(QualitySystemTest, TheWaterEffectNeedsTheSettingAndADeviceThatRunsItsKernels) {
+    auto& device = static_cast<engine::NullRenderDevice&>(engine::RenderDevice::Current());
+    const engine::DeviceCapabilities kept = device.capabilities();
+    struct Case {
+        bool setting, compute;
+        int workGroup;
+        bool randomWrite, enabled;
+    };
+    for (const Case& c : {Case{true, true, 1024, true, true}, Case{false, true, 1024, true, false},
+                          Case{true, false, 1024, true, false}, Case{true, true, 256, true, false},
+                          Case{true, true, 512, false, false}, Case{true, true, 512, true, true}}) {
+        device.mutableCapabilities().supportsComputeShaders = c.compute;
+        device.mutableCapabilities().maxComputeWorkGroupSize = c.workGroup;
+        device.mutableCapabilities().supportsRandomWriteRGBA8 = c.randomWrite;
+        QualityConfig config(45, 1080, true, true);
+        config.enableWaterInteractEffect = c.setting;
+        EXPECT_EQ(QualitySystem::EnableWaterInteractEffect(config), c.enabled)
+            << c.setting << c.compute << c.workGroup << c.randomWrite;
+    }
+    device.mutableCapabilities() = kept;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/render/NullRenderDevice.h"
 #include "game/core/Exceptions.h"
 #include "game/data/GameRunFixture.h"
 #include "game/data/TempFolder.h"
@@ -203,6 +204,15 @@ TEST_F(ReportEventSystemTest, EachReportSendsItsParametersAfterTheDefaultsToBoth
     const std::vector<ReportCase> cases = {
         {"first launch",
          [](ReportEventSystem& r) { r.ReportGameLaunch(); },
+         "qzr_pub_progress_res",
+         {{"ComputeShaderSupport", "1"}}},
+        {"first launch on a device without compute",
+         [](ReportEventSystem& r) {
+             auto& device = static_cast<engine::NullRenderDevice&>(engine::RenderDevice::Current());
+             device.mutableCapabilities().supportsComputeShaders = false;
+             r.ReportGameLaunch();
+             device.mutableCapabilities().supportsComputeShaders = true;
+         },
          "qzr_pub_progress_res",
          {{"ComputeShaderSupport", "0"}}},
         {"level loading",

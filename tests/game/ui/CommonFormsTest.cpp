@@ -71,6 +71,49 @@ TEST_F(CommonFormsTest, CoinRewardOfZeroCompletesAtOnceAndABurstPaysWhenTheCoins
     EXPECT_FLOAT_EQ(form->CoinCountText()->transform()->localScale().x, 1.0f);
 }
 
+// The reward is the player's whatever the form does while the coins fly: a second burst or the
+// form closing mid-burst pays what was on its way.
+TEST_F(CommonFormsTest, ABurstCutShortByASecondBurstOrByClosingStillPays) {
+    OpenAndWait(CommonForm::UniqueId());
+    auto* form = ui->GetForm<CommonForm>(CommonForm::UniqueId());
+    auto* data = game::GameDataSystem::Get();
+    const int before = data->Coin();
+    int completed = 0;
+    form->BurstCoinAndDiamondAnimation(100, 0, engine::Vector3::zero(), [&] { ++completed; });
+    Step(10);
+    form->BurstCoinAndDiamondAnimation(40, 0, engine::Vector3::zero(), [&] { ++completed; });
+    EXPECT_EQ(data->Coin(), before + 100) << "the first burst is paid when the second starts";
+    EXPECT_EQ(completed, 1);
+    Step(10);
+    ASSERT_GT(form->BurstCoinAnimator()->ActiveItemCount(), 0u) << "coins in flight";
+    ui->CloseForm(CommonForm::UniqueId());
+    Step(2);
+    EXPECT_EQ(data->Coin(), before + 140);
+    EXPECT_EQ(completed, 2);
+}
+
+// Balances of any length stay inside the counter's box; short ones keep the template's size.
+TEST_F(CommonFormsTest, ALongCoinBalanceShrinksToItsBoxBesideTheIcon) {
+    OpenAndWait(CommonForm::UniqueId());
+    auto* form = ui->GetForm<CommonForm>(CommonForm::UniqueId());
+    engine::Text* count = form->CoinCountText();
+    auto* box = count->GetComponent<engine::RectTransform>();
+    ASSERT_NE(box, nullptr);
+    box->SetSizeDelta({100, 100});  // room for four digits of the template's size
+    const float templateSize = count->fontSize();
+    auto* data = game::GameDataSystem::Get();
+    for (int balance : {999, 123456, 12345678}) {
+        data->IncreaseCoin(balance - data->Coin());
+        Step(2);
+        EXPECT_EQ(count->text(), std::to_string(balance));
+        EXPECT_LE(count->PreferredSize().x, box->rect().width + 0.5f) << balance;
+        EXPECT_EQ(count->fontSize() < templateSize, balance > 9999) << balance;
+    }
+    data->IncreaseCoin(7 - data->Coin());
+    Step(2);
+    EXPECT_FLOAT_EQ(count->fontSize(), templateSize);
+}
+
 TEST_F(CommonFormsTest, BlackFormBlockerStopsTouchesAndTheMaskShowsBlackAtOnceAfterAnInstantHide) {
     // A button on a form below the black form.
     engine::GameObject* below = engine::GameObject::Create("Below");

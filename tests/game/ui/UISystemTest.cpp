@@ -152,6 +152,13 @@ TEST_F(UISystemTest, AsyncOpenFinishesWithTheFormOrNullWhenTheTemplateIsMissing)
     ASSERT_TRUE(StepUntil([&] { return failing.IsCompleted(); }));
     EXPECT_EQ(failing.GetResult(), nullptr);
     EXPECT_FALSE(ui->IsFormOpenedOrOpening(CommonForm::UniqueId()));
+
+    // A caller that waits for an open already under way finishes with nothing when that open fails.
+    auto opening = game::UIUtility::OpenFormAsync(CommonForm::UniqueId());
+    ASSERT_TRUE(ui->IsFormOpenedOrOpening(CommonForm::UniqueId()));
+    auto waitingForFailure = game::UIUtility::OpenFormOrWaitingFormOpen(CommonForm::UniqueId());
+    ASSERT_TRUE(StepUntil([&] { return opening.IsCompleted() && waitingForFailure.IsCompleted(); }));
+    EXPECT_EQ(waitingForFailure.GetResult(), nullptr);
 }
 
 }  // namespace

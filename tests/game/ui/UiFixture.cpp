@@ -49,29 +49,46 @@ void UiFixture::SetUp() {
     WriteContent("Assets/Game/UI/Form/CommonForm.prefab", kCommonForm);
     WriteContent("Assets/Game/UI/Form/LoadingForm.prefab", kLoadingForm);
 
-    uiManager = frameworkObject->AddComponent<framework::UIComponent>();
-    uiManager->SetUIFormHelper(std::make_unique<game::CustomUIFormHelper>());
-    for (int depth = 1; depth <= game::UiDepth::MaxDepthValue; ++depth) {
-        uiManager->AddUIGroup(std::to_string(depth), depth);
-    }
-    game::Framework::SetUiComponent(uiManager);
-
-    engine::GameObject* eye = engine::GameObject::Create("UICamera");
-    uiCamera = eye->AddComponent<engine::Camera>();
-    uiCamera->SetOrthographic(true);
-    uiCamera->SetFarClipPlane(101.0f);
-    gCamera = uiCamera;
-    game::CameraLocator::uiCamera = [] { return gCamera; };
-
-    game::SystemBase::Create<game::CoroutineSystem>();
-    game::SystemBase::Create<game::GameDataSystem>();
-    ui = game::SystemBase::Create<game::UISystem>();
+    const UiParts parts = InstallUi(frameworkObject);
+    uiManager = parts.uiManager;
+    ui = parts.ui;
+    uiCamera = parts.uiCamera;
 }
 
 void UiFixture::TearDown() {
+    RemoveUi();
+    GameFixture::TearDown();
+}
+
+UiParts InstallUi(engine::GameObject* frameworkObject) {
+    UiParts parts;
+    parts.uiManager = frameworkObject->AddComponent<framework::UIComponent>();
+    parts.uiManager->SetUIFormHelper(std::make_unique<game::CustomUIFormHelper>());
+    for (int depth = 1; depth <= game::UiDepth::MaxDepthValue; ++depth) {
+        parts.uiManager->AddUIGroup(std::to_string(depth), depth);
+    }
+    game::Framework::SetUiComponent(parts.uiManager);
+
+    engine::GameObject* eye = engine::GameObject::Create("UICamera");
+    parts.uiCamera = eye->AddComponent<engine::Camera>();
+    parts.uiCamera->SetOrthographic(true);
+    parts.uiCamera->SetFarClipPlane(101.0f);
+    gCamera = parts.uiCamera;
+    game::CameraLocator::uiCamera = [] { return gCamera; };
+
+    if (!game::CoroutineSystem::Get()) {
+        game::SystemBase::Create<game::CoroutineSystem>();
+    }
+    if (!game::GameDataSystem::Get()) {
+        game::SystemBase::Create<game::GameDataSystem>();
+    }
+    parts.ui = game::SystemBase::Create<game::UISystem>();
+    return parts;
+}
+
+void RemoveUi() {
     game::CameraLocator::uiCamera = nullptr;
     gCamera = nullptr;
-    GameFixture::TearDown();
 }
 
 void UiFixture::OpenAndWait(int formType) {

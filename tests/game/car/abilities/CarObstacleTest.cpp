@@ -44,7 +44,8 @@ protected:
     // A wall across one lane whose volume's near face is at z = nearZ; two bricks behind it, at
     // x - brickOffset and x + brickOffset.
     BrickWallRoadElement* CreateWall(float x, float nearZ, float brickOffset = 2.0f) {
-        const Json brick = {{"type", "Rigidbody"}, {"mass", 10}, {"isKinematic", true}};
+        // The template's drag is the engine's default; a broken wall's bricks spin freely.
+        const Json brick = {{"type", "Rigidbody"}, {"mass", 10}, {"isKinematic", true}, {"angularDrag", 0.05f}};
         const Json json = {
             {"name", "Wall"},
             {"localPosition", {x, 0, nearZ + 0.6f}},
@@ -175,6 +176,7 @@ TEST_F(CarObstacleTest, BricksAreLeftBehindByAFasterTankAndLeaveTheWorldOnceOffT
     const float nose = tank->Rigidbody()->position().z + kHalfLength;
     for (const engine::Rigidbody* brick : wall->Rigidbodies()) {
         EXPECT_LT(brick->position().z, nose - 1.0f) << brick->gameObject()->name();
+        EXPECT_EQ(brick->angularDrag(), 0.0f) << brick->gameObject()->name() << " tumbles without losing its spin";
     }
 
     // One that fell off the road leaves the world instead of falling for the rest of the race.
@@ -269,6 +271,24 @@ TEST_F(CarObstacleTest, CropsBendUnderTheBodyAndRiseBehindItExceptTheLastOnesOfT
     Frames(1);
     EXPECT_EQ(States(crops), (std::vector<S>{N, N, S::Harvested, D, D, D, D, N}));
     EXPECT_FALSE(crops[2]->Collider()->enabled());
+
+    // A vehicle change takes the crushing away: what it flattened stays flat until the field hides.
+    Place(car, 24.5f);
+    Frames(1);
+    car->RemoveComponent(CarCropsCrush::UniqueId());
+    Frames(2);
+    EXPECT_EQ(States(crops), (std::vector<S>{N, N, S::Harvested, D, D, D, D, N}));
+}
+
+TEST_F(CarObstacleTest, ACropColliderWithoutItsPlantIsAContentError) {
+    Build({{"name", "Weed"},
+           {"layer", GameLayer::Crop},
+           {"localPosition", {4, 0.5f, 20}},
+           {"components", Json::array({{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {1, 1, 1}}}})}});
+    CarEntity* car = CreateCar({.position = {4, 1.2f, 20}});
+    Attach<CarCropsCrush>(car);
+    Frames(1);
+    EXPECT_EQ(ErrorsMentioning("植物Weed没有脚本CropsBehaviour"), 1);
 }
 
 TEST_F(CarObstacleTest, BothCarsBreakTheBannerOnceOnlyThePlayerFiresItAndShowingRestoresIt) {

@@ -21,9 +21,9 @@
 #include "game/data/settings/SettingUtility.h"
 #include "game/data/tables/CarTable.h"
 #include "game/events/CarEventArgs.h"
-#include "game/flow/GameProcedure.h"
-#include "game/flow/LevelRacingNode.h"
+#include "game/flow/LevelBuild.h"
 #include "game/level/LevelContentSetting.h"
+#include "game/level/LevelContentSettingSystem.h"
 #include "game/level/LevelRoadSystem.h"
 #include "game/level/ParticleEffectSystem.h"
 #include "game/level/RoadEntity.h"
@@ -54,7 +54,6 @@ protected:
         gameSetting.perfectChangeCarMaxSpeedUpRate = 0.1f;
         SettingUtility::SetGameSetting(&gameSetting);
         table::CarTable::Parse(engine::AssetDatabase::Load<engine::TextAsset>("Assets/Game/Table/Car.bytes")->bytes());
-        engine::GameObject::Create("GameProcedure")->AddComponent<GameProcedure>();
         level.playerCarStartType = CarType::SportsCar;
         level.npcCarStartType = CarType::SportsCar;
         level.referenceDistance = 1.0e6f;  // smart throughout unless a test says otherwise
@@ -75,24 +74,28 @@ protected:
     void BuildLevel(std::vector<int> roadIds, bool ready = true) {
         level.mainRoadIds = std::move(roadIds);
         SystemBase::Create<ParticleEffectSystem>();
+        if (ready) {
+            // The game's own level build, without the camera and the forms.
+            SystemBase::Create<LevelContentSettingSystem>()->SetLevelContentSetting(&level);
+            Await(GameUtility::LoadLevelCarsAsync());
+            road = LevelRoadSystem::Get();
+            cars = LevelCarSystem::Get();
+            player = PlayerCarChangeSystem::Get();
+            npc = AiCarChangeSystem::Get();
+            return;
+        }
         road = LoadLevelRoad(level);
         cars = LoadLevelCars();
         player = SystemBase::Create<PlayerCarChangeSystem>(cars->Race());
         npc = SystemBase::Create<AiCarChangeSystem>(cars->Race());
-        if (ready) {
-            GameUtility::AddCarReadyComponents(player->CurrentActiveCar(), true);
-            GameUtility::AddCarReadyComponents(npc->CurrentActiveCar(), false);
-        }
     }
 
-    // The race start: both sides' race components, and the flow in the racing node.
+    // The race start: both sides' race components, and the race running.
     void StartRace() {
         player->ResetPlayerChangeCarTime();
         GameUtility::AddCarGameStartComponents(player->CurrentActiveCar());
         GameUtility::AddCarGameStartComponents(npc->CurrentActiveCar());
-        auto racing = std::make_shared<LevelRacingNode>();
-        racing->SetID(3);
-        GameProcedure::Current()->StartProcedureFrom(racing);
+        cars->Race()->racing = true;
     }
 
     RaceContext& Race() const { return *cars->Race(); }

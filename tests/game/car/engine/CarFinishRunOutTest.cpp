@@ -93,5 +93,20 @@ TEST_F(CarFinishRunOutTest, TheRunOutCoversHalfTheSpeedTimesTheStopTime) {
     EXPECT_TRUE(car->ContainComponent(CarFixInFinish::UniqueId()));
 }
 
+// Regression: a car standing at a wall when the other car finished got no deceleration at all, so the
+// crumb of speed its wheels give it each step never went and the evaluation waited for ever.
+TEST_F(CarFinishRunOutTest, ACarStandingWhenTheRunOutStartsStillComesToRest) {
+    CarEntity* car = CreateCar({.position = {0, 1, 10}});
+    car->SetSpeed(0);
+    car->AddComponent<CarEngineAfterFinishLine>();
+    int frame = 0;
+    for (; frame < 120 && car->ContainComponent(CarEngineAfterFinishLine::UniqueId()); ++frame) {
+        car->Rigidbody()->SetVelocity(Vector3(0, 0, 1e-4f));  // the wheels' nudge against the wall
+        Frames(1);
+    }
+    EXPECT_LT(frame, 10);
+    EXPECT_TRUE(car->ContainComponent(CarFixInFinish::UniqueId()));
+}
+
 }  // namespace
 }  // namespace game

@@ -100,5 +100,29 @@ TEST_F(CarWaterTest, TheSplashComesOncePerEntryAndNeverFromTheCheckAtAttach) {
     EXPECT_EQ(fallingDetector->WaterEntryCount(), 2);
 }
 
+TEST_F(CarWaterTest, AHovercraftWithoutForcePointsGetsNoFloatingForce) {
+    CarEntity* bare =
+        CreateCar({.type = "HovercraftEntity", .position = {-4, 0.5f, 50}, .customize = [](Json& entity, Json&) {
+                       entity["floatingOnWaterSetting"] = "Assets/Game/Car/Floating.asset";
+                   }});
+    Attach<CarInWaterForceCreator>(bare);
+    Frames(1);
+    EXPECT_FALSE(bare->ContainComponent(CarFloatingOnWaterForce::UniqueId()));
+    EXPECT_TRUE(bare->ContainComponent(CarWaterDetector::UniqueId()));
+}
+
+// Water and the floors under dry segments lie under every place a car can be; where the probe finds
+// nothing at all (between segments, past the road's end) the last state stands.
+TEST_F(CarWaterTest, AProbeThatFindsNoWaterLayerKeepsTheLastState) {
+    CarEntity* car = CreateCar({.position = {4, 0.5f, 50}});
+    Attach<CarInWaterForceCreator>(car);
+    const auto* detector = car->GetComponent<CarWaterDetector>(CarWaterDetector::UniqueId());
+    ASSERT_TRUE(detector->IsInWater());
+    car->Rigidbody()->SetPosition(engine::Vector3(40, 0.5f, 50));  // beside the water: nothing below
+    Frames(3);
+    EXPECT_TRUE(detector->IsInWater());
+    EXPECT_EQ(detector->WaterEntryCount(), 0);
+}
+
 }  // namespace
 }  // namespace game

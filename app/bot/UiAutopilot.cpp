@@ -1,0 +1,138 @@
+#include "app/bot/UiAutopilot.h"
+
+#include <vector>
+
+#include "app/bot/FormButtons.h"
+#include "app/bot/ScreenTap.h"
+#include "engine/core/Time.h"
+#include "engine/math/Random.h"
+#include "game/car/CarEntity.h"
+#include "game/car/change/PlayerCarChangeSystem.h"
+#include "game/car/detectors/CarRoadDetector.h"
+#include "game/flow/GameProcedure.h"
+#include "game/flow/RaceNodes.h"
+#include "game/level/LevelRoadSystem.h"
+#include "game/level/RoadEntity.h"
+
+namespace app::bot {
+namespace {
+
+// Before the platform's pointers are dispatched, after the frame's input began.
+constexpr int kTapHookOrder = -950;
+
+}  // namespace
+
+UiAutopilot::UiAutopilot(race::Autoplay playMode, float reaction, float pauseSeconds)
+    : mode(playMode),
+      reactionSeconds(reaction),
+      menuPauseSeconds(pauseSeconds),
+      menuPause(pauseSeconds),
+      hook(engine::MainLoop::AddHook(engine::LoopStage::Update, kTapHookOrder, [this] { Act(); })) {}
+
+UiAutopilot::~UiAutopilot() {
+    engine::MainLoop::RemoveHook(hook);
+}
+
+void UiAutopilot::Act() {
+    if (paused || PressMenus()) {
+        return;
+    }
+    if (dynamic_cast<game::LevelRacingNode*>(game::GameProcedure::RunningNode())) {
+        DriveRace();
+    }
+}
+
+bool UiAutopilot::PressMenus() {
+    menuPause -= engine::Time::unscaledDeltaTime();
+    const bool ready = menuPause <= 0.0f;
+    // The guide stops the race until its button is pressed; the screens after it wait for theirs.
+    for (const engine::RectTransform* button : {GuideButton(), DialogButton()}) {
+        if (button) {
+            if (ready && TapAt(button)) {
+                menuPause = menuPauseSeconds;
+            }
+            return true;
+        }
+    }
+    if (!HomeOpen()) {
+        return false;
+    }
+    if (ready) {
+        bool bought = false;
+        for (const UpgradeCard& card : UpgradeCards()) {
+            if (card.affordable && TapAt(card.rect)) {
+                bought = true;
+                break;
+            }
+        }
+        if (!bought) {
+            if (const std::optional<engine::Vector2> start = StartPoint()) {
+                TapAt(*start);
+            }
+        }
+        menuPause = menuPauseSeconds;
+    }
+    return true;
+}
+
+void UiAutopilot::DriveRace() {
+    const game::PlayerCarChangeSystem* player = game::PlayerCarChangeSystem::Get();
+    const game::CarEntity* car = player ? player->CurrentActiveCar() : nullptr;
+    const auto* detector = car ? car->GetComponent<game::CarRoadDetector>(game::CarRoadDetector::UniqueId()) : nullptr;
+    const game::RoadEntity* current = detector ? detector->CurrentRoad() : nullptr;
+    if (!current) {
+        return;
+    }
+    if (current != road) {
+        road = current;
+        onRoadSeconds = 0.0f;
+        decided = false;
+    } else {
+        onRoadSeconds += engine::Time::deltaTime();
+    }
+    if (decided || onRoadSeconds < reactionSeconds) {
+        return;
+    }
+    const game::CarType choice = Choose(*current, car->CarType());
+    // A button that is not there yet (the HUD grows during a guide) is looked for again next frame.
+    decided = choice == game::CarType::None || TapVehicle(choice);
+}
+
+game::CarType UiAutopilot::Choose(const game::RoadEntity& on, game::CarType current) const {
+    const game::CarType best = on.BestCarType();
+    switch (mode) {
+        case race::Autoplay::Perfect:
+            return current == best ? game::CarType::None : best;
+        case race::Autoplay::Wrong:
+            return current == best ? RandomWrongType(best) : game::CarType::None;
+        case race::Autoplay::Idle:
+            break;
+    }
+    return game::CarType::None;
+}
+
+game::CarType UiAutopilot::RandomWrongType(game::CarType best) const {
+    const game::LevelRoadSystem* roads = game::LevelRoadSystem::Get();
+    if (!roads) {
+        return game::CarType::None;
+    }
+    std::vector<game::CarType> wrong;
+    for (game::CarType type : roads->LevelCarTypeSet()) {
+        if (type != best) {
+            wrong.push_back(type);
+        }
+    }
+    return wrong.empty() ? game::CarType::None : wrong[engine::Random::Range(0, static_cast<int>(wrong.size()))];
+}
+
+bool UiAutopilot::TapVehicle(game::CarType type) {
+    for (const VehicleButton& button : VehicleButtons()) {
+        if (button.type == type && TapAt(button.rect)) {
+            ++vehicleTaps;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace app::bot

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace engine {
+
+// The global volume every sound is played at. There is no mixer behind it yet; the game only
+// silences itself while an advertisement plays.
+class AudioListener {
+public:
+    // 0 (silent) to 1 (full).
+    static float volume();
+    // Clamped to 0..1.
+    static void SetVolume(float value);
+};
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#include "game/flow/LevelBuild.h"
+
+#include "game/camera/LevelCameraSystem.h"
+#include "game/car/CarAssembly.h"
+#include "game/car/change/AiCarChangeSystem.h"
+#include "game/car/change/PlayerCarChangeSystem.h"
+#include "game/data/save/GameDataSystem.h"
+#include "game/level/LevelRoadSystem.h"
+#include "game/race/LevelCarSystem.h"
+#include "game/ui/UIUtility.h"
+#include "game/ui/forms/CommonForm.h"
+#include "game/ui/hud/ControlForm.h"
+#include "game/ui/hud/PerfectChangeCarForm.h"
+
+namespace game::GameUtility {
+
+engine::Task<void> LoadLevelCarsAsync() {
+    co_await SystemBase::Create<LevelRoadSystem>()->LoadInitialContentAsync();
+    auto* cars = SystemBase::Create<LevelCarSystem>();
+    co_await cars->LoadAsync();
+    auto* player = SystemBase::Create<PlayerCarChangeSystem>(cars->Race());
+    auto* opponent = SystemBase::Create<AiCarChangeSystem>(cars->Race());
+    AddCarReadyComponents(player->CurrentActiveCar(), true);
+    AddCarReadyComponents(opponent->CurrentActiveCar(), false);
+}
+
+engine::Task<void> LoadLevelRaceAsync() {
+    co_await LoadLevelCarsAsync();
+    co_await SystemBase::Create<LevelCameraSystem>(LevelCarSystem::Get()->Race())->LoadAsync();
+}
+
+engine::Task<void> LoadLevelContentAsync() {
+    co_await LoadLevelRaceAsync();
+    co_await UIUtility::OpenFormAsync(CommonForm::UniqueId());
+    co_await UIUtility::OpenFormAsync(ControlForm::UniqueId());
+    co_await UIUtility::OpenFormAsync(PerfectChangeCarForm::UniqueId());
+    if (GameDataSystem* data = GameDataSystem::Get()) {
+        data->IncreaseLoadLevelTimes();
+    }
+}
+
+}  // namespace game::GameUtility
