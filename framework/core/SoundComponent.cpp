@@ -4,6 +4,7 @@
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/audio/OpenAlAudioDevice.h"
 #include "engine/audio/WavFile.h"
+#include "engine/core/AudioListener.h"
 #include "engine/core/Time.h"
 #include "framework/core/ExecutionOrder.h"
 #include "framework/logging/Logger.h"
@@ -37,12 +38,11 @@ bool SoundComponent::OpenOutput(SoundOutput output) {
 }
 
 void SoundComponent::UseDevice(std::unique_ptr<engine::AudioDevice> device) {
-    const float volume = audio->MasterVolume();
     const bool muted = audio->Muted();
     // The old engine (and with it its device and context) goes before the new one is made current.
     audio.reset();
     audio = std::make_unique<engine::AudioEngine>(std::move(device));
-    audio->SetMasterVolume(volume);
+    audio->SetMasterVolume(engine::AudioListener::volume());
     audio->SetMuted(muted);
     for (const auto& [name, clip] : clips) {
         audio->AddClip(clip);
@@ -68,6 +68,7 @@ bool SoundComponent::LoadSound(const std::string& name, const std::string& asset
 }
 
 void SoundComponent::Update() {
+    audio->SetMasterVolume(engine::AudioListener::volume());
     audio->Update(engine::Time::unscaledDeltaTime());
 }
 

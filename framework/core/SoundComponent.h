@@ -17,9 +17,9 @@ enum class SoundOutput {
     System,  // the machine's default output through OpenAL; silence (the null device) without one
 };
 
-// The sound manager: clips loaded from content, voices, the listener and the master volume over the
-// engine's audio. It starts on the null device; OpenOutput(System) moves it to the real one. No
-// output device is never a failure: the run goes on silent, with one log line saying why.
+// The sound manager: clips loaded from content, voices and the listener over the engine's audio, at
+// the global volume (engine::AudioListener, followed every frame). It starts on the null device; OpenOutput(System)
+// moves it to the real one. No output device is never a failure: the run goes on silent, with one log line saying why.
 class SoundComponent : public engine::Behaviour {
 public:
     SoundComponent();

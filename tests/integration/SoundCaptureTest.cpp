@@ -18,7 +18,6 @@
 #include "engine/core/Debug.h"
 #include "engine/scene/GameObject.h"
 #include "framework/core/SoundComponent.h"
-#include "game/GameSoundSetup.h"
 #include "game/car/change/PlayerCarChangeSystem.h"
 #include "game/core/Framework.h"
 
@@ -65,9 +64,8 @@ TEST(SoundCaptureChild, DISABLED_RaceToAfterThePerfectChange) {
     options.autoplay = Autoplay::Perfect;
     HeadlessRace race(options);
     ASSERT_TRUE(race.Load()) << race.Result().error;
-    auto* sound = engine::GameObject::Create("Sound")->AddComponent<framework::SoundComponent>();
-    game::Framework::SetSoundComponent(sound);
-    game::CreateSoundSystems();
+    framework::SoundComponent* sound = game::Framework::SoundComponent();
+    ASSERT_NE(sound, nullptr);
     ASSERT_TRUE(sound->OpenOutput(framework::SoundOutput::System));
     const auto opened = std::chrono::steady_clock::now();
     race.Start();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/AudioListener.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Input.h"
 #include "engine/scene/Transform.h"
@@ -83,26 +84,9 @@ void GameSoundSystem::SetMute(bool mute) {
     }
     if (framework::SoundComponent* sound = Sound()) {
         sound->Audio().SetMuted(mute);
-        if (!mute && !advertisementPlaying) {
-            sound->Audio().SetMasterVolume(1.0f);
-        }
     }
-}
-
-void GameSoundSystem::OnStartPlayAdvertisement() {
-    advertisementPlaying = true;
-    if (framework::SoundComponent* sound = Sound()) {
-        sound->Audio().SetMasterVolume(AdvertisementVolume);
-    }
-}
-
-void GameSoundSystem::OnStopPlayAdvertisement() {
-    advertisementPlaying = false;
-    if (IsMute()) {
-        return;
-    }
-    if (framework::SoundComponent* sound = Sound()) {
-        sound->Audio().SetMasterVolume(1.0f);
+    if (!mute) {
+        engine::AudioListener::SetVolume(1.0f);
     }
 }
 

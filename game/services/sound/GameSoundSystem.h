@@ -19,9 +19,6 @@ namespace game {
 // The M key toggles it. Without a sound manager everything here is silent and does nothing.
 class GameSoundSystem final : public SystemOf<GameSoundSystem> {
 public:
-    // The master volume while an advertisement plays.
-    static constexpr float AdvertisementVolume = 0.0f;
-
     // No voice when the sound cannot play (no manager, no clip, too soon after the last one).
     engine::AudioVoice Play(GameSound sound, float gainScale = 1.0f);
     // Heard from `position` (world metres).
@@ -29,15 +26,10 @@ public:
 
     // The save's flag; false without save data.
     bool IsMute() const;
-    // Into the save (written at its next update) and onto the mix at once. Unmuting also restores a
-    // master volume that an advertisement left down, unless one plays now.
+    // Into the save (written at its next update) and onto the mix at once. Unmuting also lifts the
+    // global volume that the end of an advertisement leaves down while muted (AdvertisementSystem),
+    // or the game would stay silent after the player asked for sound.
     void SetMute(bool mute);
-
-    // An advertisement takes the screen: the master volume goes down. Its end restores it, unless
-    // the game is muted.
-    void OnStartPlayAdvertisement();
-    void OnStopPlayAdvertisement();
-    bool AdvertisementPlaying() const { return advertisementPlaying; }
 
     // The sound manager with the game's clips loaded; nullptr without one.
     framework::SoundComponent* Sound();
@@ -53,7 +45,6 @@ private:
 
     framework::SoundComponent* loadedInto = nullptr;  // the manager the clips went into
     std::array<double, static_cast<std::size_t>(GameSound::Count)> lastPlayed{};
-    bool advertisementPlaying = false;
     bool hasListener = false;
     engine::Vector3 lastListenerPosition;
 };

@@ -36,16 +36,4 @@ void SoundUtility::SetMute(bool mute) {
     }
 }
 
-void SoundUtility::OnStartPlayAdvertisement() {
-    if (GameSoundSystem* system = GameSoundSystem::Get()) {
-        system->OnStartPlayAdvertisement();
-    }
-}
-
-void SoundUtility::OnStopPlayAdvertisement() {
-    if (GameSoundSystem* system = GameSoundSystem::Get()) {
-        system->OnStopPlayAdvertisement();
-    }
-}
-
 }  // namespace game

@@ -18,10 +18,6 @@ public:
     static bool IsMute();
     static void SetMute(bool mute);
     static void ToggleMute() { SetMute(!IsMute()); }
-
-    // The advertising system's calls around an advertisement: the master volume down, then back.
-    static void OnStartPlayAdvertisement();
-    static void OnStopPlayAdvertisement();
 };
 
 }  // namespace game

@@ -6,15 +6,17 @@
 #include <vector>
 
 #include "engine/audio/NullAudioDevice.h"
+#include "engine/core/Application.h"
 #include "engine/core/MainLoop.h"
 #include "engine/platform/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "framework/core/SoundComponent.h"
-#include "game/GameSoundSetup.h"
 #include "game/core/Framework.h"
 #include "game/data/save/GameDataSystem.h"
+#include "game/race/GameSoundSetup.h"
 #include "game/race/RaceSoundSystem.h"
+#include "game/services/advertising/AdvertisementSystem.h"
 #include "game/services/sound/EngineNote.h"
 #include "game/services/sound/GameSoundSystem.h"
 #include "game/services/sound/SoundUtility.h"
@@ -181,16 +183,25 @@ TEST_F(GameSoundTest, TheMKeyMutesEverythingAndTheFlagPersistsAcrossRuns) {
 }
 
 TEST_F(GameSoundTest, AnAdvertisementLowersTheMasterVolumeAndItsEndRestoresItUnlessMuted) {
-    SoundUtility::OnStartPlayAdvertisement();
+    engine::ApplicationInfo info;
+    info.persistentDataPath = folder.path().string();
+    info.platform = engine::RuntimePlatform::IPhonePlayer;  // where the advertising system silences the game
+    engine::Application::Configure(info);
+    auto* ads = SystemBase::Create<AdvertisementSystem>();
+    ads->OnStartPlayAdvertisement();
+    engine::MainLoop::Step(1);
     EXPECT_FLOAT_EQ(Device().MasterGain(), 0.0f);
-    SoundUtility::OnStopPlayAdvertisement();
+    ads->OnStopPlayAdvertisement();
+    engine::MainLoop::Step(1);
     EXPECT_FLOAT_EQ(Device().MasterGain(), 1.0f);
 
-    SoundUtility::OnStartPlayAdvertisement();
+    ads->OnStartPlayAdvertisement();
     SoundUtility::SetMute(true);
-    SoundUtility::OnStopPlayAdvertisement();
+    ads->OnStopPlayAdvertisement();
+    engine::MainLoop::Step(1);
     EXPECT_FLOAT_EQ(sound->Audio().MasterVolume(), 0.0f) << "muted: the volume stays down";
     SoundUtility::SetMute(false);  // and unmuting brings the sound back
+    engine::MainLoop::Step(1);
     EXPECT_FLOAT_EQ(Device().MasterGain(), 1.0f);
 }
 

@@ -1,4 +1,4 @@
-#include "game/GameSoundSetup.h"
+#include "game/race/GameSoundSetup.h"
 
 #include "game/race/RaceSoundSystem.h"
 #include "game/services/sound/GameSoundSystem.h"
