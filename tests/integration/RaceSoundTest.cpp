@@ -24,10 +24,11 @@ TEST(RaceSoundTest, EveryTerrainIsHeardWhereTheRaceMeetsIt) {
     const Case cases[] = {
         {"the hovercraft splashes into the water", 8, Autoplay::Perfect, {"Splash", "EngineHovercraft"}},
         {"the tank bursts the walls", 11, Autoplay::Perfect, {"WallBurst", "Bricks", "EngineTank"}},
-        {"the harvester cuts the crops, the win pays in clinking coins", 14, Autoplay::Perfect,
+        {"the harvester cuts the crops, the win pays in clinking coins",
+         14,
+         Autoplay::Perfect,
          {"Crops", "EngineHarvester", "PerfectChime", "WinFanfare", "CoinClink", "Click"}},
-        {"a wrong car grinds at the obstacles and loses", 5, Autoplay::Wrong,
-         {"StopGrind", "WrongBuzz", "LoseSting"}},
+        {"a wrong car grinds at the obstacles and loses", 5, Autoplay::Wrong, {"StopGrind", "WrongBuzz", "LoseSting"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
