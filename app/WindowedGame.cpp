@@ -17,6 +17,8 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/RenderDevice.h"
+#include "framework/core/SoundComponent.h"
+#include "game/core/Framework.h"
 
 namespace app {
 namespace {
@@ -122,8 +124,16 @@ int RunWindowedGame(const CommandLine& options) {
     std::fflush(stdout);
     engine::QuitSignals::Install();
     RaceReports reports{std::string()};
+    bool soundOpened = false;
     while (!game.Finished()) {
         game.RunFrame(*platform);
+        // The managers are known after the first frame; a headless run stays on the silent device.
+        if (!soundOpened) {
+            soundOpened = true;
+            if (framework::SoundComponent* sound = game::Framework::SoundComponent()) {
+                sound->OpenOutput(framework::SoundOutput::System);
+            }
+        }
         if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) {
             break;
         }

@@ -7,6 +7,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libbullet-dev
   libsdl2-dev libgl-dev
+  libopenal-dev  # sound: OpenAL Soft mixes, places and Doppler-shifts the voices
   nlohmann-json3-dev libfmt-dev
   libstb-dev fonts-dejavu-core fonts-quicksand
   libtbb-dev libssl-dev

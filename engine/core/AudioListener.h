@@ -2,8 +2,8 @@
 
 namespace engine {
 
-// The global volume every sound is played at. There is no mixer behind it yet; the game only
-// silences itself while an advertisement plays.
+// The global volume every sound is played at: the sound manager's mix follows it every frame. The
+// game silences itself through it while an advertisement plays.
 class AudioListener {
 public:
     // 0 (silent) to 1 (full).

@@ -30,6 +30,7 @@ enum class KeyCode {
     DownArrow,
     A,
     D,
+    M,
     P,
     R,
     S,

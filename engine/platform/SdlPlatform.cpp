@@ -43,6 +43,8 @@ KeyCode KeyOf(SDL_Keycode key) {
             return KeyCode::A;
         case SDLK_d:
             return KeyCode::D;
+        case SDLK_m:
+            return KeyCode::M;
         case SDLK_p:
             return KeyCode::P;
         case SDLK_r:

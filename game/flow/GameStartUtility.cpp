@@ -23,6 +23,7 @@
 #include "game/entity/EntitySystem.h"
 #include "game/level/ParticleEffectSystem.h"
 #include "game/look/LookSystem.h"
+#include "game/race/GameSoundSetup.h"
 #include "game/services/analytics/ReportEventSystem.h"
 #include "game/services/quality/QualitySystem.h"
 #include "game/ui/UISystem.h"
@@ -109,6 +110,9 @@ engine::Task<void> GameStartUtility::GameStartUpAsync() {
     SystemBase::Create<QualitySystem>();
     SystemBase::Create<ParticleEffectSystem>();
     SystemBase::Create<ReportEventSystem>();
+    // Sound through the start scene's sound manager: silent (the null output) until the host opens
+    // the machine's output.
+    CreateSoundSystems();
     // The world's look (materials, instanced meshes) outlives every level.
     SystemBase::Create<LookSystem>();
     co_await UIUtility::LoadGrayMaterialAsync();

@@ -11,6 +11,7 @@
 #include "engine/scene/Transform.h"
 #include "game/core/CommonUtility.h"
 #include "game/core/GameLayer.h"
+#include "game/services/sound/SoundUtility.h"
 
 namespace game {
 
@@ -71,6 +72,8 @@ void BrickWallRoadElement::Break(const engine::Vector3& collidePosition) {
         volumeTriggerCollider->SetEnabled(false);
     }
     isBroken = true;
+    SoundUtility::PlayAt(GameSound::WallBurst, collidePosition);
+    SoundUtility::PlayAt(GameSound::Bricks, collidePosition);
     for (engine::Rigidbody* brick : rigidbodies) {
         if (!brick) {
             continue;

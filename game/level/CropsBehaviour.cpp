@@ -4,6 +4,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Renderer.h"
+#include "game/services/sound/SoundUtility.h"
 
 namespace game {
 
@@ -28,6 +29,7 @@ void CropsBehaviour::Harvested() {
         return;
     }
     currentStatus = CropsStatus::Harvested;
+    SoundUtility::PlayAt(GameSound::Crops, transform()->position());
     if (collider) {
         collider->SetEnabled(false);
     }
@@ -39,6 +41,7 @@ void CropsBehaviour::CrushDown() {
         return;
     }
     currentStatus = CropsStatus::CrushDown;
+    SoundUtility::PlayAt(GameSound::Crops, transform()->position(), 0.8f);
     SetAnimatorBool(CrushDownParameter(), true);
 }
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -77,8 +78,9 @@ std::string Parameter(const Json& event, const char* key) {
 class GameFlowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("racer-game-flow-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        // A folder of this process's own: other checkouts may run the same tests at the same time.
+        dir = fs::temp_directory_path() / ("racer-game-flow-" + std::to_string(::getpid()) + "-" +
+                                           testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
     }
     void TearDown() override { fs::remove_all(dir); }

@@ -3,6 +3,7 @@
 // screen with upgrades, the vehicle choice, a race with the HUD and a perfect hint, the new-vehicle
 // screen, the guide's prompt, the win screen with the unlock progress and the lose screen.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -151,7 +152,7 @@ protected:
         window.vsync = false;
         platform = std::make_unique<engine::SdlPlatform>(window);
         test::KeepLoadedModulesMapped();
-        dir = fs::temp_directory_path() / "racer-game-pictures";
+        dir = fs::temp_directory_path() / ("racer-game-pictures-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         // Coins enough for a few upgrades.

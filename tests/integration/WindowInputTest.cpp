@@ -4,6 +4,7 @@
 // one vehicle change by a click on its button and one by its number key, both in the analytics.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -80,7 +81,8 @@ TEST(WindowInputTest, ClicksAndNumberKeysTakeAPlayerFromTheHomeScreenIntoAChange
     platform->SetFixedDelta(1.0 / 60.0);
     platform->SetTargetFrameRate(0);
     test::KeepLoadedModulesMapped();
-    const fs::path dir = fs::temp_directory_path() / "racer-window-input-test";
+    // A folder of this process's own: other checkouts may run the same test at the same time.
+    const fs::path dir = fs::temp_directory_path() / ("racer-window-input-test-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     game::SaveFile(dir / "save.dat", "input", true).Write(game::PersistenceData{});

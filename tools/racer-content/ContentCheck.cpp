@@ -11,6 +11,7 @@
 #include <set>
 
 #include "RaceFormsCheck.h"
+#include "SoundCheck.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/AssetErrors.h"
 #include "engine/assets/Prefab.h"
@@ -74,6 +75,9 @@ public:
         CheckRaceForms(
             root, levelFacts, levelToShowChooseCarTypeForm,
             [this](std::string a, std::string f, std::string m) { Report(std::move(a), std::move(f), std::move(m)); });
+        CheckSounds(root, [this](std::string a, std::string f, std::string m) {
+            Report(std::move(a), std::move(f), std::move(m));
+        });
         return std::move(problems);
     }
 

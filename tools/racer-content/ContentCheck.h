@@ -20,7 +20,8 @@ struct Problem {
 // templates name exist), the tables
 // parse, every level's road exists, starts with a start segment and ends with a finish segment,
 // every vehicle type a road or a start needs is loaded by the level, the guide's texts cover its
-// turns, and every vehicle type has a car table row and both car templates. Every problem is
+// turns, every vehicle type has a car table row and both car templates, and every sound the
+// game plays is there (SoundCheck.h). Every problem is
 // reported, not just the first.
 std::vector<Problem> CheckContent(const std::filesystem::path& contentRoot);
 

@@ -20,6 +20,7 @@
 #include "game/level/LevelRoadSystem.h"
 #include "game/level/ParticleEffectSystem.h"
 #include "game/level/RoadEntity.h"
+#include "game/services/sound/SoundUtility.h"
 
 namespace game {
 
@@ -100,6 +101,12 @@ void CarChangeSystem::ChangeCarToType(CarType targetType) {
 
     AddChangedCarComponents(newCar);
     PlayChangeCarFx();
+    // The player's change is heard up front, the opponent's from where it happens.
+    if (&currentActiveCar == &race->playerCar) {
+        SoundUtility::Play(GameSound::ChangeWhoosh);
+    } else {
+        SoundUtility::PlayAt(GameSound::ChangeWhoosh, placed);
+    }
 
     const auto* detector = newCar->GetComponent<CarRoadDetector>(CarRoadDetector::UniqueId());
     const RoadEntity* road = detector ? detector->CurrentRoad() : nullptr;

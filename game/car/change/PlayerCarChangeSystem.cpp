@@ -17,6 +17,7 @@
 #include "game/level/LevelContentSettingSystem.h"
 #include "game/level/LevelRoadSystem.h"
 #include "game/level/RoadEntity.h"
+#include "game/services/sound/SoundUtility.h"
 
 namespace game {
 
@@ -136,6 +137,9 @@ void PlayerCarChangeSystem::JudgeChangeRequest(CarType requestedType) {
     const PlayerChangeJudgement judgement = JudgePlayerChange(situation);
     if (judgement == PlayerChangeJudgement::Perfect) {
         ++perfectChangeCount;
+        SoundUtility::Play(GameSound::PerfectChime);
+    } else if (judgement == PlayerChangeJudgement::Wrong) {
+        SoundUtility::Play(GameSound::WrongBuzz);
     }
     const PerfectChangeHint hint = ApplyPlayerChange(perfect, judgement, rateStep, form != nullptr, RoadEntryCount());
     PushSpeedUpRate();

@@ -10,6 +10,7 @@
 #include "game/car/water/WaterProbe.h"
 #include "game/car/water/WaterRippleSink.h"
 #include "game/level/ParticleEffectSystem.h"
+#include "game/services/sound/SoundUtility.h"
 
 namespace game {
 
@@ -57,6 +58,7 @@ void CarWaterDetector::OnEntityFixedUpdate(float /*elapseSeconds*/, float /*real
     waterSurfacePoint = probe.surfacePoint;
     if (!isInWater) {
         ++waterEntryCount;
+        SoundUtility::PlayAt(GameSound::Splash, waterSurfacePoint);
         if (ParticleEffectSystem* effects = ParticleEffectSystem::Get()) {
             effects->PlayFallWaterEffect(waterSurfacePoint);
         }

@@ -13,6 +13,7 @@
 #include "game/core/Framework.h"
 #include "game/data/save/GameDataSystem.h"
 #include "game/events/GameStateEventArgs.h"
+#include "game/services/sound/SoundUtility.h"
 #include "game/ui/widgets/BurstItemAnimator.h"
 
 namespace game {
@@ -104,10 +105,12 @@ void CommonForm::BurstCoinAndDiamondAnimation(std::int32_t coinCount, std::int32
         SettleBurst(true);  // nothing to fly: pay at once
         return;
     }
-    burstCoinAnimator->PlayAnimation(burstCoinCount, burstPoint, burstCoinStartSpawnRange,
-                                     burstCoinStartControlPointRange, burstCoinEndPoint->transform()->position(),
-                                     burstCoinEndRange, burstCoinEndControlPointRange, burstCoinAnimTime,
-                                     burstCoinSpawnInterval, [this] { SettleBurst(true); });
+    burstCoinAnimator->PlayAnimation(
+        burstCoinCount, burstPoint, burstCoinStartSpawnRange, burstCoinStartControlPointRange,
+        burstCoinEndPoint->transform()->position(), burstCoinEndRange, burstCoinEndControlPointRange, burstCoinAnimTime,
+        burstCoinSpawnInterval, [this] { SettleBurst(true); },
+        // Each coin clinks as it reaches the counter.
+        [] { SoundUtility::Play(GameSound::CoinClink); });
 }
 
 void CommonForm::SettleBurst(bool notify) {

@@ -3,6 +3,7 @@
 #include "engine/assets/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
+#include "game/services/sound/SoundUtility.h"
 #include "game/ui/UIUtility.h"
 
 namespace game {
@@ -16,6 +17,7 @@ void LoseForm::OnInit(const std::any& userData) {
 
 void LoseForm::OnOpen(const std::any& userData) {
     GameUIFormLogic::OnOpen(userData);
+    SoundUtility::PlayResultSound(false);
     if (const auto* given = std::any_cast<OpenParameter>(&userData)) {
         parameter = *given;
     }

@@ -22,6 +22,7 @@
 #include "game/data/settings/GameSetting.h"
 #include "game/data/settings/SettingUtility.h"
 #include "game/data/tables/CarTable.h"
+#include "game/services/sound/SoundUtility.h"
 #include "game/ui/UIUtility.h"
 #include "game/ui/forms/CommonForm.h"
 #include "game/ui/forms/WinNewCarUnlockingForm.h"
@@ -70,6 +71,7 @@ void WinForm::OnInit(const std::any& userData) {
 
 void WinForm::OnOpen(const std::any& userData) {
     GameUIFormLogic::OnOpen(userData);
+    SoundUtility::PlayResultSound(true);
     openToken = std::make_shared<int>(0);
     parameter = {};
     if (const auto* given = std::any_cast<OpenParameter>(&userData)) {

@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/CommonUtility.h"
+#include "game/services/sound/SoundUtility.h"
 #include "game/ui/UIUtility.h"
 
 namespace game {
@@ -140,6 +141,24 @@ void ToggleButton::RegisterType() {
         .Field("toggleIconImage", &ToggleButton::toggleIconImage)
         .Field("onSprite", &ToggleButton::onSprite)
         .Field("offSprite", &ToggleButton::offSprite);
+}
+
+void ClickAudioPlayer::OnClick() {
+    SoundUtility::PlayClick(soundId);
+}
+
+void ClickAudioPlayer::OnEnable() {
+    listenedButton = gameObject()->GetComponent<engine::Button>();
+    if (listenedButton) {
+        listenerId = listenedButton->onClick().AddListener([this] { OnClick(); });
+    }
+}
+
+void ClickAudioPlayer::OnDisable() {
+    if (listenedButton) {
+        listenedButton->onClick().RemoveListener(listenerId);
+    }
+    listenedButton = nullptr;
 }
 
 void ClickAudioPlayer::RegisterType() {

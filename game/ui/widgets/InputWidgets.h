@@ -90,13 +90,21 @@ public:
     static void RegisterType();
 };
 
-// Holds the sound a click would play; the game plays no sounds, so its click handler does nothing.
+// Plays its sound (a GameSound id) whenever the button on its object is clicked, while enabled.
 class ClickAudioPlayer : public engine::Behaviour {
 public:
-    void OnClick() {}
+    void OnClick();
     int soundId = 0;
 
     static void RegisterType();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    engine::Button* listenedButton = nullptr;
+    int listenerId = 0;
 };
 
 // An event trigger that passes what it has no entry for to the nearest object above that takes it,
