@@ -10,7 +10,27 @@
 
 #include "app/CommandLine.h"
 #include "app/GameHost.h"
+#include "app/race/RaceOptions.h"
+#include "app/session/GameSession.h"
+#include "engine/core/Backends.h"
 #include "engine/core/GlobalState.h"
+#include "game/car/CarEntity.h"
+#include "game/car/change/PlayerCarChangeSystem.h"
+#include "game/car/engine/CarEngineAfterFinishLine.h"
+#include "game/data/save/GameDataSystem.h"
+#include "game/flow/GameProcedure.h"
+#include "game/flow/LoadNodes.h"
+#include "game/ui/UIUtility.h"
+#include "game/ui/forms/CommonForm.h"
+#include "game/ui/forms/HomeForm.h"
+#include "game/ui/forms/LoseForm.h"
+#include "game/ui/forms/WinForm.h"
+#include "game/ui/forms/WinNewCarUnlockingForm.h"
+#include "game/ui/hud/BattleForm.h"
+#include "game/ui/hud/ChooseCarTypeForm.h"
+#include "game/ui/hud/ControlForm.h"
+#include "game/ui/hud/NoviceGuidanceForm.h"
+#include "game/ui/hud/PerfectChangeCarForm.h"
 
 namespace {
 
@@ -147,6 +167,81 @@ TEST_F(GameFlowTest, AnIdlePlayerLosesAndReplaysTheSameLevel) {
         }
     }
     EXPECT_EQ(results, (std::vector<std::string>{"4 Lose", "4 Lose"}));
+}
+
+// What the flow shows around one race, read at the end of every frame as a player would see it.
+struct FlowWatch {
+    bool homeShown = false;
+    bool choiceShown = false;
+    int levelWhileWinShown = -1;
+    bool runOutOverAtWin = false;
+    std::vector<std::string> openAtNextLoad;  // forms still open once the next level loads
+};
+
+FlowWatch WatchOneRace(int level, app::race::Autoplay autoplay, const fs::path& dir) {
+    FlowWatch watch;
+    app::session::SessionOptions options;
+    options.raceLevel = level;
+    options.autoplay = autoplay;
+    options.dataDir = dir.string();
+    options.editor = true;
+    app::session::GameSession game(options);
+    engine::HeadlessBackend backend(1.0 / 60.0, false);
+    const auto open = [](int form) { return game::UIUtility::IsFormOpenedOrOpening(form); };
+    while (!game.Finished()) {
+        game.RunFrame(backend);
+        watch.homeShown = watch.homeShown || open(game::HomeForm::UniqueId());
+        watch.choiceShown = watch.choiceShown || open(game::ChooseCarTypeForm::UniqueId());
+        if (watch.levelWhileWinShown < 0 && open(game::WinForm::UniqueId())) {
+            watch.levelWhileWinShown = game::GameDataSystem::Get()->Level();
+            const game::CarEntity* car = game::PlayerCarChangeSystem::Get()->CurrentActiveCar();
+            watch.runOutOverAtWin = !car->ContainComponent(game::CarEngineAfterFinishLine::UniqueId());
+        }
+    }
+    EXPECT_EQ(game.Error(), "");
+    return watch;
+}
+
+// Levels 1 and 2 go from their load straight into the race; from level 3 the home screen and the
+// vehicle choice come first. The win screen shows once the player's car has run out, and the level
+// moves on only after it.
+TEST_F(GameFlowTest, TheMenusComeFromLevelThreeAndTheLevelMovesOnlyAfterTheWinScreen) {
+    for (const int level : {1, 2, 3}) {
+        SCOPED_TRACE(level);
+        const FlowWatch watch = WatchOneRace(level, app::race::Autoplay::Perfect, dir);
+        EXPECT_EQ(watch.homeShown, level >= 3);
+        EXPECT_EQ(watch.choiceShown, level >= 3);
+        EXPECT_EQ(watch.levelWhileWinShown, level);
+        EXPECT_TRUE(watch.runOutOverAtWin);
+        EXPECT_EQ(ReadSave(dir).at("level").get<int>(), level + 1);
+    }
+}
+
+// After the evaluation the unload closes every form the level opened: none lives into the next one.
+TEST_F(GameFlowTest, TheUnloadClosesEveryFormOfTheLevel) {
+    ASSERT_EQ(Racer({"--autoplay", "idle", "--levels", "1", "--data-dir", dir.string()}), 0);
+    app::session::SessionOptions options;
+    options.autoplay = app::race::Autoplay::Perfect;
+    options.dataDir = dir.string();
+    options.editor = true;
+    options.levels = 2;
+    app::session::GameSession game(options);
+    engine::HeadlessBackend backend(1.0 / 60.0, false);
+    bool checked = false;
+    while (!game.Finished()) {
+        game.RunFrame(backend);
+        if (!checked && dynamic_cast<game::LoadNextLevelNode*>(game::GameProcedure::RunningNode())) {
+            checked = true;
+            for (const int form :
+                 {game::CommonForm::UniqueId(), game::ControlForm::UniqueId(), game::PerfectChangeCarForm::UniqueId(),
+                  game::BattleForm::UniqueId(), game::HomeForm::UniqueId(), game::ChooseCarTypeForm::UniqueId(),
+                  game::NoviceGuidanceForm::UniqueId(), game::WinForm::UniqueId(), game::LoseForm::UniqueId(),
+                  game::WinNewCarUnlockingForm::UniqueId()}) {
+                EXPECT_FALSE(game::UIUtility::IsFormOpenedOrOpening(form)) << "form " << form;
+            }
+        }
+    }
+    EXPECT_TRUE(checked);
 }
 
 }  // namespace

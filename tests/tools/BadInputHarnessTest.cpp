@@ -20,8 +20,10 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 using tools_test::ToolResult;
 
+// A hang ends as exit 124. The limit leaves room for a loaded machine: the heaviest case (2,500
+// chained templates) takes about 5 s on a quiet one.
 ToolResult RunLimited(const std::string& tool, const std::string& arguments) {
-    return tools_test::RunToolFor(20, tool, arguments);
+    return tools_test::RunToolFor(60, tool, arguments);
 }
 
 std::string Quote(const fs::path& path) {

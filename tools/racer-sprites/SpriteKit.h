@@ -37,6 +37,8 @@ struct Mask {
 };
 
 using Inside = std::function<bool(float x, float y)>;
+// A colour per pixel: gradients, or another picture's pixels.
+using Shade = std::function<Rgba(int x, int y)>;
 
 // Adds (or with `cut`, removes) the shape's coverage.
 inline void Paint(Mask& m, const Inside& inside, bool cut = false) {
@@ -53,6 +55,13 @@ inline void Paint(Mask& m, const Inside& inside, bool cut = false) {
             p = cut ? std::min(p, 1.0f - c) : std::max(p, c);
         }
     }
+}
+
+// A fresh mask holding the shape.
+inline Mask Cover(int w, int h, const Inside& inside) {
+    Mask m(w, h);
+    Paint(m, inside);
+    return m;
 }
 
 inline Inside Circle(float cx, float cy, float r) {
@@ -118,7 +127,7 @@ struct Image {
     Image(int width, int height) : w(width), h(height), px(static_cast<std::size_t>(width * height)) {}
 
     // Source-over of `color(x, y)` through the mask.
-    void Composite(const Mask& m, const std::function<Rgba(int x, int y)>& color, int dx = 0, int dy = 0) {
+    void Composite(const Mask& m, const Shade& color, int dx = 0, int dy = 0) {
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
                 const float c = m.get(x - dx, y - dy);
@@ -145,7 +154,7 @@ struct Image {
 };
 
 // A vertical gradient from `top` to `bottom` over rows y0..y1.
-inline std::function<Rgba(int, int)> Vertical(Rgba top, Rgba bottom, float y0, float y1) {
+inline Shade Vertical(Rgba top, Rgba bottom, float y0, float y1) {
     return [=](int, int y) { return Mix(top, bottom, std::clamp((y + 0.5f - y0) / (y1 - y0), 0.0f, 1.0f)); };
 }
 
@@ -173,5 +182,9 @@ struct NamedSprite {
 
 // The race HUD's and the guide's sprites (HudSprites.cpp).
 void AddHudSprites(std::vector<NamedSprite>& sprites);
+
+// The result screens' sprites (ResultSprites.cpp): the rating star, the title ribbons, the light
+// rays behind a new vehicle and the try-again arrow.
+void AddResultSprites(std::vector<NamedSprite>& sprites);
 
 }  // namespace sprites

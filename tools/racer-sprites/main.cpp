@@ -19,8 +19,6 @@
 #include <string>
 #include <vector>
 
-#include "ResultSprites.h"
-
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBIW_STATIC
 #pragma GCC diagnostic push
@@ -293,6 +291,21 @@ Image TrackTread(int w, int h) {
     return img;
 }
 
+// Each sprite as OUTDIR/<name>.png, printing its path; false at the first that cannot be written.
+bool WriteAll(const std::filesystem::path& out, const std::vector<NamedSprite>& sprites) {
+    for (const NamedSprite& sprite : sprites) {
+        const auto file = out / (sprite.name + ".png");
+        std::error_code ec;
+        std::filesystem::create_directories(file.parent_path(), ec);
+        if (!sprite.image.Write(file)) {
+            std::fprintf(stderr, "racer-sprites: cannot write %s\n", file.string().c_str());
+            return false;
+        }
+        std::printf("%s\n", file.string().c_str());
+    }
+    return true;
+}
+
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--look") {
         const std::filesystem::path dir = argv[2];
@@ -324,16 +337,10 @@ int main(int argc, char** argv) {
         sprites.push_back({std::string("Badge") + v.type, Badge(v.shape(), Hex(v.light), Hex(v.dark))});
     }
     AddHudSprites(sprites);
-    for (const NamedSprite& sprite : sprites) {
-        const auto file = out / (sprite.name + ".png");
-        std::filesystem::create_directories(file.parent_path(), ec);
-        if (!sprite.image.Write(file)) {
-            std::fprintf(stderr, "racer-sprites: cannot write %s\n", file.string().c_str());
-            return 1;
-        }
-        std::printf("%s\n", file.string().c_str());
-    }
-    if (!WriteResultSprites(out)) return 1;
+    // The result screens' pictures stay off the sheet: its cells hold 256 px, the rays and ribbons are bigger.
+    std::vector<NamedSprite> results;
+    AddResultSprites(results);
+    if (!WriteAll(out, sprites) || !WriteAll(out, results)) return 1;
     if (argc == 3) {
         int rows = 1;
         for (int x = 10; const NamedSprite& sprite : sprites) {
