@@ -26,7 +26,8 @@ struct Page {
     std::unique_ptr<app::session::GameSession> game;
     app::RaceReports reports{std::string()};
     long long frames = 0;
-    std::string buttons;  // the last answer of racer_buttons
+    bool stopped = false;  // the loop was ended (an error, the game's quit)
+    std::string buttons;   // the last answer of racer_buttons
 };
 
 Page& ThePage() {
@@ -42,6 +43,7 @@ void FlushSaveIfWritten() {
 
 void Stop(const std::string& why) {
     std::fprintf(stderr, "racer: %s\n", why.c_str());
+    ThePage().stopped = true;
     emscripten_cancel_main_loop();
     emscripten_run_script("Module.racerStopped = true");
 }
@@ -95,7 +97,7 @@ EMSCRIPTEN_KEEPALIVE void racer_start() {
     emscripten_run_script("Module.racerFlushIfWritten()");  // what start-up wrote
     // A hidden page may be ended without another frame: the frame that tells the game runs now.
     page.platform->SetHiddenHandler([] {
-        if (ThePage().game && !ThePage().game->Finished()) {
+        if (!ThePage().stopped) {
             Frame();
         }
     });
