@@ -5,7 +5,7 @@ CMAKE_FLAGS ?=
 # The builds below (and cmake's own makes) keep quiet about the directories they enter.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: deps configure build play test release bench balance sanitize soak clean
+.PHONY: deps configure build play test release bench balance sanitize soak clean web web-serve web-test
 
 deps:
 	@scripts/deps.sh
@@ -65,5 +65,19 @@ fuzz: deps
 	@cmake --build build-fuzz -j $(JOBS) --target fuzz_tables fuzz_save fuzz_content fuzz_text
 	@FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz.sh build-fuzz
 
+# The game for a browser page, built with emcc into build-web (index.html, racer.js, racer.wasm and
+# racer.data, the packed content); Bullet comes from Debian's source package, built once and kept there.
+web:
+	@scripts/deps.sh web
+	@scripts/web/build.sh build-web $(JOBS)
+
+# Serves build-web on http://127.0.0.1:$${PORT:-8080}/.
+web-serve: web
+	@scripts/web/serve.py build-web
+
+# The web build in headless Chromium: home screen, a race, a vehicle change, the save after a reload.
+web-test: web
+	@/usr/bin/python3 tests/web/browser_test.py build-web
+
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz build-release
+	rm -rf $(BUILD) build-asan build-fuzz build-release build-web

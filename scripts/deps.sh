@@ -17,6 +17,10 @@ packages=(
   gnuplot-nox
   clang libclang-rt-14-dev  # make fuzz: libFuzzer and the sanitizer runtimes
 )
+# `deps.sh web`: what `make web` and its browser test need besides.
+if [ "${1:-}" = web ]; then
+  packages+=(emscripten node-acorn dpkg-dev chromium chromium-driver python3-selenium)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,10 +1,17 @@
 #include "engine/jobs/JobHandle.h"
 
+// A browser page has no worker threads (the web build is single-threaded): every job runs on the
+// calling thread there.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+#define RACER_JOB_WORKERS 0
+#else
+#define RACER_JOB_WORKERS 1
 #include <tbb/blocked_range.h>
 #include <tbb/info.h>
 #include <tbb/parallel_for.h>
 #include <tbb/task_arena.h>
 #include <tbb/task_group.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -20,8 +27,12 @@
 namespace engine {
 
 int JobWorkerConcurrency() {
+#if !RACER_JOB_WORKERS
+    return 1;
+#else
     // default_concurrency follows the process's affinity mask, so a pinned process gets no workers.
     return std::clamp(tbb::info::default_concurrency(), 1, kMaxJobConcurrency);
+#endif
 }
 
 bool RunsOnCallingThread(int count, int batchSize, double nanosecondsPerIndex) {
@@ -34,7 +45,9 @@ bool RunsOnCallingThread(int count, int batchSize, double nanosecondsPerIndex) {
 namespace detail {
 
 struct JobSlot {
+#if RACER_JOB_WORKERS
     tbb::task_group group;
+#endif
     JobBody body;
     std::exception_ptr error;
     std::atomic<bool> done{true};
@@ -62,6 +75,7 @@ void ReleaseSlot(JobSlot* slot) {
     pool.free.push_back(slot);
 }
 
+#if RACER_JOB_WORKERS
 // One arena for every job: a phone has no use for more than a few helpers on a frame's worth of work,
 // and a worker that is never given work never wakes. Leaked like the slots, so no worker is joined
 // during static destruction.
@@ -69,6 +83,7 @@ tbb::task_arena& Arena() {
     static tbb::task_arena* arena = new tbb::task_arena(JobWorkerConcurrency());
     return *arena;
 }
+#endif
 
 void RunRange(JobBody& body, int begin, int end) {
     for (int i = begin; i != end; ++i) {
@@ -114,6 +129,7 @@ void StartJob(JobSlot* slot, int count, int batchSize, double nanosecondsPerInde
         slot->done.store(true, std::memory_order_release);
         return;
     }
+#if RACER_JOB_WORKERS
     slot->done.store(false, std::memory_order_relaxed);
     const int grain = batchSize > 0 ? batchSize : 1;
     Arena().execute([slot, count, grain] {
@@ -130,6 +146,7 @@ void StartJob(JobSlot* slot, int count, int batchSize, double nanosecondsPerInde
             slot->done.store(true, std::memory_order_release);
         });
     });
+#endif
 }
 
 }  // namespace detail
@@ -166,10 +183,12 @@ void JobHandle::Complete() {
         return;
     }
     slot_ = nullptr;
+#if RACER_JOB_WORKERS
     if (!slot->ranInline) {
         // The calling thread works on the job while it waits.
         detail::Arena().execute([slot] { slot->group.wait(); });
     }
+#endif
     slot->body.Reset();
     std::exception_ptr error = std::exchange(slot->error, nullptr);
     detail::ReleaseSlot(slot);

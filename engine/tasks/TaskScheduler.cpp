@@ -70,7 +70,7 @@ void ResumeReady() {
     SchedulerState& s = S();
     // Index walk: resumed coroutines complete tasks and so append to the list.
     for (std::size_t i = 0; i < s.ready.size(); ++i) {
-        const detail::Continuation c = s.ready[i];
+        detail::Continuation c = s.ready[i];  // not const: older libc++ resumes only a mutable handle
         if (c.epoch != s.epoch || !c.handle) {
             continue;
         }

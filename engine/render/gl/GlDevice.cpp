@@ -5,6 +5,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "engine/assets/Texture2D.h"
 #include "engine/core/Time.h"
@@ -97,10 +98,17 @@ GLuint Compile(const Functions& f, GLenum type, const char* source, bool es, con
     return shader;
 }
 
+// An OpenGL ES context (a phone, WebGL 2) names itself so in its version string.
+bool IsEs(const Functions& f) {
+    const char* version = reinterpret_cast<const char*>(f.GetString(GL_VERSION));
+    return version && std::string_view(version).starts_with("OpenGL ES");
+}
+
 GLuint Link(const Functions& f, const char* vertex, const char* fragment, const char* fragmentCommon,
             const std::string& defines = "") {
-    GLuint vs = Compile(f, GL_VERTEX_SHADER, vertex, false, defines);
-    GLuint fs = Compile(f, GL_FRAGMENT_SHADER, fragment, false, defines + fragmentCommon);
+    const bool es = IsEs(f);
+    GLuint vs = Compile(f, GL_VERTEX_SHADER, vertex, es, defines);
+    GLuint fs = Compile(f, GL_FRAGMENT_SHADER, fragment, es, defines + fragmentCommon);
     GLuint program = f.CreateProgram();
     f.AttachShader(program, vs);
     f.AttachShader(program, fs);
