@@ -1,0 +1,30 @@
+// Sound starts on the player's first tap or key: browsers let an audio context run only from a user
+// gesture (touchend and pointerup count on phones, touchstart does not). Put in front of racer.js.
+Module.racerSoundState = function () {
+  if (typeof AL === 'undefined' || !AL.currentCtx) return 'closed';
+  return AL.currentCtx.audioCtx.state;
+};
+
+Module.racerStartSound = function () {
+  if (!Module.racerStarted) return;
+  if (!Module.ccall('racer_open_sound', 'number', [], [])) return;
+  let running = true;
+  for (const id in AL.contexts) {
+    const audio = AL.contexts[id] && AL.contexts[id].audioCtx;
+    if (audio && audio.state !== 'running' && audio.state !== 'closed') {
+      running = false;
+      audio.resume().catch(function () {});
+    }
+  }
+  // Once every context runs, later taps have nothing to do here.
+  if (running) {
+    for (const type of Module.racerSoundGestures) {
+      window.removeEventListener(type, Module.racerStartSound, true);
+    }
+  }
+};
+
+Module.racerSoundGestures = ['pointerup', 'touchend', 'mousedown', 'keydown'];
+for (const type of Module.racerSoundGestures) {
+  window.addEventListener(type, Module.racerStartSound, true);
+}
