@@ -3,9 +3,10 @@
 
 A new player's first two levels are guided races that start straight after the start-up; the home
 screen first opens after them. So the test
- 1. loads the page and taps (touch events, as a phone sends them) through levels 1 and 2, choosing the
-    vehicle the road asks for, until the home screen of level 3 opens; a vehicle change must be in the
-    analytics kept in the browser's storage, and the first tap must have started the sound;
+ 1. loads the page and taps through levels 1 and 2 with touch events, as a phone sends them (the guides
+    and dialogs through the browser's input, the vehicle the road asks for from a quick finger in the
+    page), until the home screen of level 3 opens; a vehicle change must be in the analytics kept in
+    the browser's storage, and the first tap must have started the sound;
  2. hides the page (the game saves at once), reloads it and waits for the home screen, which a returning
     player now gets straight away; the level, the launch count, the recorded changes and the stored
     files must have survived;
@@ -55,6 +56,40 @@ walk('/save');
 return files;
 """
 
+# A quick finger in the page: once a frame it looks at the race and touches the vehicle button the road
+# asks for (touch events made in the page, at the button's place), as a player who knows the road would.
+# The test's own taps, a frame or more away through the driver, come too late for the races to be won
+# on a slow machine. Menus and guides are left to the test.
+QUICK_FINGER = """
+const canvas = document.getElementById('canvas');
+let waitFrames = 0;
+window.racerFingerTaps = 0;
+const touch = (type, x, y) => {
+  const point = new Touch({identifier: 7, target: canvas, clientX: x, clientY: y});
+  const list = type === 'touchend' ? [] : [point];
+  canvas.dispatchEvent(new TouchEvent(type, {touches: list, targetTouches: list, changedTouches: [point],
+                                             bubbles: true, cancelable: true}));
+};
+const look = () => {
+  if (window.racerFingerStop) return;
+  requestAnimationFrame(look);
+  if (waitFrames > 0) { --waitFrames; return; }
+  let state;
+  try { state = JSON.parse(Module.ccall('racer_buttons', 'string', [], [])); } catch (e) { return; }
+  if (!state.racing || state.guide || state.dialog || !state.best || state.best === state.car) return;
+  const button = (state.vehicles || []).find((b) => b.at && b.type === state.best);
+  if (!button) return;
+  const r = canvas.getBoundingClientRect();
+  const x = r.left + button.at[0] / canvas.width * r.width;
+  const y = r.top + (canvas.height - button.at[1]) / canvas.height * r.height;
+  touch('touchstart', x, y);
+  touch('touchend', x, y);
+  window.racerFingerTaps += 1;
+  waitFrames = 10;  // the change takes a few frames to show in the car's type
+};
+requestAnimationFrame(look);
+"""
+
 # What the browser does when the page goes out of sight (another tab, the phone's home screen).
 HIDE_PAGE = """
 Object.defineProperty(document, 'hidden', {value: true, configurable: true});
@@ -70,6 +105,7 @@ class Page:
         self.touch = True
         self.console = []
         self.qualities = []  # the game's quality level and measured frame rate, at each look
+        self.vehicle_taps = True  # the test taps the vehicle buttons (else the page's quick finger does)
 
     def output(self):
         return self.driver.execute_script("return window.racerOutput || []")
@@ -190,7 +226,7 @@ def tap_screen(page, state):
     elif state.get("dialog"):
         page.tap(state["dialog"])
         time.sleep(0.5)
-    elif state.get("racing") and state.get("best") and state.get("best") != state.get("car"):
+    elif page.vehicle_taps and state.get("racing") and state.get("best") and state.get("best") != state.get("car"):
         wanted = [b["at"] for b in state.get("vehicles", []) if b["at"] and b["type"] == state["best"]]
         if not wanted:
             return False
@@ -202,11 +238,16 @@ def tap_screen(page, state):
 
 
 def play_to_home(page, seconds):
-    """Taps through the guided races until the home screen opens."""
+    """Taps through the guided races until the home screen opens; the page's quick finger changes the
+    vehicles."""
+    page.driver.execute_script(QUICK_FINGER)
+    page.vehicle_taps = False
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
         state = page.state() or {}
         if state.get("home"):
+            page.driver.execute_script("window.racerFingerStop = true")
+            page.vehicle_taps = True
             return state
         if not tap_screen(page, state):
             time.sleep(0.05)
@@ -281,11 +322,11 @@ def check_quality(page, seconds):
     assert state["savedQuality"] == state["quality"]["level"], f"the save data keeps quality {state['savedQuality']}"
 
 
-def check_console(page):
+def check_console(page, during):
     page.read_console()
     faults = [entry["message"] for entry in page.console
               if entry["level"] in ("SEVERE", "WARNING") and CONSOLE_FAULT.search(entry["message"])]
-    assert not faults, f"the console reported: {faults[:5]}"
+    assert not faults, f"the console reported during {during}: {faults[:5]}"
 
 
 def main():
@@ -309,6 +350,7 @@ def main():
             print(f"browser test: level {race['level']}: {race['result']} in {race['raceSeconds']} s,"
                   f" {race['perfectChanges']} of {race['changes']} changes perfect")
         check_sound(page)
+        check_console(page, "the guided races")
         print(f"browser test: touch taps through levels 1 and 2 ({changes} vehicle changes recorded) to the"
               f" home screen of level {home['level']}; sound {page.sound()}; quality level"
               f" {home['quality']['level']} at {home['quality']['frameRate']} fps")
@@ -331,14 +373,16 @@ def main():
         print(f"browser test: {len(after)} saved files, level {state['level']}, {changes} vehicle change(s) and"
               f" the launch count ({logins} -> {page.logins()}) survived the reload")
 
+        check_console(page, "the reload")
         page.touch = False
         fps, state = race_from_home(page, 180)
         check_sound(page)
+        check_console(page, "the race from the home screen")
         print(f"browser test: mouse clicks from the home screen into the race, a new vehicle change recorded;"
               f" {fps:.1f} frames per second in the race (the game measures {state['quality']['frameRate']},"
               f" quality level {state['quality']['level']})")
         check_quality(page, 60)
-        check_console(page)
+        check_console(page, "the quality check")
         return 0
     finally:
         driver.quit()

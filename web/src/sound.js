@@ -5,8 +5,9 @@ Module.racerSoundState = function () {
   return AL.currentCtx.audioCtx.state;
 };
 
-Module.racerStartSound = function () {
-  if (!Module.racerStarted) return;
+Module.racerStartSound = function (event) {
+  // Events made by the page's own scripts are no gesture: the browser would refuse them.
+  if (!Module.racerStarted || !event.isTrusted) return;
   if (!Module.ccall('racer_open_sound', 'number', [], [])) return;
   let running = true;
   for (const id in AL.contexts) {
