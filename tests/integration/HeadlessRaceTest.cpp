@@ -11,6 +11,7 @@
 #include "app/race/HeadlessRace.h"
 #include "game/core/Exceptions.h"
 #include "game/core/SystemBase.h"
+#include "support/TempFolder.h"
 
 namespace app::race {
 namespace {
@@ -187,8 +188,8 @@ namespace {
 // Regression: a change swaps the car's bus listeners inside the delivery of the tap, and the new
 // car's collector was skipped, so analytics got no change records at all.
 TEST(HeadlessRaceAnalyticsTest, EveryChangeOfThePlayerIsReported) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "racer-change-analytics-test";
-    std::filesystem::remove_all(dir);
+    const test::TempFolder folder;
+    const std::filesystem::path dir = folder / "data";
     RaceOptions options;
     options.level = 3;
     options.dataDir = dir.string();
@@ -201,7 +202,6 @@ TEST(HeadlessRaceAnalyticsTest, EveryChangeOfThePlayerIsReported) {
         records += line.find("\"change_result\"") != std::string::npos ? 1 : 0;
     }
     EXPECT_EQ(records, result.changes);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
