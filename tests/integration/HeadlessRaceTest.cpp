@@ -115,6 +115,17 @@ TEST(HeadlessRaceTest, AMissingLevelIsReportedNotRaced) {
     EXPECT_EQ(r.frames, 0);
 }
 
+// Regression: the limit was printed with six decimals ("600.000000 s"), then cut to whole seconds.
+TEST(HeadlessRaceTest, ARaceOverItsTimeLimitEndsWithTheLimitInTheError) {
+    RaceOptions options;
+    options.level = 2;
+    options.maxRaceSeconds = 2.5f;
+    const RaceResult r = RunHeadlessRace(options);
+    EXPECT_FALSE(r.finished);
+    EXPECT_EQ(r.error, "no car reached the finish within 2.5 s");
+    EXPECT_EQ(r.Result(), std::string("Error"));
+}
+
 // Throws in every update, as a system does that needs a vehicle the level did not load.
 class BrokenRaceSystem final : public game::SystemOf<BrokenRaceSystem> {
 protected:
