@@ -11,6 +11,7 @@
 #include "app/CommandLine.h"
 #include "app/GameHost.h"
 #include "engine/core/Backends.h"
+#include "engine/core/Debug.h"
 #include "engine/core/GlobalState.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/Time.h"
@@ -222,6 +223,27 @@ TEST(StartUpRunTest, ALogFileInAFolderThatDoesNotExistIsRefused) {
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("does not exist"), std::string::npos) << err;
     EXPECT_FALSE(fs::exists(dir / "a"));
+}
+
+// Regression: a race's row said "loggedErrors": 0 however many errors the game wrote during it.
+TEST(StartUpRunTest, ARacesRowCountsTheErrorsLoggedDuringIt) {
+    const test::TempFolder folder;
+    const auto hook = engine::MainLoop::AddHook(engine::LoopStage::Update, 0, [] {
+        if (const int frame = engine::Time::frameCount(); frame >= 100 && frame < 103) {
+            engine::Debug::LogError("broken marker " + std::to_string(frame));
+        }
+    });
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int code = RunArgs({"--headless", "--race", "2", "--data-dir", (folder / "data").string()});
+    testing::internal::GetCapturedStderr();
+    const std::string out = testing::internal::GetCapturedStdout();
+    engine::MainLoop::RemoveHook(hook);
+    EXPECT_EQ(code, 0);
+    const nlohmann::json row = nlohmann::json::parse(out.substr(0, out.find('\n')), nullptr, false);
+    ASSERT_FALSE(row.is_discarded()) << out;
+    EXPECT_EQ(row.value("loggedErrors", -1), 3) << out;
+    EXPECT_EQ(row.value("firstLoggedError", ""), "broken marker 100") << out;
 }
 
 // Regression: `racer --headless --race 31` appended a row saying "Lose" for a level that does not exist.
