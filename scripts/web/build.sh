@@ -19,7 +19,12 @@ if command -v ccache >/dev/null; then
   export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
-emcmake cmake -S web -B "$out" -DRACER_BULLET="$bullet" "${launcher[@]}" >/dev/null
+# The configure's output is shown only when it fails.
+mkdir -p "$out"
+if ! emcmake cmake -S web -B "$out" -DRACER_BULLET="$bullet" "${launcher[@]}" >"$out/configure.log" 2>&1; then
+  cat "$out/configure.log"
+  exit 1
+fi
 cmake --build "$out" -j "$jobs"
 for file in racer.wasm racer.data racer.js; do
   printf 'web: %-11s %6d KiB, %6d KiB compressed\n' "$file" $(($(stat -c %s "$out/$file") / 1024)) \
