@@ -20,7 +20,7 @@ packages=(
 )
 # `deps.sh web`: what `make web` and its browser test need besides.
 if [ "${1:-}" = web ]; then
-  packages+=(emscripten node-acorn dpkg-dev ccache chromium chromium-driver python3-selenium)
+  packages+=(emscripten node-acorn dpkg-dev chromium chromium-driver python3-selenium)
 fi
 
 missing=()
