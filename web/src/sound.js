@@ -1,5 +1,7 @@
 // Sound starts on the player's first tap or key: browsers let an audio context run only from a user
-// gesture (touchend and pointerup count on phones, touchstart does not). Put in front of racer.js.
+// gesture (touchend and pointerup count on phones, touchstart does not). Every later gesture resumes a
+// context the browser suspended meanwhile (a phone call, the page in the background). Put in front
+// of racer.js.
 Module.racerSoundState = function () {
   if (typeof AL === 'undefined' || !AL.currentCtx) return 'closed';
   return AL.currentCtx.audioCtx.state;
@@ -9,23 +11,14 @@ Module.racerStartSound = function (event) {
   // Events made by the page's own scripts are no gesture: the browser would refuse them.
   if (!Module.racerStarted || !event.isTrusted) return;
   if (!Module.ccall('racer_open_sound', 'number', [], [])) return;
-  let running = true;
   for (const id in AL.contexts) {
     const audio = AL.contexts[id] && AL.contexts[id].audioCtx;
     if (audio && audio.state !== 'running' && audio.state !== 'closed') {
-      running = false;
       audio.resume().catch(function () {});
-    }
-  }
-  // Once every context runs, later taps have nothing to do here.
-  if (running) {
-    for (const type of Module.racerSoundGestures) {
-      window.removeEventListener(type, Module.racerStartSound, true);
     }
   }
 };
 
-Module.racerSoundGestures = ['pointerup', 'touchend', 'mousedown', 'keydown'];
-for (const type of Module.racerSoundGestures) {
+for (const type of ['pointerup', 'touchend', 'mousedown', 'keydown']) {
   window.addEventListener(type, Module.racerStartSound, true);
 }
