@@ -230,7 +230,7 @@ public:
                 return ahead;
             }
         }
-        const std::vector<std::uint8_t> bytes = ReadFile(file);
+        std::vector<std::uint8_t> bytes = ReadFile(file);
         if (extension == ".asset") {
             return Settings(ParseJsonDecodingImagesAhead(bytes));
         }
@@ -244,7 +244,7 @@ public:
             return SceneFile(ParseJsonDecodingImagesAhead(bytes));
         }
         if (IsImage(path_)) {
-            return Texture2D::Decode(bytes);
+            return Texture2D::Decode(std::move(bytes));
         }
         if (extension == ".mat") {
             auto material = std::make_unique<MaterialAsset>();

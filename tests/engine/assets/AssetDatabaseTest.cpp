@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 #include "engine/assets/AssetDatabase.h"
 
@@ -380,16 +381,24 @@ TEST_F(AssetDatabaseTest, ImagesDecodedAheadOfATemplateAreTheFilesAndFailAsTheir
     EXPECT_EQ(AssetDatabase::Load<Texture2D>("Assets/Green.png")->GetPixel32(0, 0), Color32(0, 255, 0, 255));
 }
 
-// Decoded images are remembered between loads: what a game paints on one texture never reaches the
-// next decode of the same file, and another file is never taken for it.
-TEST(Texture2DTest, ADecodeAgainGivesTheFilesPixelsWhateverWasPaintedOnTheLastOne) {
+// A freed texture's pixels are kept for the next decode of the same bytes, unless they were painted
+// on; another file is never taken for it.
+TEST(Texture2DTest, ADecodeAgainTakesBackTheFreedPixelsButNeverPaintedOnes) {
     const std::vector<std::uint8_t> red = PngOf({255, 0, 0, 255, 255, 0, 0, 255}, 2);
     std::vector<std::uint8_t> other = PngOf({254, 0, 0, 255, 254, 0, 0, 255}, 2);
-    auto first = Texture2D::Decode(red);
-    first->SetPixel32(0, 0, Color32(1, 2, 3, 4));
-    const auto second = Texture2D::Decode(red);
-    EXPECT_EQ(second->GetPixel32(0, 0), Color32(255, 0, 0, 255));
-    EXPECT_NE(second->version(), first->version());
+    auto painted = Texture2D::Decode(red);
+    painted->SetPixel32(0, 0, Color32(1, 2, 3, 4));
+    painted.reset();
+    auto kept = Texture2D::Decode(red);
+    EXPECT_EQ(kept->GetPixel32(0, 0), Color32(255, 0, 0, 255)) << "painted pixels are not kept";
+    const std::uint8_t* keptPixels = std::as_const(*kept).pixels().data();
+    const std::uint64_t keptVersion = kept->version();
+    kept.reset();
+    const auto again = Texture2D::Decode(red);
+    EXPECT_EQ(std::as_const(*again).pixels().data(), keptPixels) << "taken back, not decoded";
+    EXPECT_EQ(again->width(), 2);
+    EXPECT_EQ(again->GetPixel32(1, 0), Color32(255, 0, 0, 255));
+    EXPECT_NE(again->version(), keptVersion);
     EXPECT_EQ(Texture2D::Decode(other)->GetPixel32(1, 0), Color32(254, 0, 0, 255));
     other.resize(other.size() / 2);  // a broken file is refused, not mistaken for one decoded before
     EXPECT_THROW(Texture2D::Decode(other), std::runtime_error);
