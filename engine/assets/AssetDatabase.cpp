@@ -122,7 +122,7 @@ bool IsImage(std::string_view path) {
 // The file of a normalized path, once it is known to be a regular file inside the content root;
 // throws AssetLoadError or AssetPathError.
 std::filesystem::path CheckedFile(const std::string& path) {
-    const std::filesystem::path file = AssetDatabase::FileOf(path);
+    std::filesystem::path file = AssetDatabase::FileOf(path);
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) {
         throw AssetLoadError(path, "file not found (" + file.string() + ")");
@@ -164,17 +164,18 @@ void CollectImagePaths(const Json& json, std::vector<std::string>& paths) {
 // they are decoded side by side on the job layer first, and each load then takes its image. What
 // fails here (a missing or bad file) is left to that load to report, as if nothing had run ahead.
 void DecodeImagesAhead(const Json& json) {
+    std::vector<std::string> named;
+    CollectImagePaths(json, named);
     std::vector<std::string> paths;
-    CollectImagePaths(json, paths);
     std::vector<std::filesystem::path> files;
-    std::erase_if(paths, [&files](const std::string& path) {
+    for (std::string& path : named) {
         try {
             files.push_back(CheckedFile(path));
-            return false;
+            paths.push_back(std::move(path));
         } catch (const std::exception&) {
-            return true;
+            // Its own load reports it.
         }
-    });
+    }
     if (paths.size() < 2) {
         return;  // nothing to share
     }
