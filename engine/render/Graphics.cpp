@@ -385,7 +385,8 @@ void RenderCamera(Camera& camera, bool isBase, RenderTexture* target, int target
 
     const Matrix4x4 view = camera.worldToCameraMatrix();
     const Matrix4x4 projection = camera.projectionMatrix();
-    CameraView cameraView{view, projection, camera.transform()->position(), camera.orthographic()};
+    CameraView cameraView{view, projection, camera.transform()->position(), camera.orthographic(),
+                          pipeline && pipeline->supportsHDR};
     const MainLightState light = MainLight(pipeline, camera);
 
     CameraDraws draws;
