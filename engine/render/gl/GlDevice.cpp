@@ -76,6 +76,45 @@ struct GlDevice::GpuTarget {
 
 namespace {
 
+// The sky's clouds: three octaves of value noise on a lattice of `cells` per side that repeats, so
+// the texture tiles; each texel holds the sum (0 to 0.875), as the sky shader thresholds it.
+constexpr int kCloudTexels = 256;
+constexpr int kCloudCells = 8;
+
+float LatticeValue(int x, int y, int period) {
+    std::uint32_t h = static_cast<std::uint32_t>(((x % period) + period) % period) * 374761393u +
+                      static_cast<std::uint32_t>(((y % period) + period) % period) * 668265263u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return static_cast<float>((h ^ (h >> 16)) & 0xffffu) / 65535.0f;
+}
+
+float ValueNoise(float x, float y, int period) {
+    const int ix = static_cast<int>(std::floor(x)), iy = static_cast<int>(std::floor(y));
+    const float fx = x - static_cast<float>(ix), fy = y - static_cast<float>(iy);
+    const float ux = fx * fx * (3.0f - 2.0f * fx), uy = fy * fy * (3.0f - 2.0f * fy);
+    const float a = LatticeValue(ix, iy, period), b = LatticeValue(ix + 1, iy, period);
+    const float c = LatticeValue(ix, iy + 1, period), d = LatticeValue(ix + 1, iy + 1, period);
+    return (a + (b - a) * ux) + ((c + (d - c) * ux) - (a + (b - a) * ux)) * uy;
+}
+
+std::vector<std::uint8_t> CloudNoise(int texels, int cells) {
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(texels) * texels);
+    for (int y = 0; y < texels; ++y) {
+        for (int x = 0; x < texels; ++x) {
+            float value = 0.0f, amplitude = 0.5f;
+            float px = static_cast<float>(x) * cells / texels, py = static_cast<float>(y) * cells / texels;
+            for (int octave = 0, period = cells; octave < 3; ++octave, period *= 2) {
+                value += amplitude * ValueNoise(px, py, period);
+                px *= 2.0f;
+                py *= 2.0f;
+                amplitude *= 0.5f;
+            }
+            out[static_cast<std::size_t>(y) * texels + x] = Byte(value);
+        }
+    }
+    return out;
+}
+
 std::string Prelude(bool es) {
     return es ? "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n"
               : "#version 330 core\n";
@@ -155,7 +194,7 @@ GlDevice::GlDevice(const Loader& loader) {
         return program;
     };
     shadow_ = make(glsl::kShadowVertex, glsl::kShadowFragment);
-    sky_ = make(glsl::kFullScreenVertex, glsl::kSkyFragment);
+    sky_ = make(glsl::kSkyVertex, glsl::kSkyFragment);
     blit_ = make(glsl::kFullScreenVertex, glsl::kBlitFragment);
     billboard_ = make(glsl::kBillboardVertex, glsl::kBillboardFragment, glsl::kFogFunctions);
     ui_ = make(glsl::k2DVertex, glsl::k2DFragment);
@@ -184,6 +223,16 @@ GlDevice::GlDevice(const Loader& loader) {
     f_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     f_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
+    const std::vector<std::uint8_t> clouds = CloudNoise(kCloudTexels, kCloudCells);
+    f_.GenTextures(1, &cloudTexture_);
+    f_.BindTexture(GL_TEXTURE_2D, cloudTexture_);
+    f_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    f_.TexImage2D(GL_TEXTURE_2D, 0, GL_R8, kCloudTexels, kCloudTexels, 0, GL_RED, GL_UNSIGNED_BYTE, clouds.data());
+    f_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    f_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    f_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    f_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+
     f_.FrontFace(GL_CW);  // meshes wind clockwise seen from the front
     f_.CullFace(GL_BACK);
 }
@@ -210,6 +259,7 @@ GlDevice::~GlDevice() {
         f_.DeleteProgram(variant->id);
     }
     f_.DeleteTextures(1, &blackTexture_);
+    f_.DeleteTextures(1, &cloudTexture_);
     f_.DeleteVertexArrays(1, &emptyVao_);
     f_.DeleteVertexArrays(1, &dynamicVao_);
     f_.DeleteBuffers(1, &instanceBuffer_);
@@ -803,6 +853,9 @@ void GlDevice::DrawSky(const Material& skybox) {
     UseProgram(*sky_);
     const Matrix4x4 inverse = (view_.projection * view_.view).inverse();
     f_.UniformMatrix4fv(sky_->Location(f_, "u_invViewProj"), 1, GL_FALSE, inverse.m);
+    f_.ActiveTexture(GL_TEXTURE0);
+    f_.BindTexture(GL_TEXTURE_2D, cloudTexture_);
+    f_.Uniform1i(sky_->Location(f_, "u_cloudTex"), 0);
     f_.Uniform3f(sky_->Location(f_, "u_cameraPos"), view_.position.x, view_.position.y, view_.position.z);
     const Color h = skybox.HasProperty(horizon) ? skybox.GetColor(horizon) : RenderSettings::fogColor();
     const Color z = skybox.HasProperty(zenith) ? skybox.GetColor(zenith) : Color(0.24f, 0.52f, 0.9f, 1.0f);
@@ -812,7 +865,8 @@ void GlDevice::DrawSky(const Material& skybox) {
     f_.Uniform3f(sky_->Location(f_, "u_sunDir"), toSun.x, toSun.y, toSun.z);
     const Color sun = light_.enabled ? light_.color : Color::black();
     f_.Uniform3f(sky_->Location(f_, "u_sunColor"), sun.r, sun.g, sun.b);
-    f_.Uniform1f(sky_->Location(f_, "u_rotation"), skybox.GetFloat(rotation) * 0.017453292f);
+    const float turn = skybox.GetFloat(rotation) * 0.017453292f;
+    f_.Uniform2f(sky_->Location(f_, "u_spin"), std::cos(turn), std::sin(turn));
     f_.Uniform1f(sky_->Location(f_, "u_clouds"), skybox.HasProperty(clouds) ? skybox.GetFloat(clouds) : 0.45f);
     f_.Enable(GL_DEPTH_TEST);
     f_.DepthFunc(GL_LEQUAL);

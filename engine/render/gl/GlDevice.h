@@ -91,6 +91,7 @@ private:
     int quadIndexCapacity_ = 0;
     unsigned whiteTexture_ = 0;
     unsigned blackTexture_ = 0;  // samplers a material leaves empty read transparent black
+    unsigned cloudTexture_ = 0;  // the sky's cloud noise
     unsigned shadowFbo_ = 0, shadowTexture_ = 0;
     int shadowSize_ = 0;
     bool shadowSoft_ = true;  // the shadow map's comparisons are filtered

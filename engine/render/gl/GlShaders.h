@@ -263,49 +263,45 @@ void main() {
 }
 )";
 
-inline constexpr const char* kSkyFragment = R"(
-in vec2 v_uv;
+// The sky: a full-screen triangle behind everything. The far plane is flat, so the unnormalised view
+// direction varies linearly over the screen and is interpolated, not computed per pixel.
+inline constexpr const char* kSkyVertex = R"(
 uniform mat4 u_invViewProj;
 uniform vec3 u_cameraPos;
+out vec3 v_dir;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vec4 ndc = vec4(p * 2.0 - 1.0, 1.0, 1.0);
+    vec4 far = u_invViewProj * ndc;
+    v_dir = far.xyz / far.w - u_cameraPos;
+    gl_Position = ndc;
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(
+in vec3 v_dir;
 uniform vec3 u_horizon;
 uniform vec3 u_zenith;
 uniform vec3 u_sunDir;
 uniform vec3 u_sunColor;
-uniform float u_rotation;  // radians
-uniform float u_clouds;    // 0..1 cover
+uniform vec2 u_spin;     // cosine and sine of the sky's turn
+uniform float u_clouds;  // 0..1 cover
+uniform sampler2D u_cloudTex;  // cloud noise, one period of 8 noise cells, repeating
 out vec4 o_color;
 
-float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
-float Noise(vec2 p) {
-    vec2 i = floor(p);
-    vec2 f = fract(p);
-    vec2 u = f * f * (3.0 - 2.0 * f);
-    return mix(mix(Hash(i), Hash(i + vec2(1.0, 0.0)), u.x), mix(Hash(i + vec2(0.0, 1.0)), Hash(i + vec2(1.0, 1.0)), u.x), u.y);
-}
-float Fbm(vec2 p) {
-    float v = 0.0;
-    float a = 0.5;
-    for (int i = 0; i < 3; ++i) { v += a * Noise(p); p *= 2.03; a *= 0.5; }
-    return v;
-}
-
 void main() {
-    vec4 far = u_invViewProj * vec4(v_uv * 2.0 - 1.0, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - u_cameraPos);
+    vec3 dir = normalize(v_dir);
     float up = max(dir.y, 0.0);
     vec3 sky = mix(u_horizon, u_zenith, pow(up, 0.6));
-    float s = cos(u_rotation), c = sin(u_rotation);
-    vec3 d = vec3(s * dir.x - c * dir.z, dir.y, c * dir.x + s * dir.z);
-    vec2 uv = d.xz / (d.y + 0.12) * 1.4;
-    float cloud = 0.0;
     if (up > 0.01) {
-        cloud = smoothstep(1.0 - u_clouds, 1.05 - u_clouds * 0.6, Fbm(uv + vec2(3.1, 1.7)) + 0.06);
-        cloud *= smoothstep(0.0, 0.25, up);
+        vec2 turned = vec2(u_spin.x * dir.x - u_spin.y * dir.z, u_spin.y * dir.x + u_spin.x * dir.z);
+        vec2 uv = turned / (dir.y + 0.12) * 1.4 + vec2(3.1, 1.7);
+        float noise = texture(u_cloudTex, uv * 0.125).r;
+        float cloud = smoothstep(1.0 - u_clouds, 1.05 - u_clouds * 0.6, noise + 0.06) * smoothstep(0.0, 0.25, up);
+        sky = mix(sky, vec3(1.0), cloud * 0.85);
     }
-    sky = mix(sky, vec3(1.0), cloud * 0.85);
     float sun = pow(max(dot(dir, u_sunDir), 0.0), 400.0);
-    sky += u_sunColor * sun * 0.6;
-    o_color = vec4(sky, 1.0);
+    o_color = vec4(sky + u_sunColor * sun * 0.6, 1.0);
 }
 )";
 
