@@ -133,9 +133,10 @@ float ShadowAt() {
 #ifdef TONEMAP
 vec3 ToneMap(vec3 c) {
     // Linear below 0.8, then a soft shoulder to 1: designed colours stay as they are, highlights do
-    // not clip to flat white.
+    // not clip to flat white. A rational shoulder: one division instead of an exponential, which a
+    // software renderer pays dearly for.
     vec3 over = max(c - 0.8, 0.0);
-    return min(c, vec3(0.8)) + 0.2 * (1.0 - exp(-over / 0.2));
+    return min(c, vec3(0.8)) + 0.2 * over / (over + 0.2);
 }
 #endif
 
