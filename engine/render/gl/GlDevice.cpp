@@ -486,7 +486,8 @@ void GlDevice::SetInvertCulling(bool invert) {
     f_.FrontFace(invert ? GL_CCW : GL_CW);
 }
 
-GlDevice::Program& GlDevice::WorldProgramFor(const Material& material, bool textured, bool receiveShadows) {
+GlDevice::Program& GlDevice::WorldProgramFor(const Material& material, bool textured, bool receiveShadows,
+                                             bool faceNormals) {
     enum : std::uint32_t {
         kDeform = 1,
         kCrush = 2,
@@ -497,6 +498,7 @@ GlDevice::Program& GlDevice::WorldProgramFor(const Material& material, bool text
         kShadows = 1 << 5,
         kFog = 1 << 6,
         kToneMap = 1 << 7,
+        kVertexLight = 1 << 8,
     };
     const std::string& program = material.shader()->program();
     std::uint32_t key = 0;
@@ -514,6 +516,8 @@ GlDevice::Program& GlDevice::WorldProgramFor(const Material& material, bool text
     key |= !unlit && receiveShadows && light_.shadows && shadowTexture_ ? kShadows : 0u;
     key |= RenderSettings::fog() ? kFog : 0u;
     key |= view_.hdr ? kToneMap : 0u;
+    // Vertex effects move vertices and water waves, so only the rest can be lit per vertex.
+    key |= faceNormals && (key & (3u | kWater | kUnlit)) == 0 ? kVertexLight : 0u;
     auto& slot = variants_[key];
     if (!slot) {
         static const char* const kEffects[] = {"", "#define DEFORM_GROUND\n", "#define DEFORMABLEEFFECT\n",
@@ -522,8 +526,13 @@ GlDevice::Program& GlDevice::WorldProgramFor(const Material& material, bool text
         const std::uint32_t effect = key & 3u;
         std::string defines = kEffects[effect];
         const std::pair<std::uint32_t, const char*> flags[] = {
-            {kUnlit, "#define UNLIT\n"},     {kWater, "#define WATER\n"}, {kTextured, "#define TEXTURED\n"},
-            {kShadows, "#define SHADOWS\n"}, {kFog, "#define FOG\n"},     {kToneMap, "#define TONEMAP\n"},
+            {kUnlit, "#define UNLIT\n"},
+            {kWater, "#define WATER\n"},
+            {kTextured, "#define TEXTURED\n"},
+            {kShadows, "#define SHADOWS\n"},
+            {kFog, "#define FOG\n"},
+            {kToneMap, "#define TONEMAP\n"},
+            {kVertexLight, "#define VERTEX_LIGHT\n"},
         };
         for (const auto& [flag, define] : flags) {
             if (key & flag) defines += define;
@@ -799,7 +808,8 @@ void GlDevice::Draw(const DrawItem& item) {
         return;
     }
     const GLuint mainTexture = MainTextureOf(*item.material);
-    Program& program = WorldProgramFor(*item.material, mainTexture != 0, item.receiveShadows);
+    Program& program =
+        WorldProgramFor(*item.material, mainTexture != 0, item.receiveShadows, item.mesh->hasFaceNormals());
     UseProgram(program);
     SetWorldUniforms(program);
     SetMaterialUniforms(program, *item.material, mainTexture);

@@ -54,7 +54,8 @@ private:
 
     void UseProgram(Program& program);
     // The world program for a material: its shader's program with the variant its keywords choose.
-    Program& WorldProgramFor(const Material& material, bool textured, bool receiveShadows);
+    // Faceted meshes without vertex effects are lit per vertex (their faces are flat), others per pixel.
+    Program& WorldProgramFor(const Material& material, bool textured, bool receiveShadows, bool faceNormals);
     GLuint MainTextureOf(const Material& material);
     // Floats, vectors, matrices and textures a program declares, by their property names.
     void SetMaterialProperties(Program& program, const Material& material, int firstUnit);

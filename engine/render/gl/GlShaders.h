@@ -38,6 +38,17 @@ out vec2 v_uv;
 uniform mat4 u_shadowMatrix;
 out vec3 v_shadow;
 #endif
+#ifdef VERTEX_LIGHT
+// A faceted mesh's vertices carry their face's normal, so lighting them lights the face exactly.
+uniform vec3 u_cameraPos;
+uniform vec3 u_lightDir;
+uniform vec3 u_lightColor;
+uniform vec3 u_ambientSky;
+uniform vec3 u_ambientEquator;
+uniform vec3 u_ambientGround;
+out vec3 v_ambient;
+out vec3 v_diffuse;
+#endif
 #ifdef DEFORM_GROUND
 // The ground sinks by the deform texture's depth (a share of MaxDepth metres).
 uniform sampler2D DeformTexture;
@@ -75,9 +86,17 @@ void main() {
     }
 #endif
     v_world = world.xyz;
+#if defined(SHADOWS) || defined(VERTEX_LIGHT)
+    vec3 normal = normalize(transpose(inverse(mat3(a_model))) * a_normal);
+#endif
+#ifdef VERTEX_LIGHT
+    // Lit from the side the eye sees, as the per-pixel normal is; a plane's points all agree.
+    vec3 lit = dot(normal, u_cameraPos - world.xyz) < 0.0 ? -normal : normal;
+    v_ambient = mix(u_ambientEquator, lit.y >= 0.0 ? u_ambientSky : u_ambientGround, abs(lit.y));
+    v_diffuse = u_lightColor * max(dot(lit, u_lightDir), 0.0);
+#endif
 #ifdef SHADOWS
     // Pushed off the surface along its normal, and a little towards the sun, against shadow acne.
-    vec3 normal = normalize(mat3(a_model) * a_normal);
     vec4 shadowClip = u_shadowMatrix * vec4(world.xyz + normal * 0.06, 1.0);
     v_shadow = shadowClip.xyz / shadowClip.w * 0.5 + 0.5;
     v_shadow.z -= 0.0015;
@@ -105,6 +124,10 @@ uniform float u_exposure;
 out vec4 o_color;
 #ifdef SHADOWS
 in vec3 v_shadow;
+#endif
+#ifdef VERTEX_LIGHT
+in vec3 v_ambient;
+in vec3 v_diffuse;
 #endif
 #ifdef DEFORM_GROUND
 uniform sampler2D DeformTexture;
@@ -151,7 +174,13 @@ void main() {
     albedo.rgb *= mix(1.0, 0.58, clamp(sunk / max(DeformColorMaxDepthPercent, 0.001), 0.0, 1.0));
 #endif
     vec3 rgb = albedo.rgb;
-#ifndef UNLIT
+#if defined(VERTEX_LIGHT)
+#ifdef SHADOWS
+    rgb = albedo.rgb * (v_ambient + v_diffuse * ShadowAt());
+#else
+    rgb = albedo.rgb * (v_ambient + v_diffuse);
+#endif
+#elif !defined(UNLIT)
     vec3 toEye = u_cameraPos - v_world;
     vec3 n = normalize(cross(dFdx(v_world), dFdy(v_world)));
     if (dot(n, toEye) < 0.0) n = -n;
