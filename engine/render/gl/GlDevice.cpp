@@ -425,15 +425,15 @@ void GlDevice::SetTarget(RenderTexture* target, const Rect& pixelViewport, float
     }
     const int width = std::max(1, static_cast<int>(std::lround(screenWidth_ * renderScale)));
     const int height = std::max(1, static_cast<int>(std::lround(screenHeight_ * renderScale)));
-    UseScreenBuffer(width, height);
     const float sx = static_cast<float>(width) / static_cast<float>(screenWidth_);
     const float sy = static_cast<float>(height) / static_cast<float>(screenHeight_);
     screenViewport_ =
         Rect(pixelViewport.x * sx, pixelViewport.y * sy, pixelViewport.width * sx, pixelViewport.height * sy);
+    UseScreenBuffer(width, height, screenViewport_);
     BindTarget(screenFramebuffer_, width, height, screenViewport_);
 }
 
-void GlDevice::UseScreenBuffer(int width, int height) {
+void GlDevice::UseScreenBuffer(int width, int height, const Rect& viewport) {
     // At the window's own size the screen cameras draw straight into it: an off-screen buffer would
     // cost a full-screen copy every frame.
     if (width == screenWidth_ && height == screenHeight_) {
@@ -444,6 +444,15 @@ void GlDevice::UseScreenBuffer(int width, int height) {
     }
     bufferWidth_ = width;
     bufferHeight_ = height;
+    const bool partial = viewport.x > 0.5f || viewport.y > 0.5f || viewport.width < static_cast<float>(width) - 0.5f ||
+                         viewport.height < static_cast<float>(height) - 0.5f;
+    if (!screenDrawn_ && screenFramebuffer_ == 0 && partial) {
+        // The window's pixels are undefined after a present: whatever no camera covers (the bars
+        // beside a 9:16 column) is black, as the off-screen buffer was.
+        screenDrawn_ = true;
+        BindTarget(0, width, height, Rect(0, 0, static_cast<float>(width), static_cast<float>(height)));
+        Clear(true, true, Color::black());
+    }
     screenDrawn_ = true;
 }
 
@@ -1040,8 +1049,8 @@ void GlDevice::Blit(const RenderTexture* source, RenderTexture* destination, con
         // The screen target: the camera being drawn, within its viewport (a centred column on a
         // wide screen must not be stretched over the whole window).
         if (!screenDrawn_) {
-            UseScreenBuffer(screenWidth_, screenHeight_);
-            screenViewport_ = Rect(0, 0, static_cast<float>(bufferWidth_), static_cast<float>(bufferHeight_));
+            screenViewport_ = Rect(0, 0, static_cast<float>(screenWidth_), static_cast<float>(screenHeight_));
+            UseScreenBuffer(screenWidth_, screenHeight_, screenViewport_);
         }
         CopyTexture(from, screenFramebuffer_, bufferWidth_, bufferHeight_, material, &screenViewport_);
     }
@@ -1050,7 +1059,8 @@ void GlDevice::Blit(const RenderTexture* source, RenderTexture* destination, con
 void GlDevice::EndFrame() {
     if (!screenDrawn_) {
         // No camera drew the screen: black, not last frame's pixels.
-        UseScreenBuffer(screenWidth_, screenHeight_);
+        UseScreenBuffer(screenWidth_, screenHeight_,
+                        Rect(0, 0, static_cast<float>(screenWidth_), static_cast<float>(screenHeight_)));
         BindTarget(screenFramebuffer_, bufferWidth_, bufferHeight_,
                    Rect(0, 0, static_cast<float>(bufferWidth_), static_cast<float>(bufferHeight_)));
         Clear(true, true, Color::black());

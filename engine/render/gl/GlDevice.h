@@ -66,8 +66,9 @@ private:
     GpuTarget& TargetOf(const RenderTexture& texture);
     void UploadTexels(GpuTarget& target, const RenderTexture& texture);
     void EnsureScreenBuffer(int width, int height);
-    // Screen cameras draw at this size: into the window itself, or into the off-screen buffer.
-    void UseScreenBuffer(int width, int height);
+    // Screen cameras draw at this size: into the window itself, or into the off-screen buffer. The
+    // first camera of a frame that covers only part of the window has the window cleared first.
+    void UseScreenBuffer(int width, int height, const Rect& viewport);
     void BindTarget(unsigned framebuffer, int width, int height, const Rect& viewport);
     void SetWorldUniforms(Program& program);
     void SetMaterialUniforms(Program& program, const Material& material, GLuint mainTexture);
