@@ -7,8 +7,8 @@
 #include "engine/core/GlobalState.h"
 #include "engine/math/MathTestUtil.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/MeshLibrary.h"
 #include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshLibrary.h"
 
 namespace engine {
 namespace {
