@@ -10,6 +10,7 @@
 #include "engine/core/GlobalState.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/Time.h"
+#include "engine/physics/BulletHeap.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/BulletWorld.h"
 #include "engine/physics/Collider.h"
@@ -36,6 +37,8 @@ constexpr float kSleepLinearSpeed = 0.1f;
 constexpr float kSleepAngularSpeed = 0.1f;
 // The usual engine default surface: friction 0.6, no bounce.
 constexpr float kDefaultFriction = 0.6f;
+// Spare room for the physics library made with each new world.
+constexpr std::size_t kWorldHeapBytes = std::size_t{1} << 20;
 // Tolerances under which a compound part is taken as not moved relative to its body (float noise of
 // recomputing the relative pose after the body moved).
 constexpr float kPartPositionTolerance = 1e-4f;
@@ -98,6 +101,8 @@ PhysicsScene::PhysicsScene() : contacts_(std::make_unique<ContactTracker>()), gr
 PhysicsScene::~PhysicsScene() = default;
 
 void PhysicsScene::CreateWorld() {
+    // Room for what a level adds to the world, cut before its first body.
+    bullet::ReserveHeap(kWorldHeapBytes);
     world_ = std::make_unique<bullet::World>(layers_);
     world_->dynamics().setGravity(ToBt(gravity_));
     aabbsDirty_ = true;

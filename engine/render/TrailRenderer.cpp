@@ -78,8 +78,10 @@ const std::vector<TrailRenderer*>& TrailRenderer::Live() {
 }
 
 void TrailRenderer::SimulateAll(float deltaSeconds) {
-    // A copy: a trail that runs out of points leaves the list during the walk.
-    const std::vector<TrailRenderer*> trails = Simulated();
+    // A copy: a trail that runs out of points leaves the list during the walk. Kept between frames
+    // so that the walk allocates nothing.
+    static std::vector<TrailRenderer*> trails;
+    trails.assign(Simulated().begin(), Simulated().end());
     for (TrailRenderer* trail : trails) {
         trail->Simulate(deltaSeconds);
         if (!trail->emitting_ && trail->points_.empty()) {

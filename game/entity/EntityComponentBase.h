@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <utility>
 
+#include "engine/memory/BlockPool.h"
 #include "engine/scene/GameObject.h"
 #include "framework/events/EventHandler.h"
 #include "game/core/CommonUtility.h"
@@ -40,6 +42,11 @@ public:
     EntityComponentBase(const EntityComponentBase&) = delete;
     EntityComponentBase& operator=(const EntityComponentBase&) = delete;
     virtual ~EntityComponentBase() = default;
+
+    // A vehicle change takes every part off one car and puts new ones on the other: their memory is
+    // pooled.
+    static void* operator new(std::size_t bytes) { return engine::BlockPool::Shared().Allocate(bytes); }
+    static void operator delete(void* memory) noexcept { engine::BlockPool::Shared().Release(memory); }
 
     // Each component type returns its static UniqueId; an entity holds one component per ID.
     virtual int ID() const = 0;
