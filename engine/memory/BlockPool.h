@@ -57,13 +57,28 @@ struct PoolAllocator {
     template <class U>
     PoolAllocator(const PoolAllocator<U>& /*other*/) noexcept {}  // NOLINT(google-explicit-constructor)
 
-    T* allocate(std::size_t n) { return static_cast<T*>(BlockPool::Shared().Allocate(n * sizeof(T))); }
+    T* allocate(std::size_t n) {
+        // The element's own size, also when the element is a pointer.
+        return static_cast<T*>(BlockPool::Shared().Allocate(n * sizeof(T)));  // NOLINT(bugprone-sizeof-expression)
+    }
     void deallocate(T* p, std::size_t /*n*/) noexcept { BlockPool::Shared().Release(p); }
 
     template <class U>
     bool operator==(const PoolAllocator<U>& /*other*/) const noexcept {
         return true;
     }
+};
+
+// A base for objects made and freed in frames (vehicle parts, event records): their memory comes
+// from the shared block pool. Reached through several bases, it is still the one operator new.
+class PooledObject {
+public:
+    static void* operator new(std::size_t bytes) { return BlockPool::Shared().Allocate(bytes); }
+    static void operator delete(void* memory) noexcept { BlockPool::Shared().Release(memory); }
+
+protected:
+    PooledObject() = default;
+    ~PooledObject() = default;
 };
 
 // A vector whose memory comes from the shared block pool.

@@ -37,6 +37,8 @@ constexpr float kSleepLinearSpeed = 0.1f;
 constexpr float kSleepAngularSpeed = 0.1f;
 // The usual engine default surface: friction 0.6, no bounce.
 constexpr float kDefaultFriction = 0.6f;
+// Colliders one box query may meet before the results are cut to the caller's room.
+constexpr std::size_t kOverlapRoom = 256;
 // Spare room for the physics library made with each new world.
 constexpr std::size_t kWorldHeapBytes = std::size_t{1} << 20;
 // Tolerances under which a compound part is taken as not moved relative to its body (float noise of
@@ -95,6 +97,8 @@ PhysicsScene& PhysicsScene::Default() {
 }
 
 PhysicsScene::PhysicsScene() : contacts_(std::make_unique<ContactTracker>()), gravity_(kDefaultGravity) {
+    // Box queries in races fill this without growing it.
+    overlapScratch_.reserve(kOverlapRoom);
     CreateWorld();
 }
 
@@ -352,7 +356,12 @@ void PhysicsScene::ConfigureBody(Rigidbody* body) {
 }
 
 void PhysicsScene::ReattachColliders(Rigidbody* body, const Rigidbody* excluded) {
+    // The list's room is kept between calls (a vehicle change makes several); a nested call takes
+    // a new one.
+    static std::vector<Collider*> kept;
     std::vector<Collider*> candidates;
+    candidates.swap(kept);
+    candidates.clear();
     body->gameObject()->GetComponentsInChildren<Collider>(candidates, true);
     for (Collider* c : candidates) {
         if (!c->inWorld_ || !EffectivelyActive(c->gameObject())) {
@@ -365,6 +374,7 @@ void PhysicsScene::ReattachColliders(Rigidbody* body, const Rigidbody* excluded)
         DetachCollider(c);
         AttachCollider(c, owner);
     }
+    kept.swap(candidates);
 }
 
 void PhysicsScene::RemoveBody(Rigidbody* body) {
@@ -381,7 +391,7 @@ void PhysicsScene::RemoveBody(Rigidbody* body) {
     UnwatchPart(body->transform());
     // The body's colliders end their contacts (callbacks still reach the body's object), then the
     // ones that stay in the world find a new home.
-    std::vector<Collider*> parts = body->solids_;
+    PooledVector<Collider*> parts(body->solids_.begin(), body->solids_.end());
     parts.insert(parts.end(), body->triggers_.begin(), body->triggers_.end());
     for (Collider* c : parts) {
         DetachCollider(c);

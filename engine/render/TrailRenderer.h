@@ -20,7 +20,8 @@ public:
         float birthTime;   // trail clock (seconds) when the point was laid
     };
 
-    TrailRenderer() = default;
+    // Made with the level: the frame step and its lists are ready before a trail first emits.
+    TrailRenderer();
     ~TrailRenderer() override;
 
     float time() const { return time_; }

@@ -36,17 +36,14 @@ using EntityComponentPtr = std::unique_ptr<EntityComponentBase, EntityComponentR
 // object, owned by its entity from AddComponent until the entity lets it go (an EntityComponentPtr). Updated in
 // priority order every frame, and after the frame's updates or every physics step when it asks for them. Concrete
 // components derive from EntityComponentOf<Self, Base> (below), which gives them their ID.
-class EntityComponentBase : public IReferencePoolCreated {
+// A vehicle change takes every part off one car and puts new ones on the other: parts are pooled
+// objects.
+class EntityComponentBase : public IReferencePoolCreated, public engine::PooledObject {
 public:
     EntityComponentBase() = default;
     EntityComponentBase(const EntityComponentBase&) = delete;
     EntityComponentBase& operator=(const EntityComponentBase&) = delete;
     virtual ~EntityComponentBase() = default;
-
-    // A vehicle change takes every part off one car and puts new ones on the other: their memory is
-    // pooled.
-    static void* operator new(std::size_t bytes) { return engine::BlockPool::Shared().Allocate(bytes); }
-    static void operator delete(void* memory) noexcept { engine::BlockPool::Shared().Release(memory); }
 
     // Each component type returns its static UniqueId; an entity holds one component per ID.
     virtual int ID() const = 0;
