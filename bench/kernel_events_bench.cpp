@@ -6,7 +6,7 @@
 
 #include <utility>
 
-#include "bench/support/CountingAllocator.h"
+#include "counting/CountingAllocator.h"
 #include "engine/core/GlobalState.h"
 #include "engine/core/MainLoop.h"
 #include "engine/scene/Behaviour.h"
@@ -74,7 +74,7 @@ framework::EventComponent* MakeBus(CoinListener& listener) {
 }
 
 void ReportAllocations(benchmark::State& state, long before) {
-    const auto counted = static_cast<double>(bench::Allocations() - before);
+    const auto counted = static_cast<double>(counting::Allocations() - before);
     state.counters["allocs_per_frame"] = benchmark::Counter(counted, benchmark::Counter::kAvgIterations);
 }
 
@@ -85,7 +85,7 @@ void BM_KernelTick50Systems(benchmark::State& state) {
     for (int i = 0; i < kWarmUpFrames; ++i) {
         engine::BehaviourCalls::Update(*kernel);
     }
-    const long before = bench::Allocations();
+    const long before = counting::Allocations();
     for (auto _ : state) {
         engine::BehaviourCalls::Update(*kernel);
     }
@@ -103,7 +103,7 @@ void BM_Bus1000EventsFiredAndDelivered(benchmark::State& state) {
         FireEvents(*bus, nullptr);
         engine::BehaviourCalls::Update(*bus);
     }
-    const long before = bench::Allocations();
+    const long before = counting::Allocations();
     for (auto _ : state) {
         FireEvents(*bus, nullptr);
         engine::BehaviourCalls::Update(*bus);
@@ -125,7 +125,7 @@ void BM_FrameWithKernelAndBus(benchmark::State& state) {
     CreateSystems(std::make_integer_sequence<int, kSystems - 1>());
     game::SystemBase::Create<FiringSystem>(bus);
     engine::MainLoop::Step(kWarmUpFrames);
-    const long before = bench::Allocations();
+    const long before = counting::Allocations();
     for (auto _ : state) {
         engine::MainLoop::Step(1);
     }

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "bench/support/CountingAllocator.h"
+#include "counting/CountingAllocator.h"
 #include "engine/core/GlobalState.h"
 #include "engine/jobs/NativeArray.h"
 #include "engine/physics/RaycastCommand.h"
@@ -125,11 +125,11 @@ void BM_PhysicsStepTwoCars(benchmark::State& state) {
         car.body->gameObject()->AddComponent<GateCounter>();
     }
     test::Simulate(3.0f);  // settle on the springs and warm every buffer
-    const long before = bench::Allocations();
+    const long before = counting::Allocations();
     for (auto _ : state) {
         test::Step(1);
     }
-    const long allocated = bench::Allocations() - before;
+    const long allocated = counting::Allocations() - before;
     state.counters["allocs_per_step"] = static_cast<double>(allocated) / static_cast<double>(state.iterations());
     // The cars must still be on their wheels for the numbers to mean anything.
     int gates = 0;

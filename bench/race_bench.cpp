@@ -2,8 +2,8 @@
 // (goal: at least 500 on a level with a crop field, walls and water), the physics world step, how
 // many allocations each race frame makes (goal: 0), and the whole racer process's CPU time of one
 // race unpinned and pinned to one core (goal: unpinned CPU at most 1.3x pinned, and unpinned wall
-// time no more than pinned). A counting global allocator counts operator new; Bullet's own
-// allocator is counted apart. Loading is not measured.
+// time no more than pinned). A counting global allocator counts operator new, which
+// Bullet's heap takes its memory from too. Loading is not measured.
 //
 // RACER_ALLOC_TRACE=1 also prints the call stacks of the allocations made in steady race frames (no
 // vehicle change in the last seconds), most frequent first (addresses; resolve them with addr2line -f -C -e
@@ -22,7 +22,7 @@
 
 #include "app/race/HeadlessRace.h"
 #include "app/session/GameSession.h"
-#include "bench/support/CountingAllocator.h"
+#include "counting/CountingAllocator.h"
 #include "engine/core/Backends.h"
 #include "engine/core/MainLoop.h"
 #include "game/car/CarEntity.h"
@@ -48,7 +48,6 @@ void RaceBench(benchmark::State& state, Autoplay autoplay) {
     double wall = 0.0;
     long frames = 0;
     long counted = 0;
-    long bulletCounted = 0;
     long framesAllocating = 0;
     long quietFrames = 0;
     long quietAllocations = 0;
@@ -72,20 +71,19 @@ void RaceBench(benchmark::State& state, Autoplay autoplay) {
             physicsSeconds += std::chrono::duration<double>(Clock::now() - stepStart).count();
             ++physicsSteps;
         });
-        const long allocationsBefore = bench::Allocations();
-        const long bulletAllocationsBefore = bench::BulletAllocations();
-        bench::SetCounting(true);
+        const long allocationsBefore = counting::Allocations();
+        counting::SetCounting(true);
         const auto start = Clock::now();
         const game::CarEntity* playerCar = nullptr;
         const game::CarEntity* npcCar = nullptr;
         long lastChangeFrame = 0;
         for (long frame = 0;; ++frame) {
-            const long before = bench::Allocations() + bench::BulletAllocations();
+            const long before = counting::Allocations();
             const bool running = race.StepFrame();
-            const long made = bench::Allocations() + bench::BulletAllocations() - before;
+            const long made = counting::Allocations() - before;
             framesAllocating += made > 0 ? 1 : 0;
             if (!running) {
-                bench::EndFrameTrace(false);
+                counting::EndFrameTrace(false);
                 break;
             }
             // A change (either side) and its effects allocate for a while; the frames after that
@@ -99,26 +97,25 @@ void RaceBench(benchmark::State& state, Autoplay autoplay) {
                 playerCar = p;
                 npcCar = n;
                 lastChangeFrame = frame;
-                bench::EndFrameTrace(false);
+                counting::EndFrameTrace(false);
             } else if ((frame - lastChangeFrame) * options.frameSeconds > kChangeEffectsSeconds) {
                 ++quietFrames;
                 quietAllocations += made;
-                bench::EndFrameTrace(true);
+                counting::EndFrameTrace(true);
             } else {
                 changeAllocations += changeFrames > 0 ? made : 0;
-                bench::EndFrameTrace(false);
+                counting::EndFrameTrace(false);
             }
         }
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        bench::SetCounting(false);
+        counting::SetCounting(false);
         engine::MainLoop::RemoveHook(before);
         engine::MainLoop::RemoveHook(after);
         state.SetIterationTime(seconds);
         wall += seconds;
         simulated += race.Result().frames * options.frameSeconds;
         frames += race.Result().frames;
-        counted += bench::Allocations() - allocationsBefore;
-        bulletCounted += bench::BulletAllocations() - bulletAllocationsBefore;
+        counted += counting::Allocations() - allocationsBefore;
         changes += race.Result().changes;
     }
     state.counters["simSecondsPerWallSecond"] = simulated / wall;
@@ -133,9 +130,8 @@ void RaceBench(benchmark::State& state, Autoplay autoplay) {
     state.counters["allocsPerChange"] =
         changeFrames ? static_cast<double>(changeAllocations) / static_cast<double>(changeFrames) : 0.0;
     state.counters["changesPerRace"] = static_cast<double>(changes) / static_cast<double>(state.iterations());
-    state.counters["bulletAllocsPerFrame"] = static_cast<double>(bulletCounted) / static_cast<double>(frames);
-    if (bench::Tracing()) {
-        bench::PrintAllocationSites();
+    if (counting::Tracing()) {
+        counting::PrintAllocationSites();
     }
 }
 
@@ -276,8 +272,7 @@ BENCHMARK(RaceProcessPinned)->Arg(14)->Arg(30)->Iterations(5)->UseManualTime()->
 }  // namespace
 
 int main(int argc, char** argv) {
-    bench::SetCounting(false);  // only during race frames
-    bench::CountBulletAllocations();
+    counting::SetCounting(false);  // only during race frames
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;

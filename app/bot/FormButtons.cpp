@@ -71,6 +71,22 @@ std::vector<VehicleButton> VehicleButtons() {
     return buttons;
 }
 
+const engine::RectTransform* VehicleButtonOf(game::CarType type) {
+    const auto* battle = Open<game::BattleForm>();
+    const game::CarTransformController* menu = battle ? battle->CarTransformMenu() : nullptr;
+    if (!menu) {
+        return nullptr;
+    }
+    for (const game::TransformCarSlot* slot : menu->CurrentCarTransformIcons()) {
+        if (slot->IconCarType() == type) {
+            if (const engine::RectTransform* rect = Pressable(slot->Button())) {
+                return rect;
+            }
+        }
+    }
+    return nullptr;
+}
+
 const engine::RectTransform* GuideButton() {
     const auto* guide = Open<game::NoviceGuidanceForm>();
     return guide ? Pressable(guide->HighlightedButton()) : nullptr;

@@ -27,6 +27,8 @@ struct UpgradeCard {
 
 // The race HUD's vehicle buttons, in their order along the bottom.
 std::vector<VehicleButton> VehicleButtons();
+// The pressable vehicle button of `type`, or null; makes no list.
+const engine::RectTransform* VehicleButtonOf(game::CarType type);
 // The guide's highlighted button, while the guide asks for it.
 const engine::RectTransform* GuideButton();
 // The button that moves a result or reveal screen on: the new vehicle's dismiss, the rating

@@ -1,6 +1,7 @@
 #include "app/bot/UiAutopilot.h"
 
-#include <vector>
+#include <array>
+#include <cstddef>
 
 #include "app/bot/FormButtons.h"
 #include "app/bot/ScreenTap.h"
@@ -116,21 +117,22 @@ game::CarType UiAutopilot::RandomWrongType(game::CarType best) const {
     if (!roads) {
         return game::CarType::None;
     }
-    std::vector<game::CarType> wrong;
+    // A tap in the race makes no list: a level has only a handful of vehicle types.
+    std::array<game::CarType, 32> wrong{};
+    int count = 0;
     for (game::CarType type : roads->LevelCarTypeSet()) {
-        if (type != best) {
-            wrong.push_back(type);
+        if (type != best && count < static_cast<int>(wrong.size())) {
+            wrong[static_cast<std::size_t>(count++)] = type;
         }
     }
-    return wrong.empty() ? game::CarType::None : wrong[engine::Random::Range(0, static_cast<int>(wrong.size()))];
+    return count == 0 ? game::CarType::None : wrong[static_cast<std::size_t>(engine::Random::Range(0, count))];
 }
 
 bool UiAutopilot::TapVehicle(game::CarType type) {
-    for (const VehicleButton& button : VehicleButtons()) {
-        if (button.type == type && TapAt(button.rect)) {
-            ++vehicleTaps;
-            return true;
-        }
+    const engine::RectTransform* button = VehicleButtonOf(type);
+    if (button && TapAt(button)) {
+        ++vehicleTaps;
+        return true;
     }
     return false;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/memory/BlockPool.h"
 
 namespace engine {
 
@@ -72,7 +73,7 @@ private:
     std::unique_ptr<AudioDevice> device;
     std::map<std::string, int, std::less<>> buffers;
     std::map<std::string, float, std::less<>> lengths;
-    std::map<int, Voice> voices;
+    std::map<int, Voice, std::less<>, PoolAllocator<std::pair<const int, Voice>>> voices;
     int nextVoice = 1;
     float masterVolume = 1.0f;
     bool muted = false;

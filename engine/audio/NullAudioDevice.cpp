@@ -13,6 +13,11 @@ constexpr std::size_t kKeptRecords = 4096;
 
 }  // namespace
 
+// The records are kept to their limit from the start, so that playing a sound in a race allocates nothing.
+NullAudioDevice::NullAudioDevice() {
+    played.reserve(kKeptRecords);
+}
+
 int NullAudioDevice::CreateBuffer(const AudioClip& clip) {
     buffers.push_back({clip.name, clip.Length()});
     return static_cast<int>(buffers.size()) - 1;

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/memory/BlockPool.h"
 
 namespace engine {
 
@@ -12,8 +14,9 @@ namespace engine {
 // One-shot voices end when their clip's length has passed in Advance.
 class NullAudioDevice final : public AudioDevice {
 public:
+    // Clip names point into the device's buffers, which never move: playing copies no text.
     struct Voice {
-        std::string clip;
+        std::string_view clip;
         VoiceSettings settings;  // the latest
         float played = 0.0f;     // seconds
         float length = 0.0f;     // of the clip at pitch 1
@@ -22,10 +25,12 @@ public:
     // One Play call as it was made.
     struct PlayRecord {
         int voice = -1;
-        std::string clip;
+        std::string_view clip;
         VoiceSettings settings;
         float masterGain = 1.0f;  // the master gain at the time
     };
+
+    NullAudioDevice();
 
     std::string_view Name() const override { return "null"; }
     int CreateBuffer(const AudioClip& clip) override;
@@ -54,8 +59,8 @@ private:
         std::string clip;
         float length = 0.0f;
     };
-    std::vector<Buffer> buffers;
-    std::map<int, Voice> voices;
+    std::deque<Buffer> buffers;
+    std::map<int, Voice, std::less<>, PoolAllocator<std::pair<const int, Voice>>> voices;
     std::vector<PlayRecord> played;
     ListenerPose listener;
     float masterGain = 1.0f;

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/physics/BulletHeap.h"
 #include "engine/physics/PhysicsScene.h"
 #include "engine/physics/RaycastCommand.h"
 
@@ -40,6 +41,10 @@ void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
 
 bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) {
     return PhysicsScene::Default().layerMatrix().Ignores(layer1, layer2);
+}
+
+void Physics::ReserveMemory(std::size_t bytes) {
+    bullet::ReserveHeap(bytes);
 }
 
 void Physics::Simulate(float step) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <span>
 
 #include "engine/math/Quaternion.h"
@@ -39,6 +40,10 @@ public:
     // std::out_of_range.
     static void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);
     static bool GetIgnoreLayerCollision(int layer1, int layer2);
+
+    // Spare room for the physics library's memory blocks never asked for before: made at level load,
+    // so that the frames after take nothing from the system (freed blocks are always reused).
+    static void ReserveMemory(std::size_t bytes);
 
     // Advances the world by `step` seconds now (the main loop does this every fixed step).
     static void Simulate(float step);

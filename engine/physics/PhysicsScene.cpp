@@ -10,6 +10,7 @@
 #include "engine/core/GlobalState.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/Time.h"
+#include "engine/physics/BulletHeap.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/BulletWorld.h"
 #include "engine/physics/Collider.h"
@@ -36,6 +37,10 @@ constexpr float kSleepLinearSpeed = 0.1f;
 constexpr float kSleepAngularSpeed = 0.1f;
 // The usual engine default surface: friction 0.6, no bounce.
 constexpr float kDefaultFriction = 0.6f;
+// Colliders one box query may meet before the results are cut to the caller's room.
+constexpr std::size_t kOverlapRoom = 256;
+// Spare room for the physics library made with each new world.
+constexpr std::size_t kWorldHeapBytes = std::size_t{1} << 20;
 // Tolerances under which a compound part is taken as not moved relative to its body (float noise of
 // recomputing the relative pose after the body moved).
 constexpr float kPartPositionTolerance = 1e-4f;
@@ -92,12 +97,16 @@ PhysicsScene& PhysicsScene::Default() {
 }
 
 PhysicsScene::PhysicsScene() : contacts_(std::make_unique<ContactTracker>()), gravity_(kDefaultGravity) {
+    // Box queries in races fill this without growing it.
+    overlapScratch_.reserve(kOverlapRoom);
     CreateWorld();
 }
 
 PhysicsScene::~PhysicsScene() = default;
 
 void PhysicsScene::CreateWorld() {
+    // Room for what a level adds to the world, cut before its first body.
+    bullet::ReserveHeap(kWorldHeapBytes);
     world_ = std::make_unique<bullet::World>(layers_);
     world_->dynamics().setGravity(ToBt(gravity_));
     aabbsDirty_ = true;
@@ -347,7 +356,12 @@ void PhysicsScene::ConfigureBody(Rigidbody* body) {
 }
 
 void PhysicsScene::ReattachColliders(Rigidbody* body, const Rigidbody* excluded) {
+    // The list's room is kept between calls (a vehicle change makes several); a nested call takes
+    // a new one.
+    static std::vector<Collider*> kept;
     std::vector<Collider*> candidates;
+    candidates.swap(kept);
+    candidates.clear();
     body->gameObject()->GetComponentsInChildren<Collider>(candidates, true);
     for (Collider* c : candidates) {
         if (!c->inWorld_ || !EffectivelyActive(c->gameObject())) {
@@ -360,6 +374,7 @@ void PhysicsScene::ReattachColliders(Rigidbody* body, const Rigidbody* excluded)
         DetachCollider(c);
         AttachCollider(c, owner);
     }
+    kept.swap(candidates);
 }
 
 void PhysicsScene::RemoveBody(Rigidbody* body) {
@@ -376,7 +391,7 @@ void PhysicsScene::RemoveBody(Rigidbody* body) {
     UnwatchPart(body->transform());
     // The body's colliders end their contacts (callbacks still reach the body's object), then the
     // ones that stay in the world find a new home.
-    std::vector<Collider*> parts = body->solids_;
+    PooledVector<Collider*> parts(body->solids_.begin(), body->solids_.end());
     parts.insert(parts.end(), body->triggers_.begin(), body->triggers_.end());
     for (Collider* c : parts) {
         DetachCollider(c);

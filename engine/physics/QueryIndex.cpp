@@ -185,7 +185,16 @@ void QueryIndex::RebuildBodies(const btCollisionWorld& world) {
     const auto before = [](const Mobile& a, const Mobile& b) {
         return a.solid != b.solid ? a.solid < b.solid : a.trigger < b.trigger;
     };
-    std::stable_sort(mobiles_.begin(), mobiles_.end(), before);
+    // Insertion keeps equal ones in world order as a stable sort would, without its scratch buffer:
+    // a level has a few dozen mobile objects.
+    for (std::size_t i = 1; i < mobiles_.size(); ++i) {
+        const Mobile m = mobiles_[i];
+        std::size_t j = i;
+        for (; j > 0 && before(m, mobiles_[j - 1]); --j) {
+            mobiles_[j] = mobiles_[j - 1];
+        }
+        mobiles_[j] = m;
+    }
     mobileGroups_.clear();
     for (std::size_t i = 0; i < mobiles_.size(); ++i) {
         const Mobile& m = mobiles_[i];

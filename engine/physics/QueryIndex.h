@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/memory/BlockPool.h"
+
 namespace engine::bullet {
 
 class QueryIndex {
@@ -116,8 +118,9 @@ private:
 
     std::vector<Node> nodes_;  // nodes_[0] is the root when not empty
     std::vector<GroupRoot> groupRoots_;
-    std::vector<Mobile> mobiles_;  // sorted by layers
-    std::vector<MobileGroup> mobileGroups_;
+    // Pooled: bodies join and leave the world in races.
+    std::vector<Mobile, PoolAllocator<Mobile>> mobiles_;  // sorted by layers
+    std::vector<MobileGroup, PoolAllocator<MobileGroup>> mobileGroups_;
     std::vector<Item> items_;  // build scratch
     int nextNode_ = 0;         // build: the next free node
     bool staticsDirty_ = true;

@@ -5,6 +5,7 @@
 
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "engine/memory/BlockPool.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/scene/Component.h"
 
@@ -136,8 +137,8 @@ private:
     Quaternion syncedRotation_;
     std::unique_ptr<btCompoundShape> compound_;
     std::unique_ptr<btRigidBody> body_;
-    std::vector<Collider*> solids_;    // colliders in the compound, in attach order
-    std::vector<Collider*> triggers_;  // trigger colliders following the body
+    PooledVector<Collider*> solids_;    // colliders in the compound, in attach order (pooled: parts come and go)
+    PooledVector<Collider*> triggers_;  // trigger colliders following the body
 };
 
 }  // namespace engine

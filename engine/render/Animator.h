@@ -6,6 +6,7 @@
 
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "engine/memory/BlockPool.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -80,7 +81,7 @@ private:
     void Step(float deltaSeconds);
     void Untrack();
 
-    std::vector<Parameter> parameters_;
+    std::vector<Parameter, PoolAllocator<Parameter>> parameters_;  // set in races: pooled
     int changeCount_ = 0;
 
     Transform* target_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "engine/core/GlobalState.h"
 #include "engine/core/MainLoop.h"
@@ -13,8 +14,15 @@ namespace engine {
 namespace {
 
 // Systems that are playing or still have particles; the frame step walks this list.
+// Systems playing at once that the list holds without growing in a race.
+constexpr std::size_t kSystemRoom = 512;
+
 std::vector<ParticleSystem*>& SimulatedList() {
-    static std::vector<ParticleSystem*> systems;
+    static std::vector<ParticleSystem*> systems = [] {
+        std::vector<ParticleSystem*> room;
+        room.reserve(kSystemRoom);
+        return room;
+    }();
     return systems;
 }
 

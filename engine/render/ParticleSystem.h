@@ -6,6 +6,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Random.h"
 #include "engine/math/Vector3.h"
+#include "engine/memory/BlockPool.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -104,7 +105,9 @@ public:
     // Reseeds the system's generator.
     void SetRandomSeed(std::uint32_t seed) { random_.InitState(seed); }
 
-    const std::vector<Particle>& particles() const { return particles_; }
+    // Pooled storage: a system that emits for the first time in a race takes no memory from the system.
+    using Particles = std::vector<Particle, PoolAllocator<Particle>>;
+    const Particles& particles() const { return particles_; }
     // World position of a live particle.
     Vector3 WorldPosition(const Particle& particle) const;
     // Colour and size of a particle now, with the over-lifetime modules applied.
@@ -163,7 +166,7 @@ private:
     bool emitting_ = false;
     float time_ = 0.0f;
     float emitDebt_ = 0.0f;  // fraction of a particle owed by the emission rate
-    std::vector<Particle> particles_;
+    Particles particles_;
     bool tracked_ = false;
 };
 

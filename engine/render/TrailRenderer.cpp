@@ -1,6 +1,7 @@
 #include "engine/render/TrailRenderer.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/GlobalState.h"
@@ -18,11 +19,24 @@ std::vector<TrailRenderer*>& Simulated() {
     return trails;
 }
 
+// Trails emitting at once that the lists hold without growing.
+constexpr std::size_t kTrailRoom = 256;
+
+std::vector<TrailRenderer*>& WalkScratch() {
+    static std::vector<TrailRenderer*> trails = [] {
+        std::vector<TrailRenderer*> room;
+        room.reserve(kTrailRoom);
+        return room;
+    }();
+    return trails;
+}
+
 void InstallFrameStep() {
     // Hooks outlive global resets, so the step is added once per process; it runs beside the
     // particles' step, after every object has moved this frame.
     static const bool installed = [] {
         MainLoop::AddHook(LoopStage::LateUpdate, 1001, [] { TrailRenderer::SimulateAll(Time::deltaTime()); });
+        Simulated().reserve(kTrailRoom);
         return true;
     }();
     (void)installed;
@@ -31,6 +45,10 @@ void InstallFrameStep() {
 GlobalResetRegistrar resetTrails(ResetOrder::Engine, [] { TrailRenderer::Reset(); });
 
 }  // namespace
+
+TrailRenderer::TrailRenderer() {
+    InstallFrameStep();
+}
 
 TrailRenderer::~TrailRenderer() {
     Untrack();
@@ -78,8 +96,10 @@ const std::vector<TrailRenderer*>& TrailRenderer::Live() {
 }
 
 void TrailRenderer::SimulateAll(float deltaSeconds) {
-    // A copy: a trail that runs out of points leaves the list during the walk.
-    const std::vector<TrailRenderer*> trails = Simulated();
+    // A copy: a trail that runs out of points leaves the list during the walk. Kept between frames
+    // so that the walk allocates nothing.
+    std::vector<TrailRenderer*>& trails = WalkScratch();
+    trails.assign(Simulated().begin(), Simulated().end());
     for (TrailRenderer* trail : trails) {
         trail->Simulate(deltaSeconds);
         if (!trail->emitting_ && trail->points_.empty()) {

@@ -4,6 +4,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
+#include "engine/memory/BlockPool.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -19,7 +20,8 @@ public:
         float birthTime;   // trail clock (seconds) when the point was laid
     };
 
-    TrailRenderer() = default;
+    // Made with the level: the frame step and its lists are ready before a trail first emits.
+    TrailRenderer();
     ~TrailRenderer() override;
 
     float time() const { return time_; }
@@ -42,7 +44,8 @@ public:
     void Clear() { points_.clear(); }
 
     // Oldest first; the newest point is the last one.
-    const std::vector<Point>& points() const { return points_; }
+    using Points = std::vector<Point, PoolAllocator<Point>>;
+    const Points& points() const { return points_; }
     int positionCount() const { return static_cast<int>(points_.size()); }
     Vector3 GetPosition(int index) const { return points_.at(static_cast<std::size_t>(index)).position; }
     // 0 for a point just laid, 1 for one about to be dropped.
@@ -78,7 +81,7 @@ private:
     Color endColor_ = Color(1.0f, 1.0f, 1.0f, 0.0f);
     bool emitting_ = true;
     float clock_ = 0.0f;
-    std::vector<Point> points_;
+    Points points_;
     bool tracked_ = false;
 };
 

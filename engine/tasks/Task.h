@@ -2,6 +2,7 @@
 
 #include <concepts>
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -10,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/memory/BlockPool.h"
 #include "engine/tasks/CancellationToken.h"
 #include "engine/tasks/TaskScheduler.h"
 
@@ -149,6 +151,9 @@ public:
     ~TaskPromiseBase() { TaskScheduler::UnregisterFrame(this); }
 
     Task<T> get_return_object() { return TaskAccess::Make<T>(state_); }
+    // Tasks run in race frames too (the guide's prompts): frames and states are pooled.
+    static void* operator new(std::size_t bytes) { return BlockPool::Shared().Allocate(bytes); }
+    static void operator delete(void* memory) noexcept { BlockPool::Shared().Release(memory); }
     // Eager: the body runs at the call until its first suspension.
     std::suspend_never initial_suspend() const noexcept { return {}; }
     // The frame frees itself on completion; the result lives on in the shared state.
@@ -160,7 +165,7 @@ protected:
         frame = self;
         TaskScheduler::RegisterFrame(this);
     }
-    std::shared_ptr<TaskState<T>> state_ = std::make_shared<TaskState<T>>();
+    std::shared_ptr<TaskState<T>> state_ = std::allocate_shared<TaskState<T>>(PoolAllocator<TaskState<T>>());
 };
 
 template <class T>

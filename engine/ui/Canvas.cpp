@@ -57,7 +57,7 @@ struct WalkState {
     Rect clipRect;
 };
 
-void Walk(const GameObject& object, WalkState state, std::vector<CanvasGraphic>& out) {
+void Walk(const GameObject& object, WalkState state, PooledVector<CanvasGraphic>& out) {
     for (const auto& component : object.components()) {
         if (component->isDestroyed() || !component->enabled()) {
             continue;
@@ -121,10 +121,17 @@ void Canvas::OnDisable() {
     Draw2DSources::Remove(this);
 }
 
-std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder() {
-    std::vector<Canvas*> result = Enabled();
-    std::stable_sort(result.begin(), result.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
+PooledVector<Canvas*> Canvas::RootCanvasesInDrawOrder() {
+    PooledVector<Canvas*> result(Enabled().begin(), Enabled().end());
+    // Insertion keeps equal orders as enabled, like a stable sort, without its scratch buffer.
+    for (std::size_t i = 1; i < result.size(); ++i) {
+        Canvas* canvas = result[i];
+        std::size_t j = i;
+        for (; j > 0 && canvas->sortingOrder() < result[j - 1]->sortingOrder(); --j) {
+            result[j] = result[j - 1];
+        }
+        result[j] = canvas;
+    }
     return result;
 }
 
@@ -198,7 +205,7 @@ Vector2 Canvas::PixelToCanvas(const Vector2& pixel) const {
     return (pixel - pixelRect_.center()) / scaleFactor_;
 }
 
-void Canvas::CollectGraphics(std::vector<CanvasGraphic>& out) const {
+void Canvas::CollectGraphics(PooledVector<CanvasGraphic>& out) const {
     if (!gameObject() || !gameObject()->activeInHierarchy()) {
         return;
     }
@@ -215,7 +222,7 @@ void Canvas::BuildDrawList2D(int targetWidth, int targetHeight, DrawList2D& out)
                       viewport.height * targetHeight);
     }
     UpdateLayout(pixels);
-    std::vector<CanvasGraphic> graphics;
+    PooledVector<CanvasGraphic> graphics;
     CollectGraphics(graphics);
     for (const CanvasGraphic& g : graphics) {
         const Color tint = g.graphic->stateTint();

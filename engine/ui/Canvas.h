@@ -5,6 +5,7 @@
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
+#include "engine/memory/BlockPool.h"
 #include "engine/render/DrawList2D.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/Graphic.h"
@@ -66,10 +67,10 @@ public:
     Vector2 PixelToCanvas(const Vector2& pixel) const;
 
     // The drawable graphics in drawing order.
-    void CollectGraphics(std::vector<CanvasGraphic>& out) const;
+    void CollectGraphics(PooledVector<CanvasGraphic>& out) const;
 
     // Enabled root canvases, in the order they draw (sorting order, then enabling order).
-    static std::vector<Canvas*> RootCanvasesInDrawOrder();
+    static PooledVector<Canvas*> RootCanvasesInDrawOrder();
 
     const Camera* Draw2DCamera() const override;
     int Draw2DSortingOrder() const override { return sortingOrder_; }

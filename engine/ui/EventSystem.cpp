@@ -126,7 +126,7 @@ constexpr int kInputHookOrder = -900;
 
 void DispatchPlatformPointers() {
     // A copy: a handler may inject pointers of its own (the autopilot's taps), which wait a frame.
-    const std::vector<PointerInput> pointers = Input::pointerEvents();
+    const PooledVector<PointerInput> pointers(Input::pointerEvents().begin(), Input::pointerEvents().end());
     for (const PointerInput& p : pointers) {
         switch (p.phase) {
             case PointerPhase::Down:
@@ -158,7 +158,7 @@ bool ExecuteEvents::Execute(GameObject* target, EventTriggerType type, PointerEv
         return false;
     }
     // A snapshot: a handler may add or remove components.
-    std::vector<Component*> components;
+    PooledVector<Component*> components;
     for (const auto& component : target->components()) {
         components.push_back(component.get());
     }
@@ -189,31 +189,49 @@ GameObject* ExecuteEvents::ExecuteHierarchy(GameObject* root, EventTriggerType t
     return handler;
 }
 
-std::vector<GameObject*> EventSystem::RaycastAll(const Vector2& screenPosition) {
-    std::vector<GameObject*> hits;
-    std::vector<Canvas*> canvases = Canvas::RootCanvasesInDrawOrder();
-    std::vector<CanvasGraphic> graphics;
+namespace {
+
+// Calls `hit` with each object under the point, topmost first, until it answers true. Every canvas
+// brings its layout up to date all the same.
+template <class F>
+void VisitHits(const Vector2& screenPosition, F&& hit) {
+    const PooledVector<Canvas*> canvases = Canvas::RootCanvasesInDrawOrder();
+    PooledVector<CanvasGraphic> graphics;
+    bool done = false;
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         Canvas& canvas = **it;
         canvas.UpdateLayout();
-        if (!canvas.PixelRect().Contains(screenPosition)) {
+        if (done || !canvas.PixelRect().Contains(screenPosition)) {
             continue;
         }
         const Vector2 canvasPoint = canvas.PixelToCanvas(screenPosition);
         graphics.clear();
         canvas.CollectGraphics(graphics);
-        for (auto g = graphics.rbegin(); g != graphics.rend(); ++g) {
-            if (Hits(*g, canvasPoint)) {
-                hits.push_back(g->graphic->gameObject());
-            }
+        for (auto g = graphics.rbegin(); g != graphics.rend() && !done; ++g) {
+            done = Hits(*g, canvasPoint) && hit(g->graphic->gameObject());
         }
     }
+}
+
+}  // namespace
+
+std::vector<GameObject*> EventSystem::RaycastAll(const Vector2& screenPosition) {
+    std::vector<GameObject*> hits;
+    VisitHits(screenPosition, [&hits](GameObject* object) {
+        hits.push_back(object);
+        return false;
+    });
     return hits;
 }
 
 GameObject* EventSystem::Raycast(const Vector2& screenPosition) {
-    std::vector<GameObject*> hits = RaycastAll(screenPosition);
-    return hits.empty() ? nullptr : hits.front();
+    // The topmost hit alone: a tap makes no list.
+    GameObject* top = nullptr;
+    VisitHits(screenPosition, [&top](GameObject* object) {
+        top = object;
+        return true;
+    });
+    return top;
 }
 
 namespace {

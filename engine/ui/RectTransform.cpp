@@ -4,6 +4,7 @@
 
 #include "engine/math/Mathf.h"
 #include "engine/math/Vector3.h"
+#include "engine/memory/BlockPool.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -41,7 +42,7 @@ struct KeptPosition {
 };
 
 // Parents before children, so each restore sees its parent's final rectangle.
-void CollectDescendants(const Transform* parent, std::vector<KeptPosition>& out) {
+void CollectDescendants(const Transform* parent, PooledVector<KeptPosition>& out) {
     for (Transform* child : parent->children()) {
         if (auto* rect = child->GetComponent<RectTransform>()) {
             out.push_back({rect, rect->anchoredPosition()});
@@ -70,7 +71,7 @@ void RectTransform::KeepingChildLayout(F&& change) {
         return;
     }
     const Vector2 before = rect().size();
-    std::vector<KeptPosition> kept;
+    PooledVector<KeptPosition> kept;
     CollectDescendants(transform(), kept);
     change();
     if (rect().size() == before) {

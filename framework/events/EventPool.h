@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/memory/BlockPool.h"
 #include "framework/core/GameFrameworkException.h"
 #include "framework/core/RingQueue.h"
 #include "framework/events/BaseEventArgs.h"
@@ -159,7 +160,8 @@ private:
         Handler handler;
         std::uint64_t serial;
     };
-    using HandlerList = std::list<Entry>;
+    // Pooled: vehicles subscribe and unsubscribe their parts in races.
+    using HandlerList = std::list<Entry, engine::PoolAllocator<Entry>>;
 
     // A queued event: the pooled record the queue holds.
     struct Event final : IReference {
@@ -283,13 +285,15 @@ private:
     }
 
     EventPoolMode mode_;
-    std::unordered_map<int, HandlerList> handlers_;
+    std::unordered_map<int, HandlerList, std::hash<int>, std::equal_to<>,
+                       engine::PoolAllocator<std::pair<const int, HandlerList>>>
+        handlers_;
     int handlerCount_ = 0;
     mutable std::mutex queueMutex_;
     RingQueue<Event*> events_;
-    std::vector<Dispatch> dispatches_;
+    std::vector<Dispatch, engine::PoolAllocator<Dispatch>> dispatches_;
     // The handlers each running walk has called, walk after walk (a stack like dispatches_).
-    std::vector<Handler> called_;
+    std::vector<Handler, engine::PoolAllocator<Handler>> called_;
     std::uint64_t nextSerial_ = 0;
     Handler defaultHandler_;
 };

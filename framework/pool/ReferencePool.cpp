@@ -11,14 +11,19 @@
 namespace framework {
 namespace {
 
+// Pooled, like the records: a type first met in a race (an event of the finish) takes no memory
+// from the system.
 struct Collection {
-    std::vector<IReference*> free;
+    engine::PooledVector<IReference*> free;
     ReferencePool::TypeCounts counts;
 };
 
+using Collections = std::unordered_map<std::type_index, Collection, std::hash<std::type_index>, std::equal_to<>,
+                                       engine::PoolAllocator<std::pair<const std::type_index, Collection>>>;
+
 struct Pool {
     std::mutex mutex;
-    std::unordered_map<std::type_index, Collection> collections;
+    Collections collections;
 
     ~Pool() {
         for (auto& [type, collection] : collections) {
@@ -108,7 +113,7 @@ ReferencePool::TypeCounts ReferencePool::Counts(std::type_index type) {
 
 void ReferencePool::ClearAll() {
     Pool& pool = State();
-    std::unordered_map<std::type_index, Collection> dropped;
+    Collections dropped;
     {
         std::lock_guard lock(pool.mutex);
         dropped.swap(pool.collections);

@@ -5,10 +5,12 @@
 #include <typeindex>
 #include <typeinfo>
 
+#include "engine/memory/BlockPool.h"
+
 namespace framework {
 
 // A small record that is recycled through the ReferencePool instead of being freed.
-class IReference {
+class IReference : public engine::PooledObject {
 public:
     IReference() = default;
     // A copy is a new object: it has not been handed out by the pool.

@@ -46,7 +46,14 @@ void Log::LogAdvertisement(std::string_view info) {
 }
 
 void Log::LogEventReport(std::string_view eventName, std::string_view info) {
-    Info("打点" + std::string(eventName) + ": " + std::string(info));
+    // Built in a kept buffer: events are reported in race frames too.
+    thread_local std::string line = [] {
+        std::string room;
+        room.reserve(4096);
+        return room;
+    }();
+    line.assign("打点").append(eventName).append(": ").append(info);
+    Info(line);
 }
 
 }  // namespace game

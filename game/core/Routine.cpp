@@ -29,7 +29,9 @@ bool NestedRoutine::KeepWaiting() {
 }
 
 Routine RoutinePromise::get_return_object() {
-    return Routine(std::make_shared<RoutineState>(std::coroutine_handle<RoutinePromise>::from_promise(*this)));
+    // Effects start routines in race frames: their states come from the block pool, like their frames.
+    return Routine(std::allocate_shared<RoutineState>(engine::PoolAllocator<RoutineState>(),
+                                                      std::coroutine_handle<RoutinePromise>::from_promise(*this)));
 }
 
 std::suspend_always RoutinePromise::yield_value(Routine nested) {

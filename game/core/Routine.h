@@ -8,6 +8,8 @@
 #include <utility>
 #include <variant>
 
+#include "engine/memory/BlockPool.h"
+
 namespace game {
 
 class Routine;
@@ -87,6 +89,9 @@ using YieldSlot =
 class RoutinePromise {
 public:
     Routine get_return_object();
+    // Routines run in race frames (effects, hints): their frames are pooled.
+    static void* operator new(std::size_t bytes) { return engine::BlockPool::Shared().Allocate(bytes); }
+    static void operator delete(void* memory) noexcept { engine::BlockPool::Shared().Release(memory); }
     // Lazy: the runner (or the parent routine) makes the first step.
     std::suspend_always initial_suspend() const noexcept { return {}; }
     // Kept suspended at the end so the state can read done() before freeing the frame.

@@ -7,6 +7,7 @@
 #include "engine/jobs/NativeArray.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Random.h"
+#include "engine/memory/BlockPool.h"
 #include "engine/scene/Behaviour.h"
 #include "game/car/water/WaterRippleSink.h"
 #include "game/effects/WaterRippleData.h"
@@ -85,7 +86,7 @@ private:
     int spawnRippleIndex = 0;
     engine::RenderTexture* rippleRenderTexture = nullptr;
     float addRippleTimer = 0.0f;
-    std::vector<AddRippleData> addedRippleDataBuffer;
+    std::vector<AddRippleData, engine::PoolAllocator<AddRippleData>> addedRippleDataBuffer;
     engine::Matrix4x4 uvToWorldMatrix;
     float notAddNewRippleTimer = SleepAfterSeconds;
     bool subscribed = false;

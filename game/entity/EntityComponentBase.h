@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <utility>
 
+#include "engine/memory/BlockPool.h"
 #include "engine/scene/GameObject.h"
 #include "framework/events/EventHandler.h"
 #include "game/core/CommonUtility.h"
@@ -34,7 +36,9 @@ using EntityComponentPtr = std::unique_ptr<EntityComponentBase, EntityComponentR
 // object, owned by its entity from AddComponent until the entity lets it go (an EntityComponentPtr). Updated in
 // priority order every frame, and after the frame's updates or every physics step when it asks for them. Concrete
 // components derive from EntityComponentOf<Self, Base> (below), which gives them their ID.
-class EntityComponentBase : public IReferencePoolCreated {
+// A vehicle change takes every part off one car and puts new ones on the other: parts are pooled
+// objects.
+class EntityComponentBase : public IReferencePoolCreated, public engine::PooledObject {
 public:
     EntityComponentBase() = default;
     EntityComponentBase(const EntityComponentBase&) = delete;

@@ -121,7 +121,7 @@ void GameEntityLogic::RemoveAllComponents() {
             }
         }
         componentDic.clear();
-        std::list<EntityComponentBase*> components;
+        ComponentList components;
         components.swap(runningComponentLinkList);
         ++clearEpoch;
         for (EntityComponentBase* component : components) {
@@ -255,7 +255,7 @@ bool GameEntityLogic::RunPass(PassKind kind, float elapseSeconds, float realElap
     return unlinked;
 }
 
-void GameEntityLogic::Unlink(std::list<EntityComponentBase*>::iterator node) {
+void GameEntityLogic::Unlink(ComponentList::iterator node) {
     EntityComponentBase* component = *node;
     runningComponentLinkList.erase(node);
     component->linked = false;
@@ -307,6 +307,11 @@ void GameEntityLogic::FreeDropped() {
     freed.swap(dropped);
     for (EntityComponentBase* component : freed) {
         ReleaseComponent(component);
+    }
+    // The list's room is kept for the next change, unless a release dropped more meanwhile.
+    freed.clear();
+    if (dropped.empty()) {
+        dropped.swap(freed);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/jobs/NativeArray.h"
+#include "engine/memory/BlockPool.h"
 #include "framework/entity/EntityLogic.h"
 #include "framework/events/EventPool.h"
 #include "game/core/Framework.h"
@@ -112,7 +113,10 @@ private:
     // Walks the run list, calling the operation on available components (late and fixed passes only
     // on those that need them) and unlinking the others. True when something was unlinked.
     bool RunPass(PassKind kind, float elapseSeconds, float realElapseSeconds);
-    void Unlink(std::list<EntityComponentBase*>::iterator node);
+    // Pooled, like the components: a vehicle change takes all of them off one car and onto another.
+    using ComponentList = std::list<EntityComponentBase*, engine::PoolAllocator<EntityComponentBase*>>;
+
+    void Unlink(ComponentList::iterator node);
     // Frees a component the entity no longer refers to (neither linked nor in the map).
     void ReleaseComponent(EntityComponentBase* component);
     static std::uint64_t& NextAttachSerial();
@@ -124,8 +128,10 @@ private:
     // Every component the entity holds, whatever its state; the list and the map below only point
     // into it, and a component is freed by leaving it.
     std::vector<EntityComponentPtr> ownedComponents;
-    std::list<EntityComponentBase*> runningComponentLinkList;
-    std::unordered_map<int, EntityComponentBase*> componentDic;
+    ComponentList runningComponentLinkList;
+    std::unordered_map<int, EntityComponentBase*, std::hash<int>, std::equal_to<>,
+                       engine::PoolAllocator<std::pair<const int, EntityComponentBase*>>>
+        componentDic;
     bool containersCreated = false;
     bool componentListChanged = false;
     bool lateUpdateEnabled = false;

@@ -1,5 +1,9 @@
 #include "game/flow/LevelBuild.h"
 
+#include <cstddef>
+
+#include "engine/memory/BlockPool.h"
+#include "engine/physics/Physics.h"
 #include "game/camera/LevelCameraSystem.h"
 #include "game/car/CarAssembly.h"
 #include "game/car/change/AiCarChangeSystem.h"
@@ -13,6 +17,15 @@
 #include "game/ui/hud/PerfectChangeCarForm.h"
 
 namespace game::GameUtility {
+
+namespace {
+
+// Room for what a race uses for the first time (a vehicle's first change, an effect's first play,
+// a list's first growth): cut from it, not taken from the system in a race frame.
+constexpr std::size_t kRaceBlockBytes = std::size_t{4} << 20;
+constexpr std::size_t kRacePhysicsBytes = std::size_t{1} << 20;
+
+}  // namespace
 
 engine::Task<void> LoadLevelCarsAsync() {
     co_await SystemBase::Create<LevelRoadSystem>()->LoadInitialContentAsync();
@@ -37,6 +50,8 @@ engine::Task<void> LoadLevelContentAsync() {
     if (GameDataSystem* data = GameDataSystem::Get()) {
         data->IncreaseLoadLevelTimes();
     }
+    engine::BlockPool::Shared().Reserve(kRaceBlockBytes);
+    engine::Physics::ReserveMemory(kRacePhysicsBytes);
 }
 
 }  // namespace game::GameUtility

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "engine/memory/BlockPool.h"
 #include "game/car/CarEntity.h"
 #include "game/entity/SpecificEntityComponentBase.h"
 
@@ -28,14 +29,14 @@ public:
     void OnComponentDetach() override;
     void OnEntityFixedUpdate(float elapseSeconds, float realElapseSeconds) override;
 
-    const std::vector<CropsBehaviour*>& CrushingCrops() const { return crushingCrops; }
+    const engine::PooledVector<CropsBehaviour*>& CrushingCrops() const { return crushingCrops; }
 
 private:
     // Sets kept as short vectors: a body covers a few crops at a time, and a step then allocates
     // nothing once they have grown to that size.
-    std::vector<CropsBehaviour*> crushingCrops;
-    std::vector<CropsBehaviour*> currentFrameCrushingCrops;
-    std::vector<CropsBehaviour*> tempCropsBehaviours;
+    engine::PooledVector<CropsBehaviour*> crushingCrops;
+    engine::PooledVector<CropsBehaviour*> currentFrameCrushingCrops;
+    engine::PooledVector<CropsBehaviour*> tempCropsBehaviours;
 };
 
 }  // namespace game

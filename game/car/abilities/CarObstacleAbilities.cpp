@@ -106,7 +106,7 @@ void CarCropsCrush::OnEntityFixedUpdate(float /*elapseSeconds*/, float /*realEla
         return;
     }
     SharedBodyVolumeOverlaps::ForgetSharedOverlaps();
-    auto contains = [](const std::vector<CropsBehaviour*>& set, const CropsBehaviour* crop) {
+    auto contains = [](const engine::PooledVector<CropsBehaviour*>& set, const CropsBehaviour* crop) {
         return std::find(set.begin(), set.end(), crop) != set.end();
     };
     for (engine::Collider*& collider : found) {

@@ -3,6 +3,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/memory/BlockPool.h"
 #include "game/car/CarEntity.h"
 #include "game/entity/SpecificEntityComponentBase.h"
 
@@ -43,7 +44,7 @@ public:
     static std::span<const CarRoadFx> EffectsFor(CarType roadBestType, CarType carType);
 
     // Objects of the effects it started and will stop.
-    const std::vector<engine::GameObject*>& CurrentFxs() const { return currentFxs; }
+    const engine::PooledVector<engine::GameObject*>& CurrentFxs() const { return currentFxs; }
 
     void OnComponentAttach() override;
     void OnComponentDetach() override;
@@ -60,7 +61,7 @@ private:
     void StartParticles(engine::ParticleSystem* fx);
     void StartTrails(const std::vector<engine::TrailRenderer*>& trails);
 
-    std::vector<engine::GameObject*> currentFxs;
+    engine::PooledVector<engine::GameObject*> currentFxs;
 };
 
 }  // namespace game

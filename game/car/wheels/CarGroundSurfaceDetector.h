@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/math/Vector3.h"
+#include "engine/memory/BlockPool.h"
 #include "engine/physics/RaycastCommand.h"
 #include "engine/physics/RaycastHit.h"
 #include "game/entity/SpecificEntityComponentBase.h"
@@ -30,8 +31,8 @@ public:
 
 private:
     engine::Vector3 groundSurfaceForward = engine::Vector3::forward();
-    std::vector<engine::RaycastCommand> rays;  // kept: no allocation per step
-    std::vector<engine::RaycastHit> hits;
+    engine::PooledVector<engine::RaycastCommand> rays;  // kept: no allocation per step
+    engine::PooledVector<engine::RaycastHit> hits;
 };
 
 }  // namespace game

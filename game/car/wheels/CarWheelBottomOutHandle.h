@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/memory/BlockPool.h"
 #include "game/car/CarEntity.h"
 #include "game/entity/SpecificEntityComponentBase.h"
 
@@ -19,7 +20,7 @@ public:
     void OnEntityFixedUpdate(float elapseSeconds, float realElapseSeconds) override;
 
 private:
-    std::vector<const WheelController*> bottomOutWheels;  // reused every step
+    engine::PooledVector<const WheelController*> bottomOutWheels;  // reused every step
 };
 
 }  // namespace game

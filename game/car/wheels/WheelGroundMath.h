@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/math/Vector3.h"
+#include "engine/memory/BlockPool.h"
 
 namespace game {
 
@@ -34,8 +35,8 @@ public:
                               float rightLength) const;
 
 private:
-    std::vector<float> sines;  // of each ray's half turn
-    std::vector<float> cosines;
+    engine::PooledVector<float> sines;  // of each ray's half turn
+    engine::PooledVector<float> cosines;
 };
 
 }  // namespace game

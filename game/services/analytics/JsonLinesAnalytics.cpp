@@ -4,20 +4,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstddef>
+
 #include "engine/core/Application.h"
+#include "game/services/analytics/JsonText.h"
 
 namespace game {
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-Json ToJson(const ReportParameters& parameters) {
-    Json object = Json::object();
-    for (const auto& [key, value] : parameters) {
-        object[key] = value;
-    }
-    return object;
-}
+constexpr std::size_t kLineRoom = 4096;  // longer than any event's line
 
 // Opening a FIFO for writing would wait for a reader forever: only a regular file (made here
 // when missing) is written.
@@ -37,6 +34,10 @@ bool IsWritableRegularFile(const std::filesystem::path& path) {
 JsonLinesFile::JsonLinesFile(std::filesystem::path path) : path(std::move(path)) {}
 
 void JsonLinesFile::Append(const Json& line) {
+    Append(std::string_view(line.dump(-1, ' ', false, Json::error_handler_t::replace)));
+}
+
+void JsonLinesFile::Append(std::string_view line) {
     if (refused) {
         return;
     }
@@ -50,12 +51,14 @@ void JsonLinesFile::Append(const Json& line) {
         out.open(path, std::ios::app | std::ios::binary);
     }
     // Delivery failures are not seen by the game, as with the real services.
-    out << line.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
+    out << line << '\n';
     out.flush();
 }
 
 JsonLinesAttributionService::JsonLinesAttributionService(const std::filesystem::path& folder)
-    : file(folder / "attribution.jsonl") {}
+    : file(folder / "attribution.jsonl") {
+    line.reserve(kLineRoom);
+}
 
 void JsonLinesAttributionService::Init(std::string_view developerKey, std::string_view appId) {
     file.Append(Json{{"call", "init"}, {"developerKey", developerKey}, {"appId", appId}});
@@ -66,10 +69,17 @@ void JsonLinesAttributionService::Start() {
 }
 
 void JsonLinesAttributionService::SendEvent(std::string_view eventName, const ReportParameters& values) {
-    file.Append(Json{{"call", "event"}, {"name", eventName}, {"parameters", ToJson(values)}});
+    line.assign(R"({"call":"event","name":)");
+    AppendJsonString(line, eventName);
+    line.append(R"(,"parameters":)");
+    AppendJsonObject(line, values);
+    line += '}';
+    file.Append(std::string_view(line));
 }
 
-JsonLinesSocialService::JsonLinesSocialService(const std::filesystem::path& folder) : file(folder / "social.jsonl") {}
+JsonLinesSocialService::JsonLinesSocialService(const std::filesystem::path& folder) : file(folder / "social.jsonl") {
+    line.reserve(kLineRoom);
+}
 
 void JsonLinesSocialService::Init() {
     file.Append(Json{{"call", "init"}});
@@ -77,9 +87,14 @@ void JsonLinesSocialService::Init() {
 
 void JsonLinesSocialService::LogAppEvent(std::string_view eventName, std::optional<double> valueToSum,
                                          const ReportParameters& parameters) {
-    Json sum = valueToSum ? Json(*valueToSum) : Json(nullptr);
-    file.Append(Json{
-        {"call", "event"}, {"name", eventName}, {"valueToSum", std::move(sum)}, {"parameters", ToJson(parameters)}});
+    line.assign(R"({"call":"event","name":)");
+    AppendJsonString(line, eventName);
+    line.append(R"(,"valueToSum":)");
+    line.append(valueToSum ? Json(*valueToSum).dump() : std::string("null"));
+    line.append(R"(,"parameters":)");
+    AppendJsonObject(line, parameters);
+    line += '}';
+    file.Append(std::string_view(line));
 }
 
 std::filesystem::path AnalyticsFolder() {

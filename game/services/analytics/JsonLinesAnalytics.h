@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <string>
 #include <string_view>
 
 #include "game/services/analytics/AnalyticsServices.h"
@@ -16,6 +17,8 @@ class JsonLinesFile {
 public:
     explicit JsonLinesFile(std::filesystem::path path);
     void Append(const nlohmann::ordered_json& line);
+    // A line already written as JSON text.
+    void Append(std::string_view line);
     const std::filesystem::path& Path() const noexcept { return path; }
 
 private:
@@ -36,6 +39,7 @@ public:
 
 private:
     JsonLinesFile file;
+    std::string line;  // kept: events are sent in race frames
 };
 
 // Stands in for the social service: records each call in `<folder>/social.jsonl`:
@@ -49,6 +53,7 @@ public:
 
 private:
     JsonLinesFile file;
+    std::string line;  // kept: events are logged in race frames
 };
 
 // `<persistent data dir>/analytics`, where the stand-in services write.

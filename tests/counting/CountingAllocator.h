@@ -1,19 +1,17 @@
 #pragma once
 
-// The benchmarks' replacement of the global operator new: it counts every allocation of the process,
-// on any thread, while counting is on (from the start). Linked into every benchmark program.
+// A replacement of the global operator new that counts every allocation of the process, on any
+// thread, while counting is on (from the start). Linked into the benchmark programs and the
+// allocation tests; Bullet's allocations reach it through the engine's Bullet heap, which takes
+// its blocks from operator new.
 //
 // With RACER_ALLOC_TRACE=1 in the environment it also records the call stack of each counted
-// allocation, so that a benchmark can print where its steady frames allocate.
+// allocation, so that a program can print where its frames allocate.
 
-namespace bench {
+namespace counting {
 
 // operator new calls counted so far.
 long Allocations();
-
-// Routes Bullet's allocator through here; its calls are counted apart, under the same switch.
-void CountBulletAllocations();
-long BulletAllocations();
 
 // Turns counting on or off for every thread.
 void SetCounting(bool on);
@@ -28,4 +26,4 @@ void EndFrameTrace(bool keep);
 // addr2line -f -C -e PROGRAM), and forgets them.
 void PrintAllocationSites();
 
-}  // namespace bench
+}  // namespace counting

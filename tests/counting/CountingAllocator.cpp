@@ -1,6 +1,5 @@
 #include "CountingAllocator.h"
 
-#include <LinearMath/btAlignedAllocator.h>
 #include <execinfo.h>
 #include <unistd.h>
 
@@ -16,8 +15,7 @@
 namespace {
 
 std::atomic<long> allocations{0};
-std::atomic<long> bulletAllocations{0};
-std::atomic<bool> counting{true};
+std::atomic<bool> countingOn{true};
 
 bool ReadTracing() {
     const char* trace = std::getenv("RACER_ALLOC_TRACE");
@@ -27,14 +25,14 @@ bool ReadTracing() {
 const bool tracing = ReadTracing();
 
 // Call stacks of counted allocations, in fixed tables so that recording allocates nothing: those of
-// the frame being stepped, merged into the totals once the benchmark knows the frame was steady.
+// the frame being stepped, merged into the totals once the program knows the frame counts.
 struct Site {
-    std::array<void*, 12> frames{};
+    std::array<void*, 24> frames{};
     int depth = 0;
     long count = 0;
 };
-std::array<Site, 256> sites;
-std::array<Site, 64> frameSites;
+std::array<Site, 512> sites;
+std::array<Site, 256> frameSites;
 std::atomic<int> frameSiteCount{0};
 thread_local bool inTrace = false;
 
@@ -55,7 +53,7 @@ void Trace() {
 }
 
 void Count() {
-    if (counting.load(std::memory_order_relaxed)) {
+    if (countingOn.load(std::memory_order_relaxed)) {
         allocations.fetch_add(1, std::memory_order_relaxed);
         Trace();
     }
@@ -77,35 +75,16 @@ void* AllocateAligned(std::size_t size, std::align_val_t alignment) noexcept {
     std::free(p);
 }
 
-// Bullet aligns within what this returns.
-void* BulletAlloc(size_t size) {
-    if (counting.load(std::memory_order_relaxed)) {
-        bulletAllocations.fetch_add(1, std::memory_order_relaxed);
-    }
-    return std::malloc(size ? size : 1);
-}
-void BulletFree(void* p) {
-    std::free(p);
-}
-
 }  // namespace
 
-namespace bench {
+namespace counting {
 
 long Allocations() {
     return allocations.load(std::memory_order_relaxed);
 }
 
-void CountBulletAllocations() {
-    btAlignedAllocSetCustom(BulletAlloc, BulletFree);
-}
-
-long BulletAllocations() {
-    return bulletAllocations.load(std::memory_order_relaxed);
-}
-
 void SetCounting(bool on) {
-    counting.store(on, std::memory_order_relaxed);
+    countingOn.store(on, std::memory_order_relaxed);
 }
 
 bool Tracing() {
@@ -143,7 +122,7 @@ void PrintAllocationSites() {
     sites = {};
 }
 
-}  // namespace bench
+}  // namespace counting
 
 void* operator new(std::size_t size) {
     if (void* p = Allocate(size)) {
