@@ -1,7 +1,11 @@
 #include "engine/assets/Texture2D.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
+#include <list>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 
 // Private copy of the decoder: static functions cannot clash with another user of stb_image.
@@ -11,6 +15,65 @@
 #include <stb_image.h>
 
 namespace engine {
+namespace {
+
+// The last images decoded, by their file's bytes: a level loads the same sprites as the one before it
+// and frees them when it goes, and decoding a PNG costs far more than copying its pixels. Keyed by
+// the bytes themselves (compared in full), so a changed file or another content root never
+// gets another image's pixels.
+class DecodedImages {
+public:
+    struct Image {
+        std::vector<std::uint8_t> bytes;
+        int width = 0;
+        int height = 0;
+        std::vector<std::uint8_t> pixels;
+    };
+
+    // Copies the cached image of `bytes` into `into`; false when none is cached.
+    bool Find(const std::vector<std::uint8_t>& bytes, Image& into) {
+        const std::lock_guard lock(mutex);
+        for (auto it = images.begin(); it != images.end(); ++it) {
+            if (it->bytes.size() == bytes.size() && std::memcmp(it->bytes.data(), bytes.data(), bytes.size()) == 0) {
+                images.splice(images.begin(), images, it);  // most recent first
+                into.width = it->width;
+                into.height = it->height;
+                into.pixels = it->pixels;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void Add(Image image) {
+        const std::size_t size = image.bytes.size() + image.pixels.size();
+        if (size > kMaxBytes / 4) {
+            return;  // a big image would push out many small ones
+        }
+        const std::lock_guard lock(mutex);
+        images.push_front(std::move(image));
+        held += size;
+        while (held > kMaxBytes && !images.empty()) {
+            held -= images.back().bytes.size() + images.back().pixels.size();
+            images.pop_back();
+        }
+    }
+
+    static DecodedImages& Instance() {
+        static DecodedImages instance;
+        return instance;
+    }
+
+private:
+    // Every UI sprite of the game with room to spare.
+    static constexpr std::size_t kMaxBytes = std::size_t{32} << 20;
+
+    std::mutex mutex;
+    std::list<Image> images;
+    std::size_t held = 0;
+};
+
+}  // namespace
 
 Texture2D::Texture2D(int width, int height)
     : width_(width < 1 ? 1 : width),
@@ -21,6 +84,14 @@ std::unique_ptr<Texture2D> Texture2D::Decode(const std::vector<std::uint8_t>& by
     if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
         throw std::runtime_error("image data is empty or too large");
     }
+    auto texture = std::make_unique<Texture2D>();
+    DecodedImages::Image image;
+    if (DecodedImages::Instance().Find(bytes, image)) {
+        texture->width_ = image.width;
+        texture->height_ = image.height;
+        texture->pixels_ = std::move(image.pixels);
+        return texture;
+    }
     int width = 0;
     int height = 0;
     int channels = 0;
@@ -30,10 +101,14 @@ std::unique_ptr<Texture2D> Texture2D::Decode(const std::vector<std::uint8_t>& by
         throw std::runtime_error(std::string("image cannot be decoded: ") + stbi_failure_reason());
     }
     std::unique_ptr<stbi_uc, void (*)(void*)> owned(decoded, stbi_image_free);
-    auto texture = std::make_unique<Texture2D>();
     texture->width_ = width;
     texture->height_ = height;
     texture->pixels_.assign(decoded, decoded + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    image.bytes = bytes;
+    image.width = width;
+    image.height = height;
+    image.pixels = texture->pixels_;
+    DecodedImages::Instance().Add(std::move(image));
     return texture;
 }
 

@@ -335,6 +335,32 @@ TEST_F(AssetDatabaseTest, ResetFreesEverythingAndForgetsRequests) {
     EXPECT_EQ(AssetDatabase::loadedCount(), 0);
 }
 
+std::vector<std::uint8_t> PngOf(const std::vector<unsigned char>& rgba, int width) {
+    std::vector<std::uint8_t> png;
+    stbi_write_png_to_func(
+        [](void* context, void* data, int size) {
+            auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+            out->insert(out->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
+        },
+        &png, width, 1, 4, rgba.data(), width * 4);
+    return png;
+}
+
+// Decoded images are remembered between loads: what a game paints on one texture never reaches the
+// next decode of the same file, and another file is never taken for it.
+TEST(Texture2DTest, ADecodeAgainGivesTheFilesPixelsWhateverWasPaintedOnTheLastOne) {
+    const std::vector<std::uint8_t> red = PngOf({255, 0, 0, 255, 255, 0, 0, 255}, 2);
+    std::vector<std::uint8_t> other = PngOf({254, 0, 0, 255, 254, 0, 0, 255}, 2);
+    auto first = Texture2D::Decode(red);
+    first->SetPixel32(0, 0, Color32(1, 2, 3, 4));
+    const auto second = Texture2D::Decode(red);
+    EXPECT_EQ(second->GetPixel32(0, 0), Color32(255, 0, 0, 255));
+    EXPECT_NE(second->version(), first->version());
+    EXPECT_EQ(Texture2D::Decode(other)->GetPixel32(1, 0), Color32(254, 0, 0, 255));
+    other.resize(other.size() / 2);  // a broken file is refused, not mistaken for one decoded before
+    EXPECT_THROW(Texture2D::Decode(other), std::runtime_error);
+}
+
 // The renderer keys its GPU copies by texture address and version: a texture made where a freed one
 // lived must not share its version (a reloaded button once drew with an unloaded vehicle icon).
 TEST(Texture2DTest, VersionsAreUniqueAcrossTextures) {
