@@ -172,7 +172,10 @@ void Canvas::UpdateLayout(const Rect& pixelRect) {
         rect->SetAnchorMin(Vector2(0.5f, 0.5f));
         rect->SetAnchorMax(Vector2(0.5f, 0.5f));
     }
-    rect->SetPivot(Vector2(0.5f, 0.5f));
+    // Only when it differs: setting it walks every rectangle below to keep their positions.
+    if (rect->pivot().x != 0.5f || rect->pivot().y != 0.5f) {
+        rect->SetPivot(Vector2(0.5f, 0.5f));
+    }
     if (rect->sizeDelta() != size) {
         rect->SetSizeDelta(size);
     }
