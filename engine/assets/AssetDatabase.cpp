@@ -77,7 +77,20 @@ std::vector<std::uint8_t> ReadFile(const std::filesystem::path& file) {
     if (!in) {
         throw std::runtime_error("cannot open " + file.string());
     }
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // One read of the whole file: a level loads hundreds of them, and byte-by-byte iteration costs
+    // more than the parsing of a small one.
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size < 0) {
+        in.clear();
+        in.seekg(0);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(bytes.data()), size);
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes;
 }
 
 Json ParseJson(const std::vector<std::uint8_t>& bytes) {
