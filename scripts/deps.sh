@@ -14,6 +14,7 @@ packages=(
   xvfb xauth
   libgl1-mesa-dri libegl-mesa0 libegl1  # the window and pictures through Mesa (llvmpipe without a GPU)
   clang-format clang-tidy python3  # make test's format and clang-tidy checks, its scripts
+  ccache  # builds reuse objects compiled before, in any clone
   gnuplot-nox
   clang libclang-rt-14-dev  # make fuzz: libFuzzer and the sanitizer runtimes
 )

@@ -44,7 +44,11 @@ public:
                 if (errors == 0) {
                     firstError = message;
                 }
+                if (errorsSinceRace == 0) {
+                    firstErrorSinceRace = message;
+                }
                 ++errors;
+                ++errorsSinceRace;
                 std::fprintf(stderr, "racer: %.*s\n", size, message.data());
             } else if (type == engine::LogType::Warning) {
                 std::fprintf(stderr, "racer: %.*s\n", size, message.data());
@@ -57,8 +61,18 @@ public:
     ErrorWatch(const ErrorWatch&) = delete;
     ErrorWatch& operator=(const ErrorWatch&) = delete;
 
+    // The errors since the last race was written down go with the next one's row.
+    void TakeInto(race::RaceResult& result) {
+        result.loggedErrors = errorsSinceRace;
+        result.firstLoggedError = std::move(firstErrorSinceRace);
+        errorsSinceRace = 0;
+        firstErrorSinceRace.clear();
+    }
+
     int errors = 0;
     std::string firstError;
+    int errorsSinceRace = 0;
+    std::string firstErrorSinceRace;
 };
 
 namespace {
@@ -85,7 +99,10 @@ GameSession::GameSession(SessionOptions sessionOptions) : options(std::move(sess
     errorWatch = std::make_unique<ErrorWatch>(options.raceLevel.has_value());
     const std::string autoplayName(options.autoplay ? race::AutoplayName(*options.autoplay) : "none");
     recorder = std::make_unique<RaceRecorder>(autoplayName, options.seed.value_or(1), options.maxRaceSeconds,
-                                              [this](const race::RaceResult& result) { races.push_back(result); });
+                                              [this](const race::RaceResult& result) {
+                                                  races.push_back(result);
+                                                  errorWatch->TakeInto(races.back());
+                                              });
     if (!Configure() || !PrepareRaceLevel()) {
         return;
     }

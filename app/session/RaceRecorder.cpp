@@ -1,5 +1,7 @@
 #include "app/session/RaceRecorder.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <exception>
 #include <optional>
@@ -118,7 +120,7 @@ void RaceRecorder::Record() {
     }
     ++current.frames;
     if (timer && timer->RacingSeconds() > maxRaceSeconds && finished.empty()) {
-        current.error = "no car reached the finish within " + std::to_string(static_cast<int>(maxRaceSeconds)) + " s";
+        current.error = fmt::format("no car reached the finish within {} s", maxRaceSeconds);
         over = true;
     }
 }

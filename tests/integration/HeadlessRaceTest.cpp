@@ -11,6 +11,7 @@
 #include "app/race/HeadlessRace.h"
 #include "game/core/Exceptions.h"
 #include "game/core/SystemBase.h"
+#include "support/TempFolder.h"
 
 namespace app::race {
 namespace {
@@ -114,6 +115,17 @@ TEST(HeadlessRaceTest, AMissingLevelIsReportedNotRaced) {
     EXPECT_EQ(r.frames, 0);
 }
 
+// Regression: the limit was printed with six decimals ("600.000000 s"), then cut to whole seconds.
+TEST(HeadlessRaceTest, ARaceOverItsTimeLimitEndsWithTheLimitInTheError) {
+    RaceOptions options;
+    options.level = 2;
+    options.maxRaceSeconds = 2.5f;
+    const RaceResult r = RunHeadlessRace(options);
+    EXPECT_FALSE(r.finished);
+    EXPECT_EQ(r.error, "no car reached the finish within 2.5 s");
+    EXPECT_EQ(r.Result(), std::string("Error"));
+}
+
 // Throws in every update, as a system does that needs a vehicle the level did not load.
 class BrokenRaceSystem final : public game::SystemOf<BrokenRaceSystem> {
 protected:
@@ -187,8 +199,8 @@ namespace {
 // Regression: a change swaps the car's bus listeners inside the delivery of the tap, and the new
 // car's collector was skipped, so analytics got no change records at all.
 TEST(HeadlessRaceAnalyticsTest, EveryChangeOfThePlayerIsReported) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "racer-change-analytics-test";
-    std::filesystem::remove_all(dir);
+    const test::TempFolder folder;
+    const std::filesystem::path dir = folder / "data";
     RaceOptions options;
     options.level = 3;
     options.dataDir = dir.string();
@@ -201,7 +213,6 @@ TEST(HeadlessRaceAnalyticsTest, EveryChangeOfThePlayerIsReported) {
         records += line.find("\"change_result\"") != std::string::npos ? 1 : 0;
     }
     EXPECT_EQ(records, result.changes);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "app/CommandLine.h"
 #include "app/GameHost.h"
 #include "engine/core/Backends.h"
+#include "engine/core/Debug.h"
 #include "engine/core/GlobalState.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/Time.h"
@@ -18,6 +19,7 @@
 #include "game/core/SystemBase.h"
 #include "game/data/save/DataDirectoryLock.h"
 #include "game/level/LevelTimerSystem.h"
+#include "support/TempFolder.h"
 #include "tests/integration/LoadedModules.h"
 
 namespace {
@@ -34,8 +36,8 @@ int RunHeadless(const fs::path& dataDir) {
 }
 
 TEST(StartUpRunTest, TwoRunsShareTheSaveFileAndWriteBothAnalyticsFiles) {
-    const fs::path dir = fs::temp_directory_path() / "racer-startup-run-test";
-    fs::remove_all(dir);
+    const test::TempFolder folder;
+    const fs::path dir = folder / "data";
     ASSERT_EQ(RunHeadless(dir), 0);
     ASSERT_EQ(RunHeadless(dir), 0);
 
@@ -45,32 +47,29 @@ TEST(StartUpRunTest, TwoRunsShareTheSaveFileAndWriteBothAnalyticsFiles) {
     EXPECT_EQ(record.at("gameLaunchTimes").get<int>(), 2);
     EXPECT_TRUE(fs::file_size(dir / "analytics" / "attribution.jsonl") > 0);
     EXPECT_TRUE(fs::file_size(dir / "analytics" / "social.jsonl") > 0);
-    fs::remove_all(dir);
 }
 
 // A save from a phone that stepped down to a level this build no longer has keeps the lowest
 // quality, never the best: the save is read and clamped before the quality system applies it.
 TEST(StartUpRunTest, ASavedQualityBeyondTheListStartsAtTheLowestLevel) {
-    const fs::path dir = fs::temp_directory_path() / "racer-startup-quality-test";
-    fs::remove_all(dir);
+    const test::TempFolder folder;
+    const fs::path dir = folder / "data";
     fs::create_directories(dir);
     std::ofstream(dir / "save.dat") << R"({"level": 2, "QualityLevel": 7})";
     ASSERT_EQ(RunHeadless(dir), 0);
     std::ifstream save(dir / "save.dat");
     ASSERT_TRUE(save.good());
     EXPECT_EQ(nlohmann::json::parse(save).at("QualityLevel").get<int>(), 2) << "the last of the three levels";
-    fs::remove_all(dir);
 }
 
 TEST(StartUpRunTest, AnUnknownConsoleActionFailsTheRun) {
-    const fs::path dir = fs::temp_directory_path() / "racer-startup-console-test";
-    fs::remove_all(dir);
+    const test::TempFolder folder;
+    const fs::path dir = folder / "data";
     engine::ResetGlobalState();
     const int code = app::RunGame(app::CommandLine::Parse(
         {"--headless", "--data-dir", dir.string(), "--console", "no such action", "--frames", "600"}));
     engine::ResetGlobalState();
     EXPECT_EQ(code, 2);
-    fs::remove_all(dir);
 }
 
 int RunArgs(const std::vector<std::string>& args) {
@@ -84,8 +83,8 @@ int RunArgs(const std::vector<std::string>& args) {
 TEST(StartUpRunTest, ATerminationSignalQuitsThroughTheNormalQuitAndSaves) {
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(signal);
-        const fs::path dir = fs::temp_directory_path() / "racer-startup-signal-test";
-        fs::remove_all(dir);
+        const test::TempFolder folder;
+        const fs::path dir = folder / "data";
         const auto hook = engine::MainLoop::AddHook(engine::LoopStage::Update, 0, [signal] {
             if (engine::Time::frameCount() == 30) {
                 std::raise(signal);
@@ -97,7 +96,6 @@ TEST(StartUpRunTest, ATerminationSignalQuitsThroughTheNormalQuitAndSaves) {
         std::ifstream save(dir / "save.dat");
         ASSERT_TRUE(save.good());
         EXPECT_EQ(nlohmann::json::parse(save).at("gameLaunchTimes").get<int>(), 1);
-        fs::remove_all(dir);
     }
 }
 
@@ -108,8 +106,8 @@ protected:
 
 // Regression: the game's loop ran on in silence (a reminder a second) while a system failed every frame.
 TEST(StartUpRunTest, ASystemFailingEveryFrameEndsTheRunWithItsError) {
-    const fs::path dir = fs::temp_directory_path() / "racer-startup-stuck-test";
-    fs::remove_all(dir);
+    const test::TempFolder folder;
+    const fs::path dir = folder / "data";
     const auto hook = engine::MainLoop::AddHook(engine::LoopStage::Update, -1, [] {
         if (engine::Time::frameCount() == 10) {
             game::SystemBase::Create<BrokenRunSystem>();
@@ -124,7 +122,6 @@ TEST(StartUpRunTest, ASystemFailingEveryFrameEndsTheRunWithItsError) {
               std::string::npos)
         << err;
     EXPECT_TRUE(fs::exists(dir / "save.dat"));  // ended by the normal quit
-    fs::remove_all(dir);
 }
 
 // Regression: a windowed race ended by a system failing every frame played its finish shot, took
@@ -133,8 +130,8 @@ TEST(StartUpRunTest, AWindowedRaceEndedByAFailingSystemExitsWithItsError) {
     if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
     }
-    const fs::path dir = fs::temp_directory_path() / "racer-startup-window-stuck-test";
-    fs::remove_all(dir);
+    const test::TempFolder folder;
+    const fs::path dir = folder / "data";
     bool broken = false;
     const auto hook = engine::MainLoop::AddHook(engine::LoopStage::Update, -1, [&broken] {
         if (!broken && game::LevelTimerSystem::Get()) {
@@ -156,7 +153,6 @@ TEST(StartUpRunTest, AWindowedRaceEndedByAFailingSystemExitsWithItsError) {
         << err;
     EXPECT_NE(out.find("\"result\":\"Error\""), std::string::npos) << out;
     EXPECT_FALSE(fs::exists(dir / "shot.png"));
-    fs::remove_all(dir);
 }
 
 // Regression: with a display, `racer --console 清空存档` opened a race window and never cleared the save.
@@ -191,19 +187,19 @@ TEST(StartUpRunTest, AHeadlessRunTakesFixedFramesAtThePaceOfRealOnesUnlessABotPl
 
 // Regression: a missing content root logged once and then ran frames doing nothing, forever.
 TEST(StartUpRunTest, AMissingContentRootEndsTheRunWithTheMessage) {
-    const fs::path dir = fs::temp_directory_path() / "racer-startup-content-test";
+    const test::TempFolder folder;
+    const fs::path dir = folder / "data";
     testing::internal::CaptureStderr();
     const int code = RunArgs(
         {"--headless", "--data-dir", dir.string(), "--content", (dir / "no-such-content").string(), "--frames", "600"});
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(code, 1);
     EXPECT_NE(err.find("Resources cannot initialise: content root"), std::string::npos) << err;
-    fs::remove_all(dir);
 }
 
 TEST(StartUpRunTest, ASecondGameOnTheSameDataDirectoryRefusesToStart) {
-    const fs::path dir = fs::temp_directory_path() / "racer-startup-lock-test";
-    fs::remove_all(dir);
+    const test::TempFolder folder;
+    const fs::path dir = folder / "data";
     game::DataDirectoryLock first;
     std::string why;
     ASSERT_TRUE(first.Acquire(dir, why)) << why;
@@ -214,13 +210,12 @@ TEST(StartUpRunTest, ASecondGameOnTheSameDataDirectoryRefusesToStart) {
     EXPECT_FALSE(fs::exists(dir / "save.dat"));
     first.Release();
     EXPECT_EQ(RunArgs({"--headless", "--data-dir", dir.string(), "--frames", "5"}), 0);
-    fs::remove_all(dir);
 }
 
 // Regression: a log file whose folder did not exist had the folders made for it.
 TEST(StartUpRunTest, ALogFileInAFolderThatDoesNotExistIsRefused) {
-    const fs::path dir = fs::temp_directory_path() / "racer-startup-log-test";
-    fs::remove_all(dir);
+    const test::TempFolder folder;
+    const fs::path dir = folder / "data";
     testing::internal::CaptureStderr();
     EXPECT_EQ(RunArgs({"--headless", "--data-dir", dir.string(), "--log", (dir / "a" / "b" / "game.log").string(),
                        "--frames", "5"}),
@@ -228,13 +223,33 @@ TEST(StartUpRunTest, ALogFileInAFolderThatDoesNotExistIsRefused) {
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("does not exist"), std::string::npos) << err;
     EXPECT_FALSE(fs::exists(dir / "a"));
-    fs::remove_all(dir);
+}
+
+// Regression: a race's row said "loggedErrors": 0 however many errors the game wrote during it.
+TEST(StartUpRunTest, ARacesRowCountsTheErrorsLoggedDuringIt) {
+    const test::TempFolder folder;
+    const auto hook = engine::MainLoop::AddHook(engine::LoopStage::Update, 0, [] {
+        if (const int frame = engine::Time::frameCount(); frame >= 100 && frame < 103) {
+            engine::Debug::LogError("broken marker " + std::to_string(frame));
+        }
+    });
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int code = RunArgs({"--headless", "--race", "2", "--data-dir", (folder / "data").string()});
+    testing::internal::GetCapturedStderr();
+    const std::string out = testing::internal::GetCapturedStdout();
+    engine::MainLoop::RemoveHook(hook);
+    EXPECT_EQ(code, 0);
+    const nlohmann::json row = nlohmann::json::parse(out.substr(0, out.find('\n')), nullptr, false);
+    ASSERT_FALSE(row.is_discarded()) << out;
+    EXPECT_EQ(row.value("loggedErrors", -1), 3) << out;
+    EXPECT_EQ(row.value("firstLoggedError", ""), "broken marker 100") << out;
 }
 
 // Regression: `racer --headless --race 31` appended a row saying "Lose" for a level that does not exist.
 TEST(StartUpRunTest, ARaceThatCannotRunWritesAnErrorRowNotAResult) {
-    const fs::path report = fs::temp_directory_path() / "racer-startup-report-test.jsonl";
-    fs::remove(report);
+    const test::TempFolder folder;
+    const fs::path report = folder / "report.jsonl";
     testing::internal::CaptureStdout();
     EXPECT_EQ(RunArgs({"--headless", "--race", "31", "--report", report.string()}), 1);
     testing::internal::GetCapturedStdout();
@@ -244,7 +259,6 @@ TEST(StartUpRunTest, ARaceThatCannotRunWritesAnErrorRowNotAResult) {
     const nlohmann::json row = nlohmann::json::parse(line);
     EXPECT_EQ(row.at("result"), "Error");
     EXPECT_NE(row.at("error").get<std::string>().find("no level 31"), std::string::npos) << line;
-    fs::remove(report);
 }
 
 }  // namespace

@@ -195,9 +195,10 @@ struct ContentCase {
     const char* name;
     std::function<void(const fs::path& root)> mutate;
     std::vector<std::string> checker;  // lines the checker must print (it exits 1)
-    // The game: a race of level 1 when `race`, else the start-up; exits 1 with `gameText`.
+    // The game: a race of level 1 when `race`, else the start-up; exits `gameExit` with `gameText`.
     bool race;
     std::string gameText;
+    int gameExit = 1;  // 0: the race is won, the error only logged
 };
 
 void Road(const fs::path& root, int id, const std::function<void(json&)>& edit) {
@@ -208,6 +209,24 @@ void Level(const fs::path& root, int level, const std::function<void(json&)>& ed
 }
 void Setting(const fs::path& root, const std::string& name, const std::function<void(json&)>& edit) {
     EditJson(Game(root) / ("Setting/" + name + ".asset"), edit);
+}
+
+// Every component of `type` in the template's objects passed to `keep`, and taken out where it says false.
+void EditComponents(json& object, const std::string& type, const std::function<bool(json&)>& keep) {
+    if (object.contains("components")) {
+        json kept = json::array();
+        for (json& component : object["components"]) {
+            if (component.value("type", "") != type || keep(component)) {
+                kept.push_back(component);
+            }
+        }
+        object["components"] = kept;
+    }
+    if (object.contains("children")) {
+        for (json& child : object["children"]) {
+            EditComponents(child, type, keep);
+        }
+    }
 }
 
 // The first collider centre of a template, anywhere in its objects.
@@ -366,6 +385,51 @@ std::vector<ContentCase> ContentCases() {
          {"Assets/Game/Table/Car.bytes: "},
          false,
          "Car.bytes"},
+        // The race's own errors name only the object; the checker names the template and the object.
+        {"a road volume without its link",
+         [](const fs::path& r) {
+             Road(r, 101, [](json& road) { EditComponents(road, "RoadColliderLink", [](json&) { return false; }); });
+         },
+         {std::string(kRoad101) + ": Road101/RoadVolume: 碰撞体RoadVolume没有添加脚本RoadColliderLink"},
+         true,
+         "碰撞体RoadVolume没有添加脚本RoadColliderLink"},
+        {"a road link without its road",
+         [](const fs::path& r) {
+             Road(r, 101, [](json& road) {
+                 EditComponents(road, "RoadColliderLink", [](json& link) {
+                     link["ownerRoad"] = nullptr;
+                     return true;
+                 });
+             });
+         },
+         {std::string(kRoad101) +
+          ": Road101/RoadVolume.RoadColliderLink.ownerRoad: 碰撞体RoadVolume脚本RoadColliderLink没有设置OwnerRoad"},
+         true,
+         "碰撞体RoadVolume脚本RoadColliderLink没有设置OwnerRoad"},
+        {"a finish banner without its link",
+         [](const fs::path& r) {
+             Road(r, 20, [](json& road) {
+                 EditComponents(road, "FinishRoadBannerColliderLink", [](json&) { return false; });
+             });
+         },
+         {"Assets/Game/Entity/Road/20.prefab: Road20/Banner/Volume: 物体Volume没有组件FinishRoadBannerColliderLink"},
+         true,
+         "物体Volume没有组件FinishRoadBannerColliderLink",
+         0},
+        {"a player car without its marker point",
+         [](const fs::path& r) {
+             EditJson(Game(r) / "Entity/Car/PlayerSportsCar.prefab", [](json& car) {
+                 EditComponents(car, "SportsCarEntity", [](json& entity) {
+                     entity.erase("floatingIndicatorPoint");
+                     return true;
+                 });
+             });
+         },
+         {"Assets/Game/Entity/Car/PlayerSportsCar.prefab: SportsCarEntity.floatingIndicatorPoint: "
+          "车辆PlayerSportsCar没有设置FloatingIndicatorPoint"},
+         true,
+         "车辆PlayerSportsCar(Clone)没有设置FloatingIndicatorPoint",
+         0},
         {"a garbled table",
          [](const fs::path& r) { WriteText(Game(r) / "Table/Level.bytes", "garbage"); },
          {"Assets/Game/Table/Level.bytes: "},
@@ -396,7 +460,7 @@ TEST(BadInputHarnessTest, EveryContentMutationIsFoundByTheCheckerAndEndsTheGameW
             c.race ? "--headless --race 1 --content " + Quote(content)
                    : "--headless --data-dir " + Quote(root / "data") + " --content " + Quote(content) + " --frames 0";
         std::string why;
-        if (!Meets(RunLimited("racer", game), {1, c.gameText}, why)) {
+        if (!Meets(RunLimited("racer", game), {c.gameExit, c.gameText}, why)) {
             ADD_FAILURE() << "racer: " << why;
             good = false;
         }

@@ -111,6 +111,8 @@ TEST_F(RacerBalanceTest, BadInputIsRefusedAndAFailedRaceFailsTheRun) {
         {"--levels one", 2, "option --levels expects a number"},
         {"--jobs 0", 2, "option --jobs expects 1 or more"},
         {"--fast", 2, "unknown option '--fast'"},
+        {"--from 0.2 --from 0.4", 2, "option --from is given more than once"},
+        {"--no-plot --no-plot", 2, "option --no-plot is given more than once"},
         {"--racer /nonexistent/racer", 1, "no racer executable at /nonexistent/racer"},
         {"--levels 999 --from 0.2 --to 0.2 --no-plot", 1, "level 999 at 0.2 s: the level did not load"},
     };

@@ -30,6 +30,19 @@ void Close(std::ofstream& out, const fs::path& file) {
     }
 }
 
+// A PNG is whole when it ends with its IEND chunk; gnuplot exits 0 on a picture cut short by a full disk.
+bool EndsAsAPng(const fs::path& file) {
+    static constexpr char kEnd[] = {'I', 'E', 'N', 'D', '\xAE', '\x42', '\x60', '\x82'};
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    if (!in || in.tellg() < static_cast<std::streamoff>(sizeof(kEnd))) {
+        return false;
+    }
+    char tail[sizeof(kEnd)] = {};
+    in.seekg(-static_cast<std::streamoff>(sizeof(kEnd)), std::ios::end);
+    in.read(tail, sizeof(tail));
+    return in && std::memcmp(tail, kEnd, sizeof(kEnd)) == 0;
+}
+
 }  // namespace
 
 std::vector<LevelBalance> Summarize(const std::vector<RaceRow>& rows, std::size_t delays) {
@@ -178,6 +191,10 @@ bool Plot(const fs::path& dir, const PlotOptions& options, std::string& error) {
     }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         error = "gnuplot failed on " + files.script.string();
+        return false;
+    }
+    if (!EndsAsAPng(files.picture)) {
+        error = "gnuplot could not write all of " + files.picture.string();
         return false;
     }
     return true;

@@ -16,12 +16,14 @@
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/assets/AssetDatabase.h"
+#include "tools/ToolOutput.h"
 #include "tools/racer-balance/BalanceReport.h"
 #include "tools/racer-balance/RaceSweep.h"
 
@@ -42,7 +44,8 @@ void PrintUsage(std::ostream& out) {
            "                     [--jobs N] [--floor S] [--racer PATH] [--content DIR] [--no-plot]\n"
            "Races every level with the perfect autopilot at reaction delays FROM..TO (default 0.2..1.2 in steps\n"
            "of 0.1), JOBS races at once (default: one per processor), and writes DIR/balance.csv (every race),\n"
-           "DIR/balance-levels.csv (each level's longest winning delay) and DIR/balance.png.\n";
+           "DIR/balance-levels.csv (each level's longest winning delay) and DIR/balance.png. Each option is\n"
+           "given at most once.\n";
 }
 
 struct Options {
@@ -76,8 +79,13 @@ T Number(std::string_view option, std::string_view text) {
 
 Options Parse(const std::vector<std::string>& args) {
     Options options;
+    std::set<std::string> given;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
+        // As the game's own: the last of two values silently winning hid a mistyped sweep.
+        if (arg.starts_with("--") && !given.insert(arg).second) {
+            throw UsageError("option " + arg + " is given more than once");
+        }
         auto value = [&]() -> const std::string& {
             if (i + 1 >= args.size()) {
                 throw UsageError("option " + arg + " expects a value");
@@ -259,10 +267,7 @@ int Run(const Options& options) {
     return failed == 0 && plotted ? 0 : kFailure;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
+int RunMain(const std::vector<std::string>& args) {
     if (std::find(args.begin(), args.end(), "--help") != args.end()) {
         PrintUsage(std::cout);
         return 0;
@@ -277,4 +282,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "racer-balance: %s\n", e.what());
         return kFailure;
     }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    tools::IgnoreClosedPipes();
+    return tools::CheckedExit("racer-balance", RunMain(std::vector<std::string>(argv + 1, argv + argc)));
 }

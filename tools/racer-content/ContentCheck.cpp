@@ -181,6 +181,54 @@ private:
             if (Load(path) && (path.ends_with(".prefab") || path.ends_with(".scene"))) {
                 CheckMeshNames(path);
             }
+            if (const auto* prefab = dynamic_cast<const engine::Prefab*>(loaded[path])) {
+                CheckColliderLinks(path, prefab->root(), "");
+            }
+        }
+    }
+
+    static const engine::ComponentTemplate* FindComponent(const engine::ObjectTemplate& object, std::string_view type) {
+        for (const engine::ComponentTemplate& component : object.components) {
+            if (component.type->name() == type) {
+                return &component;
+            }
+        }
+        return object.prefab ? FindComponent(object.prefab->root(), type) : nullptr;
+    }
+
+    // A reference field left empty: absent, null or an empty id.
+    static bool Unset(const engine::ComponentTemplate& component, const char* field) {
+        const auto it = component.fields.find(field);
+        return it == component.fields.end() || it->is_null() || (it->is_string() && it->get<std::string>().empty());
+    }
+
+    // The colliders a race asks for their script: the game stops with the texts below, naming only the
+    // object, so the checker names the template and the object too.
+    void CheckColliderLinks(const std::string& path, const engine::ObjectTemplate& object, const std::string& parent) {
+        const std::string name = object.DisplayName();
+        const std::string where = parent.empty() ? name : parent + "/" + name;
+        const int layer =
+            object.layer.value_or(object.prefab && object.prefab->root().layer ? *object.prefab->root().layer : 0);
+        const bool collider = std::any_of(object.components.begin(), object.components.end(),
+                                          [](const auto& c) { return c.type->name().ends_with("Collider"); });
+        if (collider && layer == game::GameLayer::RoadVolume) {
+            const engine::ComponentTemplate* link = FindComponent(object, "RoadColliderLink");
+            if (!link) {
+                Report(path, where, "碰撞体" + name + "没有添加脚本RoadColliderLink");
+            } else if (Unset(*link, "ownerRoad")) {
+                Report(path, where + ".RoadColliderLink.ownerRoad",
+                       "碰撞体" + name + "脚本RoadColliderLink没有设置OwnerRoad");
+            }
+        }
+        if (collider && layer == game::GameLayer::FinishRoadBanner &&
+            !FindComponent(object, "FinishRoadBannerColliderLink")) {
+            Report(path, where, "物体" + name + "没有组件FinishRoadBannerColliderLink");
+        }
+        if (collider && layer == game::GameLayer::Crop && !FindComponent(object, "CropsBehaviour")) {
+            Report(path, where, "植物" + name + "没有脚本CropsBehaviour");
+        }
+        for (const engine::ObjectTemplate& child : object.children) {
+            CheckColliderLinks(path, child, where);
         }
     }
 
@@ -425,10 +473,13 @@ private:
                     continue;
                 }
                 const std::string entity = std::string(game::CarTypeName(type)) + "Entity";
-                const auto& components = prefab->root().components;
-                if (std::none_of(components.begin(), components.end(),
-                                 [&](const auto& c) { return c.type->name() == entity; })) {
+                const engine::ComponentTemplate* car = FindComponent(prefab->root(), entity);
+                if (!car) {
                     Report(path, "", "the template's root has no " + entity);
+                } else if (std::string_view(field) == "PlayerLoadCar" && Unset(*car, "floatingIndicatorPoint")) {
+                    // The player's marker floats over this point.
+                    Report(path, entity + ".floatingIndicatorPoint",
+                           "车辆" + prefab->root().DisplayName() + "没有设置FloatingIndicatorPoint");
                 }
             }
         }

@@ -12,6 +12,7 @@
 
 #include "ContentCheck.h"
 #include "engine/assets/AssetDatabase.h"
+#include "tools/ToolOutput.h"
 
 namespace {
 
@@ -23,10 +24,7 @@ int Usage() {
     return kUsage;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    const std::vector<std::string_view> args(argv + 1, argv + argc);
+int Run(const std::vector<std::string_view>& args) {
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
         std::fputs("usage: racer-content check [--content DIR]\n", stdout);
         return 0;
@@ -52,4 +50,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "racer-content: %s\n", e.what());
         return kProblems;
     }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    tools::IgnoreClosedPipes();
+    return tools::CheckedExit("racer-content", Run(std::vector<std::string_view>(argv + 1, argv + argc)));
 }

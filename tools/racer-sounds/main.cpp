@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/audio/WavFile.h"
+#include "tools/ToolOutput.h"
 
 namespace {
 
@@ -466,9 +467,7 @@ const EngineNote kEngines[] = {
     {"EngineMudCar", 74, 0.006f, 150.0f, 2.5f, 640.0f, 0.45f, 0.08f, 2600.0f, 0, 0.0f, 0.0f, 0},
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     if (argc != 2 || std::string(argv[1]) == "--help") {
         std::fprintf(argc == 2 ? stdout : stderr, "usage: racer-sounds OUTDIR\n");
         return argc == 2 ? 0 : 2;
@@ -499,4 +498,11 @@ int main(int argc, char** argv) {
         ok = Write(dir, std::move(clip)) && ok;
     }
     return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    tools::IgnoreClosedPipes();
+    return tools::CheckedExit("racer-sounds", Run(argc, argv));
 }

@@ -13,26 +13,21 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STBIW_STATIC
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#include <stb_image_write.h>
-#pragma GCC diagnostic pop
-
 #include "SpriteKit.h"
+#include "engine/render/ImageFile.h"
+#include "tools/ToolOutput.h"
 
 namespace sprites {
 
 bool Image::Write(const std::filesystem::path& file) const {
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(w * h * 4));
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(w * h * 4));
     for (std::size_t i = 0; i < px.size(); ++i) {
         const Rgba& p = px[i];
         bytes[i * 4 + 0] = static_cast<unsigned char>(std::lround(std::clamp(p.r, 0.0f, 1.0f) * 255));
@@ -40,7 +35,8 @@ bool Image::Write(const std::filesystem::path& file) const {
         bytes[i * 4 + 2] = static_cast<unsigned char>(std::lround(std::clamp(p.b, 0.0f, 1.0f) * 255));
         bytes[i * 4 + 3] = static_cast<unsigned char>(std::lround(std::clamp(p.a, 0.0f, 1.0f) * 255));
     }
-    return stbi_write_png(file.string().c_str(), w, h, 4, bytes.data(), w * 4) != 0;
+    // Every write checked: a full disk must not leave a cut picture reported as written.
+    return engine::SavePng(file.string(), bytes, w, h);
 }
 
 // A rounded panel with a soft shadow, made to be sliced: `inset` pixels of margin hold the shadow.
@@ -306,21 +302,36 @@ bool WriteAll(const std::filesystem::path& out, const std::vector<NamedSprite>& 
     return true;
 }
 
-int main(int argc, char** argv) {
-    if (argc == 3 && std::string(argv[1]) == "--look") {
-        const std::filesystem::path dir = argv[2];
-        std::error_code ec;
-        std::filesystem::create_directories(dir, ec);
-        const auto file = dir / "TrackTread.png";
-        if (!TrackTread(64, 16).Write(file)) {
-            std::fprintf(stderr, "racer-sprites: cannot write %s\n", file.string().c_str());
-            return 1;
-        }
-        std::printf("%s\n", file.string().c_str());
+constexpr const char* kUsage = "usage: racer-sprites OUTDIR [SHEET.png] | racer-sprites --look DIR\n";
+
+int WriteLook(const std::filesystem::path& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    const auto file = dir / "TrackTread.png";
+    if (!TrackTread(64, 16).Write(file)) {
+        std::fprintf(stderr, "racer-sprites: cannot write %s\n", file.string().c_str());
+        return 1;
+    }
+    std::printf("%s\n", file.string().c_str());
+    return 0;
+}
+
+int Run(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 1 && args[0] == "--help") {
+        std::fputs(kUsage, stdout);
         return 0;
     }
-    if (argc != 2 && argc != 3) {
-        std::fprintf(stderr, "usage: racer-sprites OUTDIR [SHEET.png] | racer-sprites --look DIR\n");
+    // An option is never taken for a folder: `--look` alone once wrote the set into ./--look.
+    if (!args.empty() && args[0] == "--look") {
+        if (args.size() == 2 && !args[1].starts_with('-')) {
+            return WriteLook(args[1]);
+        }
+        std::fprintf(stderr, "racer-sprites: option --look needs one directory\n%s", kUsage);
+        return 2;
+    }
+    if (args.empty() || args.size() > 2 || args[0].starts_with('-') || (args.size() == 2 && args[1].starts_with('-'))) {
+        std::fputs(kUsage, stderr);
         return 2;
     }
     const std::filesystem::path out = argv[1];
@@ -377,4 +388,9 @@ int main(int argc, char** argv) {
         }
     }
     return 0;
+}
+
+int main(int argc, char** argv) {
+    tools::IgnoreClosedPipes();
+    return tools::CheckedExit("racer-sprites", Run(argc, argv));
 }

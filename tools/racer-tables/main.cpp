@@ -17,6 +17,7 @@
 
 #include "game/data/save/AtomicFile.h"
 #include "game/data/tables/TableSource.h"
+#include "tools/ToolOutput.h"
 
 namespace {
 
@@ -94,11 +95,12 @@ int Run(const std::vector<std::string_view>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    tools::IgnoreClosedPipes();
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     try {
-        return Run(args);
+        return tools::CheckedExit("racer-tables", Run(args));
     } catch (const std::exception& error) {
         std::cerr << "racer-tables: " << error.what() << '\n';
-        return kFailure;
+        return tools::CheckedExit("racer-tables", kFailure);
     }
 }

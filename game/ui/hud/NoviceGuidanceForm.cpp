@@ -30,6 +30,16 @@ CarTransformController* HudRow() {
     return hud ? hud->CarTransformMenu() : nullptr;
 }
 
+// The HUD's caption of a vehicle shown or hidden: under the pulsing copy, which grows past it, it would
+// show as a second caption.
+void ShowHudCaption(CarType type, bool shown) {
+    const CarTransformController* hud = HudRow();
+    const TransformCarSlot* slot = hud ? hud->GetSlotInIconsList(type) : nullptr;
+    if (slot && slot->RoadNameText()) {
+        slot->RoadNameText()->SetEnabled(shown);
+    }
+}
+
 CarType PlayerCarType() {
     const PlayerCarChangeSystem* player = PlayerCarChangeSystem::Get();
     const CarEntity* car = player ? player->CurrentActiveCar() : nullptr;
@@ -62,6 +72,7 @@ void NoviceGuidanceForm::OnOpen(const std::any& userData) {
 
 void NoviceGuidanceForm::OnClose(bool isShutdown, const std::any& userData) {
     engine::Tweens::Kill(GuideTweenId);
+    ShowHudCaption(openParameter.guideType, true);
     GameUIFormLogic::OnClose(isShutdown, userData);
 }
 
@@ -112,6 +123,9 @@ void NoviceGuidanceForm::RebuildRow() {
         currentCarTransformIcons[type] = copy;
         if (guided && copy->Button()) {
             copy->Button()->onClick().AddListener([this] { OnGuideButtonClick(); });
+        }
+        if (guided) {
+            ShowHudCaption(type, false);
         }
     }
 }

@@ -15,6 +15,7 @@
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/audio/OpenAlAudioDevice.h"
 #include "engine/audio/WavFile.h"
+#include "support/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -46,7 +47,8 @@ struct NullAudio {
 };
 
 TEST(WavFileTest, AClipSurvivesTheRoundTripAndATruncatedDataChunkReadsToTheEnd) {
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "racer_wav_roundtrip.wav";
+    const test::TempFolder folder;
+    const std::filesystem::path file = folder / "racer_wav_roundtrip.wav";
     const AudioClip tone = Tone("ignored", 440.0f, 0.1f);
     ASSERT_TRUE(WriteWav(file, tone));
     WavReadResult read = ReadWav(file);

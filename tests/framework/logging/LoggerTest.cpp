@@ -11,6 +11,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GlobalState.h"
 #include "framework/logging/Logger.h"
+#include "support/TempFolder.h"
 
 namespace framework {
 namespace {
@@ -35,17 +36,11 @@ class LoggerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::ResetGlobalState();
-        dir = std::filesystem::temp_directory_path() /
-              ("racer-logger-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
+        dir = folder / "log";
         engine::Debug::SetSink(
             [this](engine::LogType type, std::string_view text) { console.emplace_back(type, std::string(text)); });
     }
-    void TearDown() override {
-        engine::ResetGlobalState();
-        std::filesystem::remove_all(dir);
-    }
+    void TearDown() override { engine::ResetGlobalState(); }
 
     std::vector<std::string> FileLines(const std::filesystem::path& file) const {
         std::ifstream in(file);
@@ -56,6 +51,7 @@ protected:
         return lines;
     }
 
+    const test::TempFolder folder;
     std::filesystem::path dir;
     std::vector<std::pair<engine::LogType, std::string>> console;
 };

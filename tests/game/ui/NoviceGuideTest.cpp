@@ -125,6 +125,21 @@ TEST_F(UnlockGuideTest, ItPromptsOnlyForTheNewVehicleAndLeavesGuideTimesAtOne) {
     EXPECT_EQ(tips->GuideUnlockType(), CarType::SnowBike);
 }
 
+TEST_F(UnlockGuideTest, TheHighlightedVehiclesCaptionIsDrawnOnlyOnTheCopyWhileThePromptShows) {
+    unlock->PlayerCarMoveInNewRoad(CarType::SnowBike);
+    ASSERT_TRUE(StepUntil([&] { return PromptOpen(); }));
+    const engine::Text* own = hud->CarTransformMenu()->GetSlotInIconsList(CarType::SnowBike)->RoadNameText();
+    const engine::Text* copy = Prompt()->CurrentCarTransformIcons().at(CarType::SnowBike)->RoadNameText();
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->isActiveAndEnabled());
+    EXPECT_FALSE(own->isActiveAndEnabled()) << "the copy pulses larger, so the HUD's caption would show beside it";
+    const engine::Text* train = hud->CarTransformMenu()->GetSlotInIconsList(CarType::Train)->RoadNameText();
+    EXPECT_TRUE(train->isActiveAndEnabled()) << "the other copies cover their captions exactly";
+    PressHighlighted();
+    EXPECT_TRUE(own->isActiveAndEnabled()) << "back once the prompt closes";
+}
+
 TEST_F(UnlockGuideTest, ATipRunsWithTheRaceAndClosesAtTheNextNewRoadAndWithItsSystem) {
     unlock->RemoveSelf();  // one guide at a time: the tips take the unlock guide's place
     auto* tips = SystemBase::Create<NoviceGuideUnlockCarTipsSystem>(CarType::SnowBike);
