@@ -95,15 +95,26 @@ def process_cost(build, runs):
 def startup(build, runs):
     values = []
     after_main = []
+    shown = []
+    headless = []
     for _ in range(runs):
         out = run([f"{build}/startup_bench"])
-        match = re.search(r"home frame (\d+) ms after the process started \((\d+) ms after main, (\d+) frames", out.stdout)
+        match = re.search(r"home frame (\d+) ms after the process started \((\d+) ms after main, (\d+) frames\); "
+                          r"home shown at (\d+) ms", out.stdout)
         if match:
             values.append(int(match.group(1)))
             after_main.append(int(match.group(2)))
+            shown.append(int(match.group(4)))
+        out = run([f"{build}/startup_bench", "--headless"])
+        match = re.search(r"home frame (\d+) ms after the process started", out.stdout)
+        if match:
+            headless.append(int(match.group(1)))
     if values:
         print(f"first interactive home frame: median {statistics.median(values):.0f} ms after the process "
-              f"started ({statistics.median(after_main):.0f} ms after main); runs {values}")
+              f"started ({statistics.median(after_main):.0f} ms after main); home first shown (under the fading "
+              f"cover) at {statistics.median(shown):.0f} ms; runs {values}")
+    if headless:
+        print(f"without a window: median {statistics.median(headless):.0f} ms; runs {headless}")
 
 
 def load_times(lines):
@@ -115,9 +126,19 @@ def load_times(lines):
     return times
 
 
+def first_load(build, cores, level):
+    """A race of one level prints only its result: its load time is read from its log."""
+    with tempfile.NamedTemporaryFile(suffix=".log") as log:
+        run(["taskset", "-c", cores, f"{build}/racer", "--headless", "--race", str(level), "--log", log.name])
+        with open(log.name, encoding="utf-8") as text:
+            return load_times(text.read())
+
+
 def loads(build, core, runs):
     warm = {}
     cold = {}
+    cold4 = {}
+    four = f"{core}-{core + 3}"  # a phone's few big cores: images decode side by side on the job layer
     for _ in range(runs):
         with tempfile.TemporaryDirectory() as data:
             out = run(["taskset", "-c", str(core), f"{build}/racer", "--headless", "--autoplay", "perfect",
@@ -125,21 +146,20 @@ def loads(build, core, runs):
             for level, ms in load_times(out.stdout).items():
                 warm.setdefault(level, []).append(ms)
         for level in range(1, 31):
-            # A race of one level prints only its result: its load time is read from its log.
-            with tempfile.NamedTemporaryFile(suffix=".log") as log:
-                run(["taskset", "-c", str(core), f"{build}/racer", "--headless", "--race", str(level), "--log",
-                     log.name])
-                with open(log.name, encoding="utf-8") as text:
-                    for lvl, ms in load_times(text.read()).items():
-                        cold.setdefault(lvl, []).append(ms)
-    print("| level | load in a game (ms) | first load of a process (ms) |")
-    print("|---|---|---|")
+            for lvl, ms in first_load(build, str(core), level).items():
+                cold.setdefault(lvl, []).append(ms)
+            for lvl, ms in first_load(build, four, level).items():
+                cold4.setdefault(lvl, []).append(ms)
+    print("| level | load in a game (ms) | first load of a process (ms) | first load, 4 cores (ms) |")
+    print("|---|---|---|---|")
     for level in range(1, 31):
         w = statistics.median(warm.get(level, [0]))
         c = statistics.median(cold.get(level, [0]))
-        print(f"| {level} | {w:.0f} | {c:.0f} |")
+        c4 = statistics.median(cold4.get(level, [0]))
+        print(f"| {level} | {w:.0f} | {c:.0f} | {c4:.0f} |")
     print(f"\nmax load in a game: {max(statistics.median(v) for v in warm.values()):.0f} ms; "
-          f"max first load: {max(statistics.median(v) for v in cold.values()):.0f} ms")
+          f"max first load: {max(statistics.median(v) for v in cold.values()):.0f} ms on one core, "
+          f"{max(statistics.median(v) for v in cold4.values()):.0f} ms on four")
 
 
 def main():

@@ -21,6 +21,7 @@
 #include "engine/core/GlobalState.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/Time.h"
+#include "engine/jobs/ParallelFor.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneRuntime.h"
@@ -40,6 +41,12 @@ struct Request {
     std::int64_t frame = 0;  // frame of the request; completed on a later one
 };
 
+// An image decoded ahead of its load: the texture, or why it could not be decoded.
+struct DecodedAhead {
+    std::unique_ptr<Texture2D> texture;
+    std::string error;
+};
+
 struct DatabaseState {
     std::filesystem::path root;
     bool rootSet = false;
@@ -49,6 +56,7 @@ struct DatabaseState {
     std::vector<Request> pending;
     AssetDatabase::RequestId nextRequest = 1;
     std::set<std::string> loggedFailures;
+    std::map<std::string, DecodedAhead, std::less<>> decodedAhead;  // until the outermost load ends
 };
 
 DatabaseState& State() {
@@ -73,23 +81,17 @@ std::filesystem::path ExecutableDirectory() {
 }
 
 std::vector<std::uint8_t> ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) {
         throw std::runtime_error("cannot open " + file.string());
     }
-    // One read of the whole file: a level loads hundreds of them, and byte-by-byte iteration costs
-    // more than the parsing of a small one.
-    in.seekg(0, std::ios::end);
+    // In one read of the file's size: a byte at a time costs as much as parsing what was read.
     const std::streamoff size = in.tellg();
-    if (size < 0) {
-        in.clear();
-        in.seekg(0);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
     in.seekg(0);
-    in.read(reinterpret_cast<char*>(bytes.data()), size);
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    std::vector<std::uint8_t> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
+    if (!bytes.empty() && !in.read(reinterpret_cast<char*>(bytes.data()), size)) {
+        throw std::runtime_error("cannot read " + file.string());
+    }
     return bytes;
 }
 
@@ -112,6 +114,110 @@ void CheckByBuilding(const std::vector<const ObjectTemplate*>& roots, bool scene
     SceneManager::UnloadScene(scratch);
 }
 
+bool IsImage(std::string_view path) {
+    const std::string extension = AssetPath::Extension(path);
+    return extension == ".png" || extension == ".jpg" || extension == ".jpeg";
+}
+
+// The file of a normalized path, once it is known to be a regular file inside the content root;
+// throws AssetLoadError or AssetPathError.
+std::filesystem::path CheckedFile(const std::string& path) {
+    std::filesystem::path file = AssetDatabase::FileOf(path);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) {
+        throw AssetLoadError(path, "file not found (" + file.string() + ")");
+    }
+    // A link inside the content may not lead outside it.
+    const auto canonicalRoot = std::filesystem::weakly_canonical(AssetDatabase::contentRoot(), error);
+    const auto canonicalFile = std::filesystem::weakly_canonical(file, error);
+    const auto relative = canonicalFile.lexically_relative(canonicalRoot);
+    if (relative.empty() || *relative.begin() == "..") {
+        throw AssetPathError("asset path \"" + path + "\" leads outside the content root");
+    }
+    return file;
+}
+
+// The images a JSON asset names that are neither loaded nor decoded ahead yet.
+void CollectImagePaths(const Json& json, std::vector<std::string>& paths) {
+    if (json.is_structured()) {
+        for (const Json& value : json) {
+            CollectImagePaths(value, paths);
+        }
+        return;
+    }
+    if (!json.is_string() || !IsImage(json.get_ref<const std::string&>())) {
+        return;
+    }
+    try {
+        std::string path = AssetPath::Normalize(json.get_ref<const std::string&>());
+        const DatabaseState& s = State();
+        if (!s.cache.contains(path) && !s.decodedAhead.contains(path) &&
+            std::find(paths.begin(), paths.end(), path) == paths.end()) {
+            paths.push_back(std::move(path));
+        }
+    } catch (const AssetPathError&) {
+        // Not a path: its own load, if it is a reference, reports it.
+    }
+}
+
+// A template loads its references one after another; decoding its images is most of that time, so
+// they are decoded side by side on the job layer first, and each load then takes its image. What
+// fails here (a missing or bad file) is left to that load to report, as if nothing had run ahead.
+void DecodeImagesAhead(const Json& json) {
+    std::vector<std::string> named;
+    CollectImagePaths(json, named);
+    std::vector<std::string> paths;
+    std::vector<std::filesystem::path> files;
+    for (std::string& path : named) {
+        try {
+            files.push_back(CheckedFile(path));
+            paths.push_back(std::move(path));
+        } catch (const std::exception&) {
+            // Its own load reports it.
+        }
+    }
+    if (paths.size() < 2) {
+        return;  // nothing to share
+    }
+    std::vector<DecodedAhead> decoded(paths.size());
+    constexpr double kNanosecondsPerImage = 2'000'000.0;
+    ParallelFor::Run(
+        static_cast<int>(paths.size()), 1,
+        [&files, &decoded](int i) {
+            const auto k = static_cast<std::size_t>(i);
+            try {
+                decoded[k].texture = Texture2D::Decode(ReadFile(files[k]));
+            } catch (const std::exception& e) {
+                decoded[k].error = e.what();
+            }
+        },
+        kNanosecondsPerImage);
+    for (std::size_t k = 0; k < paths.size(); ++k) {
+        State().decodedAhead.emplace(std::move(paths[k]), std::move(decoded[k]));
+    }
+}
+
+Json ParseJsonDecodingImagesAhead(const std::vector<std::uint8_t>& bytes) {
+    Json json = ParseJson(bytes);
+    DecodeImagesAhead(json);
+    return json;
+}
+
+// The image decoded ahead for `path` (taken out), or nullptr; throws what its decode threw.
+std::unique_ptr<Texture2D> TakeDecodedAhead(const std::string& path) {
+    DatabaseState& s = State();
+    auto it = s.decodedAhead.find(path);
+    if (it == s.decodedAhead.end()) {
+        return nullptr;
+    }
+    DecodedAhead taken = std::move(it->second);
+    s.decodedAhead.erase(it);
+    if (!taken.texture) {
+        throw std::runtime_error(taken.error);
+    }
+    return std::move(taken.texture);
+}
+
 class Loader {
 public:
     explicit Loader(std::string path) : path_(std::move(path)) {
@@ -119,25 +225,31 @@ public:
     }
 
     std::unique_ptr<Asset> Run(const std::filesystem::path& file) {
-        const std::vector<std::uint8_t> bytes = ReadFile(file);
         const std::string extension = AssetPath::Extension(path_);
+        if (IsImage(path_)) {
+            if (std::unique_ptr<Texture2D> ahead = TakeDecodedAhead(path_)) {
+                return ahead;
+            }
+        }
+        std::vector<std::uint8_t> bytes = ReadFile(file);
         if (extension == ".asset") {
-            return Settings(ParseJson(bytes));
+            return Settings(ParseJsonDecodingImagesAhead(bytes));
         }
         if (extension == ".prefab") {
-            auto prefab = std::make_unique<Prefab>(ObjectTemplate::Parse(ParseJson(bytes), context_));
+            auto prefab =
+                std::make_unique<Prefab>(ObjectTemplate::Parse(ParseJsonDecodingImagesAhead(bytes), context_));
             CheckByBuilding({&prefab->root()}, false, context_.loadAsset);
             return prefab;
         }
         if (extension == ".scene") {
-            return SceneFile(ParseJson(bytes));
+            return SceneFile(ParseJsonDecodingImagesAhead(bytes));
         }
-        if (extension == ".png" || extension == ".jpg" || extension == ".jpeg") {
-            return Texture2D::Decode(bytes);
+        if (IsImage(path_)) {
+            return Texture2D::Decode(std::move(bytes));
         }
         if (extension == ".mat") {
             auto material = std::make_unique<MaterialAsset>();
-            material->Read(ParseJson(bytes), context_);
+            material->Read(ParseJsonDecodingImagesAhead(bytes), context_);
             return material;
         }
         if (extension == ".shader") {
@@ -287,20 +399,17 @@ Asset* AssetDatabase::Load(std::string_view requested) {
             s.loading.front(),
             "its references nest more than " + std::to_string(MaxReferenceDepth) + " assets deep (at " + path + ")");
     }
-    const std::filesystem::path file = FileOf(path);
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) {
-        throw AssetLoadError(path, "file not found (" + file.string() + ")");
-    }
-    // A link inside the content may not lead outside it.
-    const auto canonicalRoot = std::filesystem::weakly_canonical(contentRoot(), error);
-    const auto canonicalFile = std::filesystem::weakly_canonical(file, error);
-    const auto relative = canonicalFile.lexically_relative(canonicalRoot);
-    if (relative.empty() || *relative.begin() == "..") {
-        throw AssetPathError("asset path \"" + path + "\" leads outside the content root");
-    }
-
+    const std::filesystem::path file = CheckedFile(path);
     s.loading.push_back(path);
+    // Images decoded ahead live as long as the load that wanted them.
+    struct DropUnusedAhead {
+        DatabaseState& s;
+        ~DropUnusedAhead() {
+            if (s.loading.empty()) {
+                s.decodedAhead.clear();
+            }
+        }
+    } dropUnusedAhead{s};
     Loader loader(path);
     std::unique_ptr<Asset> asset;
     try {
@@ -429,6 +538,7 @@ void AssetDatabase::Reset() {
     DatabaseState& s = State();
     s.pending.clear();
     s.loggedFailures.clear();
+    s.decodedAhead.clear();
     s.loading.clear();
     s.byObject.clear();
     // Free in any order: dependencies are only released through the cache, which is cleared first.

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <stdexcept>
+#include <utility>
 
 // Private copy of the decoder: static functions cannot clash with another user of stb_image.
 #define STB_IMAGE_STATIC
@@ -17,10 +18,11 @@
 namespace engine {
 namespace {
 
-// The last images decoded, by their file's bytes: a level loads the same sprites as the one before it
-// and frees them when it goes, and decoding a PNG costs far more than copying its pixels. Keyed by
-// the bytes themselves (compared in full), so a changed file or another content root never
-// gets another image's pixels.
+// Images of freed textures, by their file's bytes: a level loads the same sprites as the one before it
+// and frees them when it goes, and decoding a PNG costs far more than taking back its pixels. A
+// texture gives its pixels here when it is freed, unless they were changed; a decode of the same
+// bytes (compared in full, so a changed file or another content root never gets another image's
+// pixels) takes them back out. Nothing is copied either way.
 class DecodedImages {
 public:
     struct Image {
@@ -30,23 +32,22 @@ public:
         std::vector<std::uint8_t> pixels;
     };
 
-    // Copies the cached image of `bytes` into `into`; false when none is cached.
-    bool Find(const std::vector<std::uint8_t>& bytes, Image& into) {
+    // Moves the kept image of `bytes` into `into`; false when none is kept.
+    bool Take(const std::vector<std::uint8_t>& bytes, Image& into) {
         const std::lock_guard lock(mutex);
         for (auto it = images.begin(); it != images.end(); ++it) {
             if (it->bytes.size() == bytes.size() && std::memcmp(it->bytes.data(), bytes.data(), bytes.size()) == 0) {
-                images.splice(images.begin(), images, it);  // most recent first
-                into.width = it->width;
-                into.height = it->height;
-                into.pixels = it->pixels;
+                held -= SizeOf(*it);
+                into = std::move(*it);
+                images.erase(it);
                 return true;
             }
         }
         return false;
     }
 
-    void Add(Image image) {
-        const std::size_t size = image.bytes.size() + image.pixels.size();
+    void Keep(Image image) {
+        const std::size_t size = SizeOf(image);
         if (size > kMaxBytes / 4) {
             return;  // a big image would push out many small ones
         }
@@ -54,17 +55,20 @@ public:
         images.push_front(std::move(image));
         held += size;
         while (held > kMaxBytes && !images.empty()) {
-            held -= images.back().bytes.size() + images.back().pixels.size();
+            held -= SizeOf(images.back());
             images.pop_back();
         }
     }
 
+    // Never destroyed: textures freed during the exit's static destruction still give theirs here.
     static DecodedImages& Instance() {
-        static DecodedImages instance;
-        return instance;
+        static auto* instance = new DecodedImages();
+        return *instance;
     }
 
 private:
+    static std::size_t SizeOf(const Image& image) { return image.bytes.size() + image.pixels.size(); }
+
     // Every UI sprite of the game with room to spare.
     static constexpr std::size_t kMaxBytes = std::size_t{32} << 20;
 
@@ -80,16 +84,32 @@ Texture2D::Texture2D(int width, int height)
       height_(height < 1 ? 1 : height),
       pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0) {}
 
+Texture2D::~Texture2D() {
+    if (source_.empty() || changed_) {
+        return;
+    }
+    // A destructor must not throw: without room for the list entry the pixels just go.
+    try {
+        DecodedImages::Instance().Keep({std::move(source_), width_, height_, std::move(pixels_)});
+    } catch (const std::exception&) {
+    }
+}
+
 std::unique_ptr<Texture2D> Texture2D::Decode(const std::vector<std::uint8_t>& bytes) {
+    return Decode(std::vector<std::uint8_t>(bytes));
+}
+
+std::unique_ptr<Texture2D> Texture2D::Decode(std::vector<std::uint8_t>&& bytes) {
     if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
         throw std::runtime_error("image data is empty or too large");
     }
     auto texture = std::make_unique<Texture2D>();
     DecodedImages::Image image;
-    if (DecodedImages::Instance().Find(bytes, image)) {
+    if (DecodedImages::Instance().Take(bytes, image)) {
         texture->width_ = image.width;
         texture->height_ = image.height;
         texture->pixels_ = std::move(image.pixels);
+        texture->source_ = std::move(image.bytes);
         return texture;
     }
     int width = 0;
@@ -104,11 +124,7 @@ std::unique_ptr<Texture2D> Texture2D::Decode(const std::vector<std::uint8_t>& by
     texture->width_ = width;
     texture->height_ = height;
     texture->pixels_.assign(decoded, decoded + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-    image.bytes = bytes;
-    image.width = width;
-    image.height = height;
-    image.pixels = texture->pixels_;
-    DecodedImages::Instance().Add(std::move(image));
+    texture->source_ = std::move(bytes);
     return texture;
 }
 
@@ -131,6 +147,7 @@ Color32 Texture2D::GetPixel32(int x, int y) const {
 
 void Texture2D::SetPixel32(int x, int y, const Color32& color) {
     const std::size_t i = IndexOf(x, y);
+    changed_ = true;
     pixels_[i] = color.r;
     pixels_[i + 1] = color.g;
     pixels_[i + 2] = color.b;

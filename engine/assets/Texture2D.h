@@ -17,14 +17,22 @@ public:
     Texture2D() = default;
     // Transparent black pixels; sizes below one pixel are raised to one.
     Texture2D(int width, int height);
+    // A decoded image whose pixels were never changed is kept for the next decode of its bytes.
+    ~Texture2D() override;
 
     // Decodes PNG (or any format stb_image reads) bytes; throws std::runtime_error with the reason.
+    // Thread-safe (the job layer decodes a template's images side by side).
     static std::unique_ptr<Texture2D> Decode(const std::vector<std::uint8_t>& bytes);
+    static std::unique_ptr<Texture2D> Decode(std::vector<std::uint8_t>&& bytes);
 
     int width() const { return width_; }
     int height() const { return height_; }
     const std::vector<std::uint8_t>& pixels() const { return pixels_; }
-    std::vector<std::uint8_t>& pixels() { return pixels_; }
+    // For changing them: the texture no longer stands for its file.
+    std::vector<std::uint8_t>& pixels() {
+        changed_ = true;
+        return pixels_;
+    }
 
     // Pixel changes reach the GPU copy at Apply, as in an engine: the renderer re-uploads a texture
     // whose version moved since its last upload. Versions are unique in the process, so a texture
@@ -43,6 +51,8 @@ private:
     int width_ = 0;
     int height_ = 0;
     std::vector<std::uint8_t> pixels_;
+    std::vector<std::uint8_t> source_;  // the file's bytes a decoded texture was made from
+    bool changed_ = false;
     std::uint64_t version_ = NextVersion();
 };
 

@@ -39,6 +39,7 @@ struct FrameState {
     std::map<int, RenderTexture*> temporaries;  // command-buffer temporaries by property id
     bool inFrame = false;
     bool renderWithoutDevice = false;
+    std::optional<Color> screenCover;
 };
 
 FrameState& State() {
@@ -695,6 +696,16 @@ void Graphics::RenderFrame() {
     }
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+    if (state.screenCover) {
+        // At the screen cameras' render scale, so the screen's buffer keeps its size.
+        const RenderPipelineAsset* pipeline = GraphicsSettings::currentRenderPipeline();
+        const float scale = pipeline ? std::clamp(pipeline->renderScale, 0.1f, 2.0f) : 1.0f;
+        device.SetTarget(nullptr,
+                         Rect(0.0f, 0.0f, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())),
+                         scale);
+        device.Clear(true, true, *state.screenCover);
+        cameras.clear();
+    }
     for (Camera* camera : cameras) {
         RenderTexture* target = camera->targetTexture();
         const int width = target ? target->width() : Screen::width();
@@ -719,6 +730,14 @@ void Graphics::SetRenderWithoutDevice(bool render) {
     State().renderWithoutDevice = render;
 }
 
+void Graphics::SetScreenCover(std::optional<Color> color) {
+    State().screenCover = color;
+}
+
+std::optional<Color> Graphics::screenCover() {
+    return State().screenCover;
+}
+
 bool Graphics::framesDrawn() {
     return !RenderDevice::Current().isNull() || State().renderWithoutDevice;
 }
@@ -735,6 +754,7 @@ void Graphics::Reset() {
     state.building = FrameStats();
     state.temporaries.clear();
     state.renderWithoutDevice = false;
+    state.screenCover.reset();
 }
 
 bool SystemInfo::supportsComputeShaders() {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Renderer.h"
@@ -62,6 +64,11 @@ public:
     // Whether the frames are drawn at all: false on the null device unless told to render. Work that
     // only feeds pictures (textures a shader samples) can be skipped while it is false.
     static bool framesDrawn();
+    // An opaque colour over the whole screen, drawn above everything (a loading cover): while set, no
+    // camera draws and the screen is only cleared to it, since nothing under it can be seen (cameras
+    // drawing into textures only feed pictures too). Cleared by Reset.
+    static void SetScreenCover(std::optional<Color> color);
+    static std::optional<Color> screenCover();
 
     static void Reset();
 };

@@ -26,40 +26,48 @@ MeshBuilder& MeshBuilder::Pop() {
 }
 
 MeshBuilder& MeshBuilder::Face(const std::vector<Vector3>& points, const Vector3& outward, const Color& color) {
-    return Face(points, outward, color, {});
+    return AddFace(points.data(), points.size(), outward, color, nullptr, 0);
+}
+
+MeshBuilder& MeshBuilder::Face(std::initializer_list<Vector3> points, const Vector3& outward, const Color& color) {
+    return AddFace(points.begin(), points.size(), outward, color, nullptr, 0);
 }
 
 MeshBuilder& MeshBuilder::Face(const std::vector<Vector3>& points, const Vector3& outward, const Color& color,
                                const std::vector<Vector2>& uvs) {
-    if (points.size() < 3) {
+    return AddFace(points.data(), points.size(), outward, color, uvs.data(), uvs.size());
+}
+
+MeshBuilder& MeshBuilder::AddFace(const Vector3* points, std::size_t count, const Vector3& outward, const Color& color,
+                                  const Vector2* uvs, std::size_t uvCount) {
+    if (count < 3) {
         return *this;
     }
-    std::vector<Vector2> coords = uvs;
-    coords.resize(points.size(), Vector2(0.0f, 0.0f));
-    hasUvs_ = hasUvs_ || !uvs.empty();
+    placedUvs_.assign(uvs, uvs + std::min(uvCount, count));
+    placedUvs_.resize(count, Vector2(0.0f, 0.0f));
+    hasUvs_ = hasUvs_ || uvCount > 0;
     const Matrix4x4& m = stack_.back();
-    std::vector<Vector3> world;
-    world.reserve(points.size());
-    for (const Vector3& p : points) {
-        world.push_back(m.MultiplyPoint3x4(p));
+    placed_.clear();
+    for (std::size_t i = 0; i < count; ++i) {
+        placed_.push_back(m.MultiplyPoint3x4(points[i]));
     }
     const Vector3 out = m.MultiplyVector(outward);
-    Vector3 normal = Vector3::Cross(world[1] - world[0], world[2] - world[0]);
+    Vector3 normal = Vector3::Cross(placed_[1] - placed_[0], placed_[2] - placed_[0]);
     // A mirrored transform or points given the other way round: turn the face to look outward.
     if (Vector3::Dot(normal, out) < 0.0f) {
-        std::reverse(world.begin() + 1, world.end());
-        std::reverse(coords.begin() + 1, coords.end());
+        std::reverse(placed_.begin() + 1, placed_.end());
+        std::reverse(placedUvs_.begin() + 1, placedUvs_.end());
         normal = -normal;
     }
     normal = normal.normalized();
     const int base = static_cast<int>(positions_.size());
-    for (std::size_t i = 0; i < world.size(); ++i) {
-        positions_.push_back(world[i]);
+    for (std::size_t i = 0; i < count; ++i) {
+        positions_.push_back(placed_[i]);
         normals_.push_back(normal);
         colors_.push_back(color);
-        uvs_.push_back(coords[i]);
+        uvs_.push_back(placedUvs_[i]);
     }
-    for (int i = 1; i + 1 < static_cast<int>(world.size()); ++i) {
+    for (int i = 1; i + 1 < static_cast<int>(count); ++i) {
         triangles_.insert(triangles_.end(), {base, base + i, base + i + 1});
     }
     return *this;

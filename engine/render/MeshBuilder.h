@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +33,7 @@ public:
     // One flat face through the points (3 or more, convex, in order around the face); it faces
     // `outward`, whichever way the points run.
     MeshBuilder& Face(const std::vector<Vector3>& points, const Vector3& outward, const Color& color);
+    MeshBuilder& Face(std::initializer_list<Vector3> points, const Vector3& outward, const Color& color);
     // The same with a texture coordinate per point (for the few shapes that scroll a texture); faces
     // given without keep (0, 0), and a mesh with no such face has no coordinates at all.
     MeshBuilder& Face(const std::vector<Vector3>& points, const Vector3& outward, const Color& color,
@@ -70,7 +73,13 @@ public:
     std::shared_ptr<Mesh> Build(const std::string& name) const;
 
 private:
+    MeshBuilder& AddFace(const Vector3* points, std::size_t count, const Vector3& outward, const Color& color,
+                         const Vector2* uvs, std::size_t uvCount);
+
     std::vector<Matrix4x4> stack_;
+    // A face's points and coordinates as placed, reused from face to face (fine grids have thousands).
+    std::vector<Vector3> placed_;
+    std::vector<Vector2> placedUvs_;
     std::vector<Vector3> positions_;
     std::vector<Vector3> normals_;
     std::vector<Color> colors_;

@@ -8,8 +8,13 @@
 namespace engine {
 namespace {
 
-std::map<std::string, std::shared_ptr<Mesh>, std::less<>>& Meshes() {
-    static std::map<std::string, std::shared_ptr<Mesh>, std::less<>> meshes;
+struct Entry {
+    std::shared_ptr<Mesh> mesh;
+    std::function<std::shared_ptr<Mesh>()> make;  // until the mesh is made
+};
+
+std::map<std::string, Entry, std::less<>>& Meshes() {
+    static std::map<std::string, Entry, std::less<>> meshes;
     return meshes;
 }
 
@@ -18,12 +23,25 @@ const GlobalResetRegistrar kResetMeshes(ResetOrder::Engine, [] { MeshLibrary::Re
 }  // namespace
 
 void MeshLibrary::Register(std::string name, std::shared_ptr<Mesh> mesh) {
-    Meshes()[std::move(name)] = std::move(mesh);
+    Meshes()[std::move(name)] = Entry{std::move(mesh), {}};
+}
+
+void MeshLibrary::RegisterLazy(std::string name, std::function<std::shared_ptr<Mesh>()> make) {
+    Meshes()[std::move(name)] = Entry{nullptr, std::move(make)};
 }
 
 std::shared_ptr<Mesh> MeshLibrary::Find(std::string_view name) {
     auto it = Meshes().find(name);
-    return it == Meshes().end() ? nullptr : it->second;
+    if (it == Meshes().end()) {
+        return nullptr;
+    }
+    Entry& entry = it->second;
+    if (entry.make) {
+        auto make = std::move(entry.make);
+        entry.make = nullptr;
+        entry.mesh = make();
+    }
+    return entry.mesh;
 }
 
 std::vector<std::string> MeshLibrary::Names() {

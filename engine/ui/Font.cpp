@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -119,10 +120,16 @@ float Font::Kerning(std::uint32_t a, std::uint32_t b, float pixelSize) const {
 }
 
 void Font::StartOver() {
-    std::fill(atlas_->pixels().begin(), atlas_->pixels().end(), 0);
     // White everywhere, so filtering at glyph edges never darkens them; coverage lives in alpha.
-    for (std::size_t i = 0; i < atlas_->pixels().size(); i += 4) {
-        atlas_->pixels()[i] = atlas_->pixels()[i + 1] = atlas_->pixels()[i + 2] = 255;
+    // One row texel by texel, then copies of it.
+    constexpr std::uint8_t kClearTexel[4] = {255, 255, 255, 0};
+    std::vector<std::uint8_t>& pixels = atlas_->pixels();
+    const std::size_t row = std::size_t{kAtlasSize} * 4;
+    for (std::size_t i = 0; i < row; i += 4) {
+        std::memcpy(&pixels[i], kClearTexel, sizeof kClearTexel);
+    }
+    for (std::size_t offset = row; offset + row <= pixels.size(); offset += row) {
+        std::memcpy(&pixels[offset], pixels.data(), row);
     }
     glyphs_.clear();
     shelfX_ = shelfY_ = 1;

@@ -535,9 +535,13 @@ std::shared_ptr<engine::Mesh> LookMeshes::Ground() {
     return Cached("Look/Ground", [](MeshBuilder& b) { b.Plane({0, 0.5f, 0}, {1.0f, 1.0f}, P("Ground")); });
 }
 
+std::string LookMeshes::DeformableGroundName(CarType bestType, float length) {
+    return fmt::format("Look/Ground/{}/{:.0f}", bestType == CarType::SnowBike ? "Snow" : "Mud", length);
+}
+
 std::shared_ptr<engine::Mesh> LookMeshes::DeformableGround(CarType bestType, float length, float width) {
     const bool snow = bestType == CarType::SnowBike;
-    const std::string key = fmt::format("Look/Ground/{}/{:.0f}", snow ? "Snow" : "Mud", length);
+    const std::string key = DeformableGroundName(bestType, length);
     return Cached(key, [&](MeshBuilder& b) {
         engine::RandomGenerator random(snow ? 11u : 23u);
         const Color base = snow ? P("Snow") : P("Mud");
@@ -596,10 +600,11 @@ void LookMeshes::Register() {
     // Deformable drums name their mesh in the road templates.
     engine::MeshLibrary::Register("Obstacle/Barrel", Barrel());
     // Snow and mud segments and parked cars name theirs in the road templates.
+    // Built when a level first asks: most levels have none of them, and they are the costliest meshes.
     for (const float length : {80.0f, 120.0f, 160.0f}) {
         for (const CarType type : {CarType::SnowBike, CarType::MudCar}) {
-            const std::shared_ptr<engine::Mesh> ground = DeformableGround(type, length, 20.0f);
-            engine::MeshLibrary::Register(ground->name(), ground);
+            engine::MeshLibrary::RegisterLazy(DeformableGroundName(type, length),
+                                              [type, length] { return DeformableGround(type, length, 20.0f); });
         }
     }
     engine::MeshLibrary::Register("Look/ParkedCar", ParkedCar());

@@ -39,6 +39,8 @@ public:
     static std::shared_ptr<engine::Mesh> Ground();
     // Snow or mud that sinks under the cars: a fine grid `surfaceY` above the road.
     static std::shared_ptr<engine::Mesh> DeformableGround(CarType bestType, float length, float width);
+    // The library name of that ground ("Look/Ground/Snow/120").
+    static std::string DeformableGroundName(CarType bestType, float length);
     // A parked car of finely split faces, so that it flattens smoothly where it is crushed.
     static std::shared_ptr<engine::Mesh> ParkedCar();
 

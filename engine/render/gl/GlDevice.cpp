@@ -41,7 +41,11 @@ int PropertyId(const char* name) {
 }  // namespace
 
 struct GlDevice::Program {
-    GLuint id = 0;
+    GLuint id = 0;  // 0 until first used
+    // The sources it is built from on first use: the first frames (a cover, the home screen) need few.
+    const char* vertex = nullptr;
+    const char* fragment = nullptr;
+    const char* fragmentCommon = "";
     std::vector<std::string> samplers;  // the material textures it samples, on units from 2
     std::unordered_map<std::string, GLint> locations;
     std::uint64_t viewSerial = 0;  // the view last uploaded
@@ -149,9 +153,11 @@ GlDevice::GlDevice(const Loader& loader) {
     f_.GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
     capabilities_.maxTextureSize = maxTexture;
 
-    auto make = [this](const char* vs, const char* fs, const char* common = "") {
+    auto make = [](const char* vs, const char* fs, const char* common = "") {
         auto program = std::make_unique<Program>();
-        program->id = Link(f_, vs, fs, common);
+        program->vertex = vs;
+        program->fragment = fs;
+        program->fragmentCommon = common;
         return program;
     };
     world_ = make(glsl::kWorldVertex, glsl::kWorldFragment, glsl::kFogFunctions);
@@ -229,6 +235,9 @@ GlDevice::~GlDevice() {
 }
 
 void GlDevice::UseProgram(Program& program) {
+    if (program.id == 0) {
+        program.id = Link(f_, program.vertex, program.fragment, program.fragmentCommon);
+    }
     if (current_ != &program) {
         f_.UseProgram(program.id);
         current_ = &program;

@@ -22,8 +22,8 @@ namespace engine::gl {
 class GlDevice final : public RenderDevice {
 public:
     using Loader = std::function<void*(const char*)>;
-    // Loads the entry points and builds the programs; throws std::runtime_error when the context
-    // lacks a function or a shader does not compile.
+    // Loads the entry points; throws std::runtime_error when the context lacks a function. Programs
+    // are built on their first use, which throws std::runtime_error when a shader does not compile.
     explicit GlDevice(const Loader& loader);
     ~GlDevice() override;
 

@@ -1,25 +1,38 @@
 #include "game/ui/forms/BlackForm.h"
 
+#include <optional>
+
 #include "engine/assets/TypeRegistry.h"
+#include "engine/render/Graphics.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 
 namespace game {
-namespace {
 
-void FadeTo(engine::Image* image, const engine::Color& end, float duration, bool disableAtEnd) {
+void BlackForm::FadeTo(const engine::Color& end, float duration, bool disableAtEnd) {
+    engine::Image* image = blackImage;
     engine::Tweens::KillTarget(image);
     engine::TweenHandle tween = engine::Tweens::To([image] { return image->color(); },
-                                                   [image](engine::Color c) { image->SetColor(c); }, end, duration)
+                                                   [this, image](engine::Color c) {
+                                                       image->SetColor(c);
+                                                       UpdateScreenCover();
+                                                   },
+                                                   end, duration)
                                     .SetTarget(image)
                                     .SetLink(image->gameObject());
     if (disableAtEnd) {
-        tween.OnComplete([image] { image->SetEnabled(false); });
+        tween.OnComplete([this, image] {
+            image->SetEnabled(false);
+            UpdateScreenCover();
+        });
     }
 }
 
-}  // namespace
+void BlackForm::UpdateScreenCover() {
+    const bool covers = blackImage && blackImage->isActiveAndEnabled() && blackImage->color().a >= 1.0f;
+    engine::Graphics::SetScreenCover(covers ? std::optional<engine::Color>(blackImage->color()) : std::nullopt);
+}
 
 void BlackForm::OnOpen(const std::any& userData) {
     GameUIFormLogic::OnOpen(userData);
@@ -29,6 +42,12 @@ void BlackForm::OnOpen(const std::any& userData) {
     if (blocker) {
         blocker->SetActive(false);
     }
+    UpdateScreenCover();
+}
+
+void BlackForm::OnClose(bool isShutdown, const std::any& userData) {
+    engine::Graphics::SetScreenCover(std::nullopt);
+    GameUIFormLogic::OnClose(isShutdown, userData);
 }
 
 void BlackForm::ShowBlackMask(float duration) {
@@ -39,9 +58,10 @@ void BlackForm::ShowBlackMask(float duration) {
     if (duration <= 0.0f) {
         engine::Tweens::KillTarget(blackImage);
         blackImage->SetColor(engine::Color::black());
-        return;
+    } else {
+        FadeTo(engine::Color::black(), duration, false);
     }
-    FadeTo(blackImage, engine::Color::black(), duration, false);
+    UpdateScreenCover();
 }
 
 void BlackForm::HideBlackMask(float duration) {
@@ -51,9 +71,10 @@ void BlackForm::HideBlackMask(float duration) {
     if (duration <= 0.0f) {
         engine::Tweens::KillTarget(blackImage);
         blackImage->SetEnabled(false);
-        return;
+    } else {
+        FadeTo(engine::Color::clear(), duration, true);
     }
-    FadeTo(blackImage, engine::Color::clear(), duration, true);
+    UpdateScreenCover();
 }
 
 void BlackForm::EnableBlock(bool isEnable) {

@@ -4,6 +4,7 @@
 #include "game/ui/UiDepth.h"
 
 namespace engine {
+struct Color;
 class GameObject;
 class Image;
 }  // namespace engine
@@ -26,10 +27,15 @@ public:
     engine::Image* BlackImage() const { return blackImage; }
 
     void OnOpen(const std::any& userData) override;
+    void OnClose(bool isShutdown, const std::any& userData) override;
 
     static void RegisterType();
 
 private:
+    void FadeTo(const engine::Color& end, float duration, bool disableAtEnd);
+    // While the mask is shown opaque nothing under it can be seen: the renderer draws only its colour.
+    void UpdateScreenCover();
+
     engine::Image* blackImage = nullptr;
     engine::GameObject* blocker = nullptr;
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 #include "engine/assets/AssetDatabase.h"
 
@@ -346,16 +347,58 @@ std::vector<std::uint8_t> PngOf(const std::vector<unsigned char>& rgba, int widt
     return png;
 }
 
-// Decoded images are remembered between loads: what a game paints on one texture never reaches the
-// next decode of the same file, and another file is never taken for it.
-TEST(Texture2DTest, ADecodeAgainGivesTheFilesPixelsWhateverWasPaintedOnTheLastOne) {
+// A template's images are decoded side by side before it is built: each arrives as its own load
+// would make it, a bad one fails the template with its own reason, and what was decoded for a
+// failed load is not kept.
+TEST_F(AssetDatabaseTest, ImagesDecodedAheadOfATemplateAreTheFilesAndFailAsTheirOwnLoads) {
+    WriteBytes("Assets/Red.png", PngOf({255, 0, 0, 255}, 1));
+    WriteBytes("Assets/Blue.png", PngOf({0, 0, 255, 128, 0, 0, 255, 128}, 2));
+    WriteBytes("Assets/Green.png", PngOf({0, 255, 0, 255}, 1));
+    Write("Assets/Bad.png", "not a picture");
+    Write("Assets/Good.mat", R"({"shader": "Racer/Lit", "textures": {"_A": "Assets/Red.png",
+        "_B": "Assets/Blue.png", "_C": "./Assets/Blue.png"}})");
+    auto* good = AssetDatabase::Load<MaterialAsset>("Assets/Good.mat");
+    EXPECT_EQ(good->textures.at("_A")->GetPixel32(0, 0), Color32(255, 0, 0, 255));
+    EXPECT_EQ(good->textures.at("_B")->width(), 2);
+    EXPECT_EQ(good->textures.at("_B")->GetPixel32(1, 0), Color32(0, 0, 255, 128));
+    EXPECT_EQ(good->textures.at("_C"), good->textures.at("_B"));
+    EXPECT_EQ(AssetDatabase::FindLoaded("Assets/Blue.png")->referenceCount(), 1);
+
+    Write("Assets/Broken.mat", R"({"shader": "Racer/Lit", "textures": {"_A": "Assets/Bad.png",
+        "_B": "Assets/Green.png", "_C": "Assets/Missing.png"}})");
+    try {
+        AssetDatabase::Load("Assets/Broken.mat");
+        FAIL() << "a bad image loaded";
+    } catch (const AssetLoadError& e) {
+        EXPECT_NE(std::string(e.what()).find("Assets/Bad.png"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("image cannot be decoded"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(AssetDatabase::FindLoaded("Assets/Green.png"), nullptr) << "decoded for nothing, then dropped";
+    Write("Assets/Missing.mat", R"({"shader": "Racer/Lit", "textures": {"_A": "Assets/Green.png",
+        "_B": "Assets/Missing.png"}})");
+    EXPECT_THROW(AssetDatabase::Load("Assets/Missing.mat"), AssetLoadError);
+    EXPECT_EQ(AssetDatabase::FindLoaded("Assets/Green.png"), nullptr);
+    EXPECT_EQ(AssetDatabase::Load<Texture2D>("Assets/Green.png")->GetPixel32(0, 0), Color32(0, 255, 0, 255));
+}
+
+// A freed texture's pixels are kept for the next decode of the same bytes, unless they were painted
+// on; another file is never taken for it.
+TEST(Texture2DTest, ADecodeAgainTakesBackTheFreedPixelsButNeverPaintedOnes) {
     const std::vector<std::uint8_t> red = PngOf({255, 0, 0, 255, 255, 0, 0, 255}, 2);
     std::vector<std::uint8_t> other = PngOf({254, 0, 0, 255, 254, 0, 0, 255}, 2);
-    auto first = Texture2D::Decode(red);
-    first->SetPixel32(0, 0, Color32(1, 2, 3, 4));
-    const auto second = Texture2D::Decode(red);
-    EXPECT_EQ(second->GetPixel32(0, 0), Color32(255, 0, 0, 255));
-    EXPECT_NE(second->version(), first->version());
+    auto painted = Texture2D::Decode(red);
+    painted->SetPixel32(0, 0, Color32(1, 2, 3, 4));
+    painted.reset();
+    auto kept = Texture2D::Decode(red);
+    EXPECT_EQ(kept->GetPixel32(0, 0), Color32(255, 0, 0, 255)) << "painted pixels are not kept";
+    const std::uint8_t* keptPixels = std::as_const(*kept).pixels().data();
+    const std::uint64_t keptVersion = kept->version();
+    kept.reset();
+    const auto again = Texture2D::Decode(red);
+    EXPECT_EQ(std::as_const(*again).pixels().data(), keptPixels) << "taken back, not decoded";
+    EXPECT_EQ(again->width(), 2);
+    EXPECT_EQ(again->GetPixel32(1, 0), Color32(255, 0, 0, 255));
+    EXPECT_NE(again->version(), keptVersion);
     EXPECT_EQ(Texture2D::Decode(other)->GetPixel32(1, 0), Color32(254, 0, 0, 255));
     other.resize(other.size() / 2);  // a broken file is refused, not mistaken for one decoded before
     EXPECT_THROW(Texture2D::Decode(other), std::runtime_error);

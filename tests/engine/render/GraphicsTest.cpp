@@ -77,6 +77,31 @@ TEST_F(GraphicsTest, SameMeshAndMaterialBatchIntoOneInstancedDrawAndCullingDrops
     ASSERT_EQ(device().lastFrameDraws().size(), 2u);
 }
 
+// Under a cover over the whole screen nothing can be seen: no camera draws, until the cover goes.
+TEST_F(GraphicsTest, AScreenCoverSkipsEveryCameraUntilItIsLifted) {
+    AddRenderer(Triangle("rock"), Material::Create(shaders::kLit), {0, 0, 0});
+    GameObject* depthObject = GameObject::Create("depth camera");
+    depthObject->transform()->SetPosition({0, 0, -10});
+    auto* depthCamera = depthObject->AddComponent<Camera>();
+    RenderTexture* target = RenderTexture::New(16, 16, 24);
+    depthCamera->SetTargetTexture(target);
+    Graphics::SetRenderWithoutDevice(true);
+
+    Graphics::SetScreenCover(Color::black());
+    MainLoop::Step(2);  // the device shows the draws of the frame before
+    EXPECT_EQ(Graphics::lastFrameStats().cameras, 0);
+    EXPECT_EQ(Graphics::lastFrameStats().drawCalls, 0);
+    EXPECT_EQ(device().lastFrameDraws().size(), 0u);
+
+    Graphics::SetScreenCover(std::nullopt);
+    MainLoop::Step(2);
+    EXPECT_EQ(Graphics::lastFrameStats().cameras, 2);
+    EXPECT_EQ(device().lastFrameDraws().size(), 2u) << "the rock, by each camera";
+    Graphics::SetScreenCover(Color::black());
+    ResetGlobalState();
+    EXPECT_FALSE(Graphics::screenCover()) << "a reset lifts it";
+}
+
 TEST_F(GraphicsTest, InstancedRequestsAreRecordedThenDrawnOnceAndDropped) {
     cameraObject->transform()->SetPosition({4.5f, 0, -40});
     auto mesh = Triangle("wheat");

@@ -3,8 +3,10 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/core/GlobalState.h"
 #include "engine/math/MathTestUtil.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshLibrary.h"
 
 namespace engine {
 namespace {
@@ -55,6 +57,25 @@ INSTANTIATE_TEST_SUITE_P(Orientations, MeshQuadTest,
                              // A floor seen from below with u running to the left.
                              QuadCase{"underside", Vector3::left(), Vector3::forward(), Vector3::down()}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A mesh registered lazily is made on its first lookup only, once, and is listed before that.
+TEST(MeshLibraryTest, ALazyMeshIsMadeOnceOnItsFirstFind) {
+    ResetGlobalState();
+    int made = 0;
+    MeshLibrary::RegisterLazy("Lazy", [&made] {
+        ++made;
+        return std::make_shared<Mesh>("Lazy");
+    });
+    EXPECT_EQ(MeshLibrary::Names(), std::vector<std::string>{"Lazy"});
+    EXPECT_EQ(made, 0);
+    const std::shared_ptr<Mesh> first = MeshLibrary::Find("Lazy");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(MeshLibrary::Find("Lazy"), first);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(MeshLibrary::Find("Other"), nullptr);
+    ResetGlobalState();
+    EXPECT_EQ(MeshLibrary::Find("Lazy"), nullptr);
+}
 
 TEST(MeshTest, FloorQuadTangentIsThePlaneTangent) {
     Mesh mesh = Quad(Vector3::zero(), Vector3::right(), Vector3::forward());

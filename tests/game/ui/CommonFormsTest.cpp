@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
+#include "engine/render/Graphics.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -156,6 +157,34 @@ TEST_F(CommonFormsTest, BlackFormBlockerStopsTouchesAndTheMaskShowsBlackAtOnceAf
     ASSERT_TRUE(StepUntil([&] { return hide.IsCompleted(); }));
     Step(2);
     EXPECT_FALSE(black->BlackImage()->enabled());
+}
+
+// While the mask is opaque nothing under it shows, and the renderer is told so: it draws only the
+// mask's colour. Any transparency, or the form closing, lifts that.
+TEST_F(CommonFormsTest, TheScreenIsCoveredExactlyWhileTheMaskIsOpaque) {
+    OpenAndWait(BlackForm::UniqueId());
+    auto* black = ui->GetForm<BlackForm>(BlackForm::UniqueId());
+    EXPECT_FALSE(engine::Graphics::screenCover());
+    game::UIUtility::ShowBlackMask(0.0f);
+    EXPECT_EQ(engine::Graphics::screenCover(), engine::Color::black());
+
+    auto hide = game::UIUtility::HideBlackMaskAsync(0.3f);
+    Step(1);
+    EXPECT_FALSE(engine::Graphics::screenCover()) << "fading out";
+    ASSERT_TRUE(StepUntil([&] { return hide.IsCompleted(); }));
+    Step(2);
+    EXPECT_FALSE(engine::Graphics::screenCover());
+
+    game::UIUtility::ShowBlackMask(0.3f);  // from transparent
+    Step(1);
+    EXPECT_LT(black->BlackImage()->color().a, 1.0f);
+    EXPECT_FALSE(engine::Graphics::screenCover()) << "fading in";
+    ASSERT_TRUE(StepUntil([&] { return black->BlackImage()->color().a >= 1.0f; }));
+    EXPECT_EQ(engine::Graphics::screenCover(), engine::Color::black());
+
+    game::UIUtility::CloseForm(BlackForm::UniqueId());
+    Step(2);
+    EXPECT_FALSE(engine::Graphics::screenCover());
 }
 
 }  // namespace
