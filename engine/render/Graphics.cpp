@@ -243,20 +243,21 @@ void TrailQuads(const TrailRenderer& trail, const Vector3& eye, std::vector<Quad
     }
 }
 
-// Same mesh and material next to each other become one instanced draw. `matrices` must not grow
-// afterwards: the items point into it.
-// Squared distance from the eye to the closest instance's mesh centre.
+// Squared distance from the eye to the closest instance's mesh centre. Centres, not nearest points:
+// the long ground pieces reach under the camera, and drawn first they were shaded again under
+// every car, tree and fence.
 float NearestDistance(const DrawItem& item, const Vector3& eye) {
     float best = 3.4e38f;
     const Vector3 centre = item.mesh->bounds().center;
     for (int i = 0; i < item.count; ++i) {
         const Vector3 p = item.matrices[i].MultiplyPoint3x4(centre);
-        const float extent = item.matrices[i].MultiplyVector(item.mesh->bounds().extents).magnitude();
-        best = std::min(best, std::max(0.0f, (p - eye).magnitude() - extent));
+        best = std::min(best, (p - eye).sqrMagnitude());
     }
     return best;
 }
 
+// Same mesh and material next to each other become one instanced draw. `matrices` must not grow
+// afterwards: the items point into it.
 void Batch(std::vector<CameraDraws::Entry>& entries, std::vector<Matrix4x4>& matrices, std::vector<DrawItem>& items) {
     std::stable_sort(entries.begin(), entries.end(), [](const CameraDraws::Entry& a, const CameraDraws::Entry& b) {
         const int qa = a.material->renderQueue(), qb = b.material->renderQueue();
@@ -386,7 +387,8 @@ void RenderCamera(Camera& camera, bool isBase, RenderTexture* target, int target
 
     const Matrix4x4 view = camera.worldToCameraMatrix();
     const Matrix4x4 projection = camera.projectionMatrix();
-    CameraView cameraView{view, projection, camera.transform()->position(), camera.orthographic()};
+    CameraView cameraView{view, projection, camera.transform()->position(), camera.orthographic(),
+                          pipeline && pipeline->supportsHDR};
     const MainLightState light = MainLight(pipeline, camera);
 
     CameraDraws draws;

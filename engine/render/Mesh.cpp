@@ -33,6 +33,7 @@ void Mesh::CheckChannelSize(std::size_t size, const char* channel) const {
 
 void Mesh::SetVertices(std::vector<Vector3> vertices) {
     ++version_;
+    faceted_ = false;
     for (int index : triangles_) {
         if (index >= static_cast<int>(vertices.size())) {
             throw std::invalid_argument(
@@ -51,6 +52,7 @@ void Mesh::SetVertices(std::vector<Vector3> vertices) {
 }
 
 void Mesh::SetNormals(std::vector<Vector3> normals) {
+    faceted_ = false;
     ++version_;
     CheckChannelSize(normals.size(), "normals");
     normals_ = std::move(normals);
@@ -106,6 +108,7 @@ void Mesh::RecalculateBounds() {
 
 void Mesh::RecalculateNormals() {
     ++version_;
+    faceted_ = false;
     std::vector<Vector3> sums(vertices_.size());
     for (std::size_t t = 0; t + 2 < triangles_.size(); t += 3) {
         const int a = triangles_[t], b = triangles_[t + 1], c = triangles_[t + 2];
@@ -164,6 +167,7 @@ void Mesh::RecalculateTangents() {
 
 void Mesh::Clear() {
     ++version_;
+    faceted_ = false;
     vertices_.clear();
     normals_.clear();
     tangents_.clear();

@@ -67,6 +67,10 @@ public:
     // A mesh marked dynamic is rewritten often (dented walls, ribbons): backends stream it.
     bool isDynamic() const { return dynamic_; }
     void MarkDynamic() { dynamic_ = true; }
+    // Every triangle has vertices of its own whose normal is the triangle's (built faces): lighting
+    // the vertices lights the faces. Cleared by any change of the vertices or normals.
+    bool hasFaceNormals() const { return faceted_; }
+    void MarkFaceNormals() { faceted_ = true; }
 
     // Smallest box holding every vertex; a zero box for an empty mesh.
     void RecalculateBounds();
@@ -93,6 +97,7 @@ private:
     Bounds bounds_;
     std::uint64_t version_ = 0;
     bool dynamic_ = false;
+    bool faceted_ = false;
     MeshUid uid_;
 };
 

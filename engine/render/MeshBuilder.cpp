@@ -182,6 +182,7 @@ std::shared_ptr<Mesh> MeshBuilder::Build(const std::string& name) const {
         mesh->SetUVs(uvs_);
     }
     mesh->SetTriangles(triangles_);
+    mesh->MarkFaceNormals();
     return mesh;
 }
 

@@ -38,6 +38,7 @@ struct CameraView {
     Matrix4x4 projection;  // camera to clip
     Vector3 position;
     bool orthographic = false;
+    bool hdr = false;  // highlights tone-mapped instead of clipped
 };
 
 // The sun and its shadow map for one camera.

@@ -100,8 +100,9 @@ TEST(RacePictureTest, TheQualitySetUpSeesTheWindowsScreen) {
     struct Case {
         int width, height;
         float renderScale;
+        bool reducedAtQuality1;  // quality 1's 720 pixels are fewer than the screen draws at
     };
-    for (const Case& c : {Case{540, 960, 1.0f}, Case{1440, 2560, 0.75f}, Case{1440, 1920, 1.0f}}) {
+    for (const Case& c : {Case{540, 960, 1.0f, false}, Case{1440, 2560, 0.75f, true}, Case{1440, 1920, 1.0f, true}}) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
         auto platform = HiddenWindow(c.width, c.height);
         test::KeepLoadedModulesMapped();
@@ -115,8 +116,13 @@ TEST(RacePictureTest, TheQualitySetUpSeesTheWindowsScreen) {
         ASSERT_NE(quality, nullptr);
         quality->ApplyQualityLevel(1);
         const engine::RenderTexture* target = game::GameMainCamera::Current()->TargetRenderTexture();
-        ASSERT_NE(target, nullptr) << "quality 1 renders at a reduced size";
-        EXPECT_NEAR(static_cast<float>(target->width()) / static_cast<float>(target->height()), 9.0f / 16.0f, 0.01f);
+        if (c.reducedAtQuality1) {
+            ASSERT_NE(target, nullptr) << "quality 1 renders at a reduced size";
+            EXPECT_NEAR(static_cast<float>(target->width()) / static_cast<float>(target->height()), 9.0f / 16.0f,
+                        0.01f);
+        } else {
+            EXPECT_EQ(target, nullptr) << "a size above the window's renders at the window's";
+        }
         EXPECT_NEAR(ShownAspect(c.width, c.height), 9.0f / 16.0f, 0.01f) << "at quality 1";
     }
 }

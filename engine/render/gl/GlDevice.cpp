@@ -80,6 +80,45 @@ struct GlDevice::GpuTarget {
 
 namespace {
 
+// The sky's clouds: three octaves of value noise on a lattice of `cells` per side that repeats, so
+// the texture tiles; each texel holds the sum (0 to 0.875), as the sky shader thresholds it.
+constexpr int kCloudTexels = 256;
+constexpr int kCloudCells = 8;
+
+float LatticeValue(int x, int y, int period) {
+    std::uint32_t h = static_cast<std::uint32_t>(((x % period) + period) % period) * 374761393u +
+                      static_cast<std::uint32_t>(((y % period) + period) % period) * 668265263u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return static_cast<float>((h ^ (h >> 16)) & 0xffffu) / 65535.0f;
+}
+
+float ValueNoise(float x, float y, int period) {
+    const int ix = static_cast<int>(std::floor(x)), iy = static_cast<int>(std::floor(y));
+    const float fx = x - static_cast<float>(ix), fy = y - static_cast<float>(iy);
+    const float ux = fx * fx * (3.0f - 2.0f * fx), uy = fy * fy * (3.0f - 2.0f * fy);
+    const float a = LatticeValue(ix, iy, period), b = LatticeValue(ix + 1, iy, period);
+    const float c = LatticeValue(ix, iy + 1, period), d = LatticeValue(ix + 1, iy + 1, period);
+    return (a + (b - a) * ux) + ((c + (d - c) * ux) - (a + (b - a) * ux)) * uy;
+}
+
+std::vector<std::uint8_t> CloudNoise(int texels, int cells) {
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(texels) * texels);
+    for (int y = 0; y < texels; ++y) {
+        for (int x = 0; x < texels; ++x) {
+            float value = 0.0f, amplitude = 0.5f;
+            float px = static_cast<float>(x) * cells / texels, py = static_cast<float>(y) * cells / texels;
+            for (int octave = 0, period = cells; octave < 3; ++octave, period *= 2) {
+                value += amplitude * ValueNoise(px, py, period);
+                px *= 2.0f;
+                py *= 2.0f;
+                amplitude *= 0.5f;
+            }
+            out[static_cast<std::size_t>(y) * texels + x] = Byte(value);
+        }
+    }
+    return out;
+}
+
 std::string Prelude(bool es) {
     return es ? "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n"
               : "#version 330 core\n";
@@ -160,9 +199,8 @@ GlDevice::GlDevice(const Loader& loader) {
         program->fragmentCommon = common;
         return program;
     };
-    world_ = make(glsl::kWorldVertex, glsl::kWorldFragment, glsl::kFogFunctions);
     shadow_ = make(glsl::kShadowVertex, glsl::kShadowFragment);
-    sky_ = make(glsl::kFullScreenVertex, glsl::kSkyFragment);
+    sky_ = make(glsl::kSkyVertex, glsl::kSkyFragment);
     blit_ = make(glsl::kFullScreenVertex, glsl::kBlitFragment);
     billboard_ = make(glsl::kBillboardVertex, glsl::kBillboardFragment, glsl::kFogFunctions);
     ui_ = make(glsl::k2DVertex, glsl::k2DFragment);
@@ -191,6 +229,16 @@ GlDevice::GlDevice(const Loader& loader) {
     f_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     f_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
+    const std::vector<std::uint8_t> clouds = CloudNoise(kCloudTexels, kCloudCells);
+    f_.GenTextures(1, &cloudTexture_);
+    f_.BindTexture(GL_TEXTURE_2D, cloudTexture_);
+    f_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    f_.TexImage2D(GL_TEXTURE_2D, 0, GL_R8, kCloudTexels, kCloudTexels, 0, GL_RED, GL_UNSIGNED_BYTE, clouds.data());
+    f_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    f_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    f_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    f_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+
     f_.FrontFace(GL_CW);  // meshes wind clockwise seen from the front
     f_.CullFace(GL_BACK);
 }
@@ -209,14 +257,15 @@ GlDevice::~GlDevice() {
         f_.DeleteTextures(1, &target->color);
         f_.DeleteRenderbuffers(1, &target->depth);
     }
-    for (Program* p : {world_.get(), shadow_.get(), sky_.get(), blit_.get(), billboard_.get(), ui_.get(),
-                       drawDepth_.get(), combineDepth_.get(), depthOffset_.get()}) {
+    for (Program* p : {shadow_.get(), sky_.get(), blit_.get(), billboard_.get(), ui_.get(), drawDepth_.get(),
+                       combineDepth_.get(), depthOffset_.get()}) {
         if (p) f_.DeleteProgram(p->id);
     }
     for (auto& [key, variant] : variants_) {
         f_.DeleteProgram(variant->id);
     }
     f_.DeleteTextures(1, &blackTexture_);
+    f_.DeleteTextures(1, &cloudTexture_);
     f_.DeleteVertexArrays(1, &emptyVao_);
     f_.DeleteVertexArrays(1, &dynamicVao_);
     f_.DeleteBuffers(1, &instanceBuffer_);
@@ -289,7 +338,7 @@ void GlDevice::Sweep() {
 void GlDevice::EnsureScreenBuffer(int width, int height) {
     width = std::max(1, width);
     height = std::max(1, height);
-    if (screenFbo_ && width == bufferWidth_ && height == bufferHeight_) {
+    if (screenFbo_ && width == fboWidth_ && height == fboHeight_) {
         return;
     }
     if (!screenFbo_) {
@@ -297,8 +346,8 @@ void GlDevice::EnsureScreenBuffer(int width, int height) {
         f_.GenTextures(1, &screenColor_);
         f_.GenRenderbuffers(1, &screenDepth_);
     }
-    bufferWidth_ = width;
-    bufferHeight_ = height;
+    fboWidth_ = width;
+    fboHeight_ = height;
     f_.BindTexture(GL_TEXTURE_2D, screenColor_);
     f_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     f_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -385,12 +434,35 @@ void GlDevice::SetTarget(RenderTexture* target, const Rect& pixelViewport, float
     }
     const int width = std::max(1, static_cast<int>(std::lround(screenWidth_ * renderScale)));
     const int height = std::max(1, static_cast<int>(std::lround(screenHeight_ * renderScale)));
-    EnsureScreenBuffer(width, height);
     const float sx = static_cast<float>(width) / static_cast<float>(screenWidth_);
     const float sy = static_cast<float>(height) / static_cast<float>(screenHeight_);
     screenViewport_ =
         Rect(pixelViewport.x * sx, pixelViewport.y * sy, pixelViewport.width * sx, pixelViewport.height * sy);
-    BindTarget(screenFbo_, width, height, screenViewport_);
+    UseScreenBuffer(width, height, screenViewport_);
+    BindTarget(screenFramebuffer_, width, height, screenViewport_);
+}
+
+void GlDevice::UseScreenBuffer(int width, int height, const Rect& viewport) {
+    // At the window's own size the screen cameras draw straight into it: an off-screen buffer would
+    // cost a full-screen copy every frame.
+    if (width == screenWidth_ && height == screenHeight_) {
+        screenFramebuffer_ = 0;
+    } else {
+        EnsureScreenBuffer(width, height);
+        screenFramebuffer_ = screenFbo_;
+    }
+    bufferWidth_ = width;
+    bufferHeight_ = height;
+    const bool partial = viewport.x > 0.5f || viewport.y > 0.5f || viewport.width < static_cast<float>(width) - 0.5f ||
+                         viewport.height < static_cast<float>(height) - 0.5f;
+    if (!screenDrawn_ && screenFramebuffer_ == 0 && partial) {
+        // The window's pixels are undefined after a present: whatever no camera covers (the bars
+        // beside a 9:16 column) is black, as the off-screen buffer was.
+        screenDrawn_ = true;
+        BindTarget(0, width, height, Rect(0, 0, static_cast<float>(width), static_cast<float>(height)));
+        Clear(true, true, Color::black());
+    }
+    screenDrawn_ = true;
 }
 
 void GlDevice::Clear(bool clearDepth, bool clearColor, const Color& color) {
@@ -421,7 +493,6 @@ void GlDevice::ClearTexture(RenderTexture& texture, bool clearDepth, bool clearC
 void GlDevice::SetView(const CameraView& view, const MainLightState& light) {
     view_ = view;
     light_ = light;
-    world_->viewSerial = 0;
     billboard_->viewSerial = 0;
     drawDepth_->viewSerial = 0;
     for (auto& [key, variant] : variants_) {
@@ -433,30 +504,75 @@ void GlDevice::SetInvertCulling(bool invert) {
     f_.FrontFace(invert ? GL_CCW : GL_CW);
 }
 
-GlDevice::Program& GlDevice::WorldProgramFor(const Material& material) {
+GlDevice::Program& GlDevice::WorldProgramFor(const Material& material, bool textured, bool receiveShadows,
+                                             bool faceNormals) {
+    enum : std::uint32_t {
+        kDeform = 1,
+        kCrush = 2,
+        kRipple = 3,
+        kUnlit = 1 << 2,
+        kWater = 1 << 3,
+        kTextured = 1 << 4,
+        kShadows = 1 << 5,
+        kFog = 1 << 6,
+        kToneMap = 1 << 7,
+        kVertexLight = 1 << 8,
+    };
     const std::string& program = material.shader()->program();
-    std::string defines;
-    std::vector<std::string> samplers;
+    std::uint32_t key = 0;
     if (program == shaders::kDeformableGround) {
-        defines = "#define DEFORM_GROUND\n";
-        samplers = {"DeformTexture"};
+        key = kDeform;
     } else if (program == shaders::kCrushable && material.IsKeywordEnabled("DEFORMABLEEFFECT")) {
-        defines = "#define DEFORMABLEEFFECT\n";
-        samplers = {"CrushedTexture"};
+        key = kCrush;
     } else if (program == shaders::kWater && material.IsKeywordEnabled("RIPPLEEFFECT")) {
-        defines = "#define RIPPLEEFFECT\n";
-        samplers = {"RippleTexture"};
+        key = kRipple;
     }
-    if (defines.empty()) {
-        return *world_;
-    }
-    auto& slot = variants_[defines];
+    const bool unlit = program == shaders::kUnlit;
+    key |= unlit ? kUnlit : 0u;
+    key |= program == shaders::kWater ? kWater : 0u;
+    key |= textured ? kTextured : 0u;
+    key |= !unlit && receiveShadows && light_.shadows && shadowTexture_ ? kShadows : 0u;
+    key |= RenderSettings::fog() ? kFog : 0u;
+    key |= view_.hdr ? kToneMap : 0u;
+    // Vertex effects move vertices and water waves, so only the rest can be lit per vertex.
+    key |= faceNormals && (key & (3u | kWater | kUnlit)) == 0 ? kVertexLight : 0u;
+    auto& slot = variants_[key];
     if (!slot) {
+        static const char* const kEffects[] = {"", "#define DEFORM_GROUND\n", "#define DEFORMABLEEFFECT\n",
+                                               "#define RIPPLEEFFECT\n"};
+        static const char* const kSamplers[] = {"", "DeformTexture", "CrushedTexture", "RippleTexture"};
+        const std::uint32_t effect = key & 3u;
+        std::string defines = kEffects[effect];
+        const std::pair<std::uint32_t, const char*> flags[] = {
+            {kUnlit, "#define UNLIT\n"},
+            {kWater, "#define WATER\n"},
+            {kTextured, "#define TEXTURED\n"},
+            {kShadows, "#define SHADOWS\n"},
+            {kFog, "#define FOG\n"},
+            {kToneMap, "#define TONEMAP\n"},
+            {kVertexLight, "#define VERTEX_LIGHT\n"},
+        };
+        for (const auto& [flag, define] : flags) {
+            if (key & flag) defines += define;
+        }
         slot = std::make_unique<Program>();
         slot->id = Link(f_, glsl::kWorldVertex, glsl::kWorldFragment, glsl::kFogFunctions, defines);
-        slot->samplers = std::move(samplers);
+        if (effect != 0) {
+            slot->samplers = {kSamplers[effect]};
+        }
     }
     return *slot;
+}
+
+GLuint GlDevice::MainTextureOf(const Material& material) {
+    static const int mainTex = PropertyId("_MainTex");
+    if (GpuTexture* texture = TextureOf(material.GetTexture(mainTex))) {
+        return texture->id;
+    }
+    if (RenderTexture* target = material.GetRenderTexture(mainTex)) {
+        return TargetOf(*target).color;
+    }
+    return 0;
 }
 
 GLuint GlDevice::SampledTexture(const Material& material, int propertyId) {
@@ -626,25 +742,15 @@ GlDevice::GpuTexture* GlDevice::TextureOf(const Texture2D* texture) {
     return slot.get();
 }
 
-void GlDevice::SetMaterialUniforms(Program& p, const Material& material) {
+void GlDevice::SetMaterialUniforms(Program& p, const Material& material, GLuint mainTexture) {
     static const int color = PropertyId("_Color");
     static const int mainTex = PropertyId("_MainTex");
     const Color c = material.HasProperty(color) ? material.GetColor(color) : Color::white();
     f_.Uniform4f(p.Location(f_, "u_color"), c.r, c.g, c.b, c.a);
-    const std::string& program = material.shader()->program();
-    const int mode = program == shaders::kUnlit ? 1 : program == shaders::kWater ? 2 : 0;
-    f_.Uniform1i(p.Location(f_, "u_mode"), mode);
     const Vector2 scale = material.GetTextureScale(mainTex), offset = material.GetTextureOffset(mainTex);
     f_.Uniform4f(p.Location(f_, "u_mainTexST"), scale.x, scale.y, offset.x, offset.y);
     f_.ActiveTexture(GL_TEXTURE0);
-    GLuint textureId = 0;
-    if (GpuTexture* texture = TextureOf(material.GetTexture(mainTex))) {
-        textureId = texture->id;
-    } else if (RenderTexture* target = material.GetRenderTexture(mainTex)) {
-        textureId = TargetOf(*target).color;
-    }
-    f_.BindTexture(GL_TEXTURE_2D, textureId ? textureId : whiteTexture_);
-    f_.Uniform1i(p.Location(f_, "u_hasTexture"), textureId ? 1 : 0);
+    f_.BindTexture(GL_TEXTURE_2D, mainTexture ? mainTexture : whiteTexture_);
 }
 
 void GlDevice::UploadInstances(const Matrix4x4* matrices, int count) {
@@ -676,6 +782,15 @@ void GlDevice::RenderShadowMap(const MainLightState& light, const std::vector<Dr
         f_.DrawBuffers(1, &none);
         f_.ReadBuffer(GL_NONE);
         boundFbo_ = ~0u;
+        shadowSoft_ = true;
+    }
+    if (shadowSoft_ != light.softShadows) {
+        // Soft: each comparison is filtered over 2x2 texels; hard: one texel.
+        const GLint filter = light.softShadows ? GL_LINEAR : GL_NEAREST;
+        f_.BindTexture(GL_TEXTURE_2D, shadowTexture_);
+        f_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        f_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        shadowSoft_ = light.softShadows;
     }
     BindTarget(shadowFbo_, size, size, Rect(0, 0, static_cast<float>(size), static_cast<float>(size)));
     f_.DepthMask(GL_TRUE);
@@ -710,14 +825,15 @@ void GlDevice::Draw(const DrawItem& item) {
         DrawDepth(item, mesh);
         return;
     }
-    Program& program = WorldProgramFor(*item.material);
+    const GLuint mainTexture = MainTextureOf(*item.material);
+    Program& program =
+        WorldProgramFor(*item.material, mainTexture != 0, item.receiveShadows, item.mesh->hasFaceNormals());
     UseProgram(program);
     SetWorldUniforms(program);
-    SetMaterialUniforms(program, *item.material);
-    if (&program != world_.get()) {
+    SetMaterialUniforms(program, *item.material, mainTexture);
+    if (!program.samplers.empty()) {
         SetMaterialProperties(program, *item.material, 2);
     }
-    f_.Uniform1i(program.Location(f_, "u_receiveShadows"), item.receiveShadows ? 1 : 0);
     const bool transparent = item.material->shader()->isTransparent() || item.material->renderQueue() > 2500;
     f_.Enable(GL_DEPTH_TEST);
     f_.DepthFunc(GL_LEQUAL);
@@ -765,6 +881,9 @@ void GlDevice::DrawSky(const Material& skybox) {
     UseProgram(*sky_);
     const Matrix4x4 inverse = (view_.projection * view_.view).inverse();
     f_.UniformMatrix4fv(sky_->Location(f_, "u_invViewProj"), 1, GL_FALSE, inverse.m);
+    f_.ActiveTexture(GL_TEXTURE0);
+    f_.BindTexture(GL_TEXTURE_2D, cloudTexture_);
+    f_.Uniform1i(sky_->Location(f_, "u_cloudTex"), 0);
     f_.Uniform3f(sky_->Location(f_, "u_cameraPos"), view_.position.x, view_.position.y, view_.position.z);
     const Color h = skybox.HasProperty(horizon) ? skybox.GetColor(horizon) : RenderSettings::fogColor();
     const Color z = skybox.HasProperty(zenith) ? skybox.GetColor(zenith) : Color(0.24f, 0.52f, 0.9f, 1.0f);
@@ -774,7 +893,8 @@ void GlDevice::DrawSky(const Material& skybox) {
     f_.Uniform3f(sky_->Location(f_, "u_sunDir"), toSun.x, toSun.y, toSun.z);
     const Color sun = light_.enabled ? light_.color : Color::black();
     f_.Uniform3f(sky_->Location(f_, "u_sunColor"), sun.r, sun.g, sun.b);
-    f_.Uniform1f(sky_->Location(f_, "u_rotation"), skybox.GetFloat(rotation) * 0.017453292f);
+    const float turn = skybox.GetFloat(rotation) * 0.017453292f;
+    f_.Uniform2f(sky_->Location(f_, "u_spin"), std::cos(turn), std::sin(turn));
     f_.Uniform1f(sky_->Location(f_, "u_clouds"), skybox.HasProperty(clouds) ? skybox.GetFloat(clouds) : 0.45f);
     f_.Enable(GL_DEPTH_TEST);
     f_.DepthFunc(GL_LEQUAL);
@@ -937,32 +1057,38 @@ void GlDevice::Blit(const RenderTexture* source, RenderTexture* destination, con
     } else {
         // The screen target: the camera being drawn, within its viewport (a centred column on a
         // wide screen must not be stretched over the whole window).
-        if (!screenFbo_) {
-            EnsureScreenBuffer(screenWidth_, screenHeight_);
-            screenViewport_ = Rect(0, 0, static_cast<float>(bufferWidth_), static_cast<float>(bufferHeight_));
+        if (!screenDrawn_) {
+            screenViewport_ = Rect(0, 0, static_cast<float>(screenWidth_), static_cast<float>(screenHeight_));
+            UseScreenBuffer(screenWidth_, screenHeight_, screenViewport_);
         }
-        CopyTexture(from, screenFbo_, bufferWidth_, bufferHeight_, material, &screenViewport_);
+        CopyTexture(from, screenFramebuffer_, bufferWidth_, bufferHeight_, material, &screenViewport_);
     }
 }
 
 void GlDevice::EndFrame() {
-    if (!screenFbo_) {
-        EnsureScreenBuffer(screenWidth_, screenHeight_);
-        BindTarget(screenFbo_, bufferWidth_, bufferHeight_,
+    if (!screenDrawn_) {
+        // No camera drew the screen: black, not last frame's pixels.
+        UseScreenBuffer(screenWidth_, screenHeight_,
+                        Rect(0, 0, static_cast<float>(screenWidth_), static_cast<float>(screenHeight_)));
+        BindTarget(screenFramebuffer_, bufferWidth_, bufferHeight_,
                    Rect(0, 0, static_cast<float>(bufferWidth_), static_cast<float>(bufferHeight_)));
         Clear(true, true, Color::black());
     }
-    CopyTexture(screenColor_, 0, screenWidth_, screenHeight_, nullptr);
+    if (screenFramebuffer_ != 0) {
+        CopyTexture(screenColor_, 0, screenWidth_, screenHeight_, nullptr);
+    }
+    screenDrawn_ = false;
     current_ = nullptr;
 }
 
 bool GlDevice::ReadScreenPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {
-    if (!screenFbo_) return false;
+    if (frame_ == 0) return false;
     width = bufferWidth_;
     height = bufferHeight_;
     rgba.resize(static_cast<std::size_t>(width) * height * 4);
-    f_.BindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
-    boundFbo_ = screenFbo_;
+    // The window's back buffer keeps the presented frame on the drivers we run on (the swap copies it).
+    f_.BindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer_);
+    boundFbo_ = screenFramebuffer_;
     f_.PixelStorei(GL_PACK_ALIGNMENT, 1);
     f_.ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     // Rows from the top, as image files want them.

@@ -16,7 +16,8 @@ class Texture2D;
 namespace engine::gl {
 
 // The OpenGL 3.3 core device (the calls and shaders port to OpenGL ES 3). Screen cameras draw into
-// an off-screen colour buffer at the render scale, stretched onto the window at the end of the frame;
+// the window, or below the window's size into an off-screen colour buffer at the render scale,
+// stretched onto the window at the end of the frame;
 // meshes, textures and render textures get their GPU copies on first use and again when their
 // version moves, and copies nobody drew for a while are freed.
 class GlDevice final : public RenderDevice {
@@ -53,7 +54,9 @@ private:
 
     void UseProgram(Program& program);
     // The world program for a material: its shader's program with the variant its keywords choose.
-    Program& WorldProgramFor(const Material& material);
+    // Faceted meshes without vertex effects are lit per vertex (their faces are flat), others per pixel.
+    Program& WorldProgramFor(const Material& material, bool textured, bool receiveShadows, bool faceNormals);
+    GLuint MainTextureOf(const Material& material);
     // Floats, vectors, matrices and textures a program declares, by their property names.
     void SetMaterialProperties(Program& program, const Material& material, int firstUnit);
     GLuint SampledTexture(const Material& material, int propertyId);
@@ -63,9 +66,12 @@ private:
     GpuTarget& TargetOf(const RenderTexture& texture);
     void UploadTexels(GpuTarget& target, const RenderTexture& texture);
     void EnsureScreenBuffer(int width, int height);
+    // Screen cameras draw at this size: into the window itself, or into the off-screen buffer. The
+    // first camera of a frame that covers only part of the window has the window cleared first.
+    void UseScreenBuffer(int width, int height, const Rect& viewport);
     void BindTarget(unsigned framebuffer, int width, int height, const Rect& viewport);
     void SetWorldUniforms(Program& program);
-    void SetMaterialUniforms(Program& program, const Material& material);
+    void SetMaterialUniforms(Program& program, const Material& material, GLuint mainTexture);
     void UploadInstances(const Matrix4x4* matrices, int count);
     void EnsureQuadIndices(int quads);
     // Into `viewport` of the framebuffer (nullptr: all of it).
@@ -75,8 +81,8 @@ private:
 
     Functions f_;
     DeviceCapabilities capabilities_;
-    std::unique_ptr<Program> world_, shadow_, sky_, blit_, billboard_, ui_, drawDepth_, combineDepth_, depthOffset_;
-    std::unordered_map<std::string, std::unique_ptr<Program>> variants_;  // world programs by variant key
+    std::unique_ptr<Program> shadow_, sky_, blit_, billboard_, ui_, drawDepth_, combineDepth_, depthOffset_;
+    std::unordered_map<std::uint32_t, std::unique_ptr<Program>> variants_;  // world programs by variant bits
     Program* current_ = nullptr;
     std::unordered_map<std::uint64_t, std::unique_ptr<GpuMesh>> meshes_;
     std::unordered_map<const Texture2D*, std::unique_ptr<GpuTexture>> textures_;
@@ -87,11 +93,16 @@ private:
     int quadIndexCapacity_ = 0;
     unsigned whiteTexture_ = 0;
     unsigned blackTexture_ = 0;  // samplers a material leaves empty read transparent black
+    unsigned cloudTexture_ = 0;  // the sky's cloud noise
     unsigned shadowFbo_ = 0, shadowTexture_ = 0;
     int shadowSize_ = 0;
+    bool shadowSoft_ = true;  // the shadow map's comparisons are filtered
     unsigned screenFbo_ = 0, screenColor_ = 0, screenDepth_ = 0;
     int screenWidth_ = 0, screenHeight_ = 0;  // the window
-    int bufferWidth_ = 0, bufferHeight_ = 0;  // the scaled screen buffer
+    int fboWidth_ = 0, fboHeight_ = 0;        // the off-screen buffer's storage
+    unsigned screenFramebuffer_ = 0;          // where screen cameras draw this frame: 0 is the window
+    int bufferWidth_ = 0, bufferHeight_ = 0;  // its size
+    bool screenDrawn_ = false;                // a screen camera drew this frame
     Rect screenViewport_;                     // of the camera drawn last on the screen buffer, in its pixels
     unsigned boundFbo_ = 0;
     int boundWidth_ = 0, boundHeight_ = 0;

@@ -18,6 +18,9 @@ vec3 ApplyFog(vec3 rgb, vec3 world) {
 )";
 
 // World geometry: flat-shaded from screen-space derivatives, so any mesh reads as faceted low-poly.
+// A software renderer runs every line of a shader for every pixel, so the device compiles one
+// variant per combination it draws (UNLIT, WATER, TEXTURED, SHADOWS, FOG, TONEMAP) instead of
+// branching on uniforms.
 inline constexpr const char* kWorldVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -25,12 +28,27 @@ layout(location = 2) in vec4 a_color;
 layout(location = 3) in vec2 a_uv;
 layout(location = 4) in mat4 a_model;
 uniform mat4 u_viewProj;
-uniform int u_mode;  // 0 lit, 1 unlit, 2 water
 uniform float u_time;
 uniform vec4 u_mainTexST;
 out vec3 v_world;
 out vec4 v_color;
 out vec2 v_uv;
+#ifdef SHADOWS
+// The sun's view is orthographic, so the shadow map position is exact when interpolated.
+uniform mat4 u_shadowMatrix;
+out vec3 v_shadow;
+#endif
+#ifdef VERTEX_LIGHT
+// A faceted mesh's vertices carry their face's normal, so lighting them lights the face exactly.
+uniform vec3 u_cameraPos;
+uniform vec3 u_lightDir;
+uniform vec3 u_lightColor;
+uniform vec3 u_ambientSky;
+uniform vec3 u_ambientEquator;
+uniform vec3 u_ambientGround;
+out vec3 v_ambient;
+out vec3 v_diffuse;
+#endif
 #ifdef DEFORM_GROUND
 // The ground sinks by the deform texture's depth (a share of MaxDepth metres).
 uniform sampler2D DeformTexture;
@@ -48,9 +66,9 @@ uniform mat4 VolumeNormalizedToWorld;
 #endif
 void main() {
     vec4 world = a_model * vec4(a_position, 1.0);
-    if (u_mode == 2) {
-        world.y += sin(world.x * 0.45 + u_time * 1.9) * 0.07 + cos(world.z * 0.31 + u_time * 1.3) * 0.09;
-    }
+#ifdef WATER
+    world.y += sin(world.x * 0.45 + u_time * 1.9) * 0.07 + cos(world.z * 0.31 + u_time * 1.3) * 0.09;
+#endif
 #ifdef DEFORM_GROUND
     v_deformUv = (WorldToDeformTextureUv * world).xy;
     world.y -= textureLod(DeformTexture, v_deformUv, 0.0).r * MaxDepth;
@@ -68,6 +86,21 @@ void main() {
     }
 #endif
     v_world = world.xyz;
+#if defined(SHADOWS) || defined(VERTEX_LIGHT)
+    vec3 normal = normalize(transpose(inverse(mat3(a_model))) * a_normal);
+#endif
+#ifdef VERTEX_LIGHT
+    // Lit from the side the eye sees, as the per-pixel normal is; a plane's points all agree.
+    vec3 lit = dot(normal, u_cameraPos - world.xyz) < 0.0 ? -normal : normal;
+    v_ambient = mix(u_ambientEquator, lit.y >= 0.0 ? u_ambientSky : u_ambientGround, abs(lit.y));
+    v_diffuse = u_lightColor * max(dot(lit, u_lightDir), 0.0);
+#endif
+#ifdef SHADOWS
+    // Pushed off the surface along its normal, and a little towards the sun, against shadow acne.
+    vec4 shadowClip = u_shadowMatrix * vec4(world.xyz + normal * 0.06, 1.0);
+    v_shadow = shadowClip.xyz / shadowClip.w * 0.5 + 0.5;
+    v_shadow.z -= 0.0015;
+#endif
     v_color = a_color;
     v_uv = a_uv * u_mainTexST.xy + u_mainTexST.zw;
     gl_Position = u_viewProj * world;
@@ -78,21 +111,24 @@ inline constexpr const char* kWorldFragment = R"(
 in vec3 v_world;
 in vec4 v_color;
 in vec2 v_uv;
-uniform int u_mode;
 uniform vec4 u_color;
 uniform sampler2D u_mainTex;
-uniform int u_hasTexture;
 uniform vec3 u_lightDir;    // towards the light
 uniform vec3 u_lightColor;  // colour times intensity; zero without a sun
 uniform vec3 u_ambientSky;
 uniform vec3 u_ambientEquator;
 uniform vec3 u_ambientGround;
-uniform mat4 u_shadowMatrix;
 uniform vec4 u_shadow;  // enabled, soft, strength, texel size
-uniform int u_receiveShadows;
 uniform sampler2DShadow u_shadowMap;
 uniform float u_exposure;
 out vec4 o_color;
+#ifdef SHADOWS
+in vec3 v_shadow;
+#endif
+#ifdef VERTEX_LIGHT
+in vec3 v_ambient;
+in vec3 v_diffuse;
+#endif
 #ifdef DEFORM_GROUND
 uniform sampler2D DeformTexture;
 uniform float DeformColorMaxDepthPercent;
@@ -105,74 +141,89 @@ uniform sampler2D RippleTexture;
 uniform mat4 WorldToRippleTextureUV;
 #endif
 
-float ShadowAt(vec3 world, vec3 normal) {
-    if (u_shadow.x < 0.5 || u_receiveShadows == 0) return 1.0;
-    vec4 clip = u_shadowMatrix * vec4(world + normal * 0.06, 1.0);
-    vec3 p = clip.xyz / clip.w * 0.5 + 0.5;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    p.z -= 0.0015;
-    float lit;
-    if (u_shadow.y > 0.5) {
-        // Four filtered taps (each a 2x2 comparison in the sampler): soft edges at a quarter of the
-        // cost of a 3x3 kernel, which matters on software renderers.
-        vec2 t = vec2(u_shadow.w * 0.75);
-        lit = (texture(u_shadowMap, vec3(p.xy + vec2(-t.x, -t.y), p.z)) + texture(u_shadowMap, vec3(p.xy + vec2(t.x, -t.y), p.z)) +
-               texture(u_shadowMap, vec3(p.xy + vec2(-t.x, t.y), p.z)) + texture(u_shadowMap, vec3(p.xy + vec2(t.x, t.y), p.z))) * 0.25;
-    } else {
-        lit = texture(u_shadowMap, p);
-    }
-    // Shadows fade out towards the map's edge instead of ending in a line.
-    float edge = smoothstep(0.0, 0.08, min(min(p.x, 1.0 - p.x), min(p.y, 1.0 - p.y)));
+#ifdef SHADOWS
+float ShadowAt() {
+    // One comparison tap: the sampler filters it over 2x2 texels when the shadows are soft.
+    float lit = texture(u_shadowMap, v_shadow);
+    // Shadows fade out towards the map's edge instead of ending in a line; nothing beyond the map
+    // or behind its far plane is shadowed.
+    vec2 border = min(v_shadow.xy, 1.0 - v_shadow.xy);
+    float edge = smoothstep(0.0, 0.08, min(border.x, border.y)) * step(v_shadow.z, 0.9985);
     return mix(1.0, lit, u_shadow.z * edge);
 }
+#endif
 
+#ifdef TONEMAP
 vec3 ToneMap(vec3 c) {
     // Linear below 0.8, then a soft shoulder to 1: designed colours stay as they are, highlights do
-    // not clip to flat white.
+    // not clip to flat white. A rational shoulder: one division instead of an exponential, which a
+    // software renderer pays dearly for.
     vec3 over = max(c - 0.8, 0.0);
-    return min(c, vec3(0.8)) + 0.2 * (1.0 - exp(-over / 0.2));
+    return min(c, vec3(0.8)) + 0.2 * over / (over + 0.2);
 }
+#endif
 
 void main() {
     vec4 albedo = v_color * u_color;
-    if (u_hasTexture != 0) albedo *= texture(u_mainTex, v_uv);
+#ifdef TEXTURED
+    albedo *= texture(u_mainTex, v_uv);
+#endif
 #ifdef DEFORM_GROUND
     // Tracks darken with their depth, fully at DeformColorMaxDepthPercent of the depth range.
     float sunk = texture(DeformTexture, v_deformUv).r;
     albedo.rgb *= mix(1.0, 0.58, clamp(sunk / max(DeformColorMaxDepthPercent, 0.001), 0.0, 1.0));
 #endif
     vec3 rgb = albedo.rgb;
-    vec3 toEye = u_cameraPos - v_world;
-    float foam = 0.0;
-    if (u_mode != 1) {
-        vec3 n = normalize(cross(dFdx(v_world), dFdy(v_world)));
-        if (dot(n, toEye) < 0.0) n = -n;
-#ifdef RIPPLEEFFECT
-        vec2 rippleUv = (WorldToRippleTextureUV * vec4(v_world, 1.0)).xz;
-        if (all(greaterThan(rippleUv, vec2(0.0))) && all(lessThan(rippleUv, vec2(1.0)))) {
-            // A texel never written (no simulator) is transparent and leaves the water flat.
-            vec4 ripple = texture(RippleTexture, rippleUv);
-            vec2 slope = (ripple.rg - 0.5) * 2.0 * ripple.a;
-            n = normalize(n + vec3(slope.x, 0.0, slope.y) * 1.6);
-            foam = ripple.b * ripple.a;
-        }
+#if defined(VERTEX_LIGHT)
+#ifdef SHADOWS
+    rgb = albedo.rgb * (v_ambient + v_diffuse * ShadowAt());
+#else
+    rgb = albedo.rgb * (v_ambient + v_diffuse);
 #endif
-        vec3 ambient = n.y >= 0.0 ? mix(u_ambientEquator, u_ambientSky, n.y) : mix(u_ambientEquator, u_ambientGround, -n.y);
-        float ndl = max(dot(n, u_lightDir), 0.0);
-        float shadow = ShadowAt(v_world, n);
-        rgb = albedo.rgb * (ambient + u_lightColor * ndl * shadow);
-        if (u_mode == 2) {
-            vec3 v = normalize(toEye);
-            float fresnel = pow(1.0 - max(dot(n, v), 0.0), 3.0);
-            vec3 h = normalize(v + u_lightDir);
-            float spec = pow(max(dot(n, h), 0.0), 60.0) * shadow;
-            rgb = mix(rgb, u_ambientSky * 1.1, fresnel * 0.5) + u_lightColor * spec * 0.6;
-            rgb = mix(rgb, vec3(0.92, 0.97, 1.0), foam * 0.75);
-            albedo.a = mix(albedo.a, 1.0, max(fresnel * 0.6, foam));
-        }
+#elif !defined(UNLIT)
+    vec3 toEye = u_cameraPos - v_world;
+    vec3 n = normalize(cross(dFdx(v_world), dFdy(v_world)));
+    if (dot(n, toEye) < 0.0) n = -n;
+#ifdef RIPPLEEFFECT
+    float foam = 0.0;
+    vec2 rippleUv = (WorldToRippleTextureUV * vec4(v_world, 1.0)).xz;
+    if (all(greaterThan(rippleUv, vec2(0.0))) && all(lessThan(rippleUv, vec2(1.0)))) {
+        // A texel never written (no simulator) is transparent and leaves the water flat.
+        vec4 ripple = texture(RippleTexture, rippleUv);
+        vec2 slope = (ripple.rg - 0.5) * 2.0 * ripple.a;
+        n = normalize(n + vec3(slope.x, 0.0, slope.y) * 1.6);
+        foam = ripple.b * ripple.a;
     }
+#endif
+    vec3 ambient = mix(u_ambientEquator, n.y >= 0.0 ? u_ambientSky : u_ambientGround, abs(n.y));
+    float ndl = max(dot(n, u_lightDir), 0.0);
+#ifdef SHADOWS
+    float shadow = ShadowAt();
+#else
+    float shadow = 1.0;
+#endif
+    rgb = albedo.rgb * (ambient + u_lightColor * (ndl * shadow));
+#ifdef WATER
+    vec3 v = normalize(toEye);
+    float fresnel = pow(1.0 - max(dot(n, v), 0.0), 3.0);
+    vec3 h = normalize(v + u_lightDir);
+    float spec = pow(max(dot(n, h), 0.0), 60.0) * shadow;
+    rgb = mix(rgb, u_ambientSky * 1.1, fresnel * 0.5) + u_lightColor * spec * 0.6;
+#ifdef RIPPLEEFFECT
+    rgb = mix(rgb, vec3(0.92, 0.97, 1.0), foam * 0.75);
+    albedo.a = mix(albedo.a, 1.0, max(fresnel * 0.6, foam));
+#else
+    albedo.a = mix(albedo.a, 1.0, fresnel * 0.6);
+#endif
+#endif
+#endif
+#ifdef FOG
     rgb = ApplyFog(rgb, v_world);
-    o_color = vec4(ToneMap(rgb * u_exposure), albedo.a);
+#endif
+#ifdef TONEMAP
+    rgb = ToneMap(rgb * u_exposure);
+#endif
+    o_color = vec4(rgb, albedo.a);
 }
 )";
 
@@ -242,49 +293,45 @@ void main() {
 }
 )";
 
-inline constexpr const char* kSkyFragment = R"(
-in vec2 v_uv;
+// The sky: a full-screen triangle behind everything. The far plane is flat, so the unnormalised view
+// direction varies linearly over the screen and is interpolated, not computed per pixel.
+inline constexpr const char* kSkyVertex = R"(
 uniform mat4 u_invViewProj;
 uniform vec3 u_cameraPos;
+out vec3 v_dir;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vec4 ndc = vec4(p * 2.0 - 1.0, 1.0, 1.0);
+    vec4 far = u_invViewProj * ndc;
+    v_dir = far.xyz / far.w - u_cameraPos;
+    gl_Position = ndc;
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(
+in vec3 v_dir;
 uniform vec3 u_horizon;
 uniform vec3 u_zenith;
 uniform vec3 u_sunDir;
 uniform vec3 u_sunColor;
-uniform float u_rotation;  // radians
-uniform float u_clouds;    // 0..1 cover
+uniform vec2 u_spin;     // cosine and sine of the sky's turn
+uniform float u_clouds;  // 0..1 cover
+uniform sampler2D u_cloudTex;  // cloud noise, one period of 8 noise cells, repeating
 out vec4 o_color;
 
-float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
-float Noise(vec2 p) {
-    vec2 i = floor(p);
-    vec2 f = fract(p);
-    vec2 u = f * f * (3.0 - 2.0 * f);
-    return mix(mix(Hash(i), Hash(i + vec2(1.0, 0.0)), u.x), mix(Hash(i + vec2(0.0, 1.0)), Hash(i + vec2(1.0, 1.0)), u.x), u.y);
-}
-float Fbm(vec2 p) {
-    float v = 0.0;
-    float a = 0.5;
-    for (int i = 0; i < 3; ++i) { v += a * Noise(p); p *= 2.03; a *= 0.5; }
-    return v;
-}
-
 void main() {
-    vec4 far = u_invViewProj * vec4(v_uv * 2.0 - 1.0, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - u_cameraPos);
+    vec3 dir = normalize(v_dir);
     float up = max(dir.y, 0.0);
     vec3 sky = mix(u_horizon, u_zenith, pow(up, 0.6));
-    float s = cos(u_rotation), c = sin(u_rotation);
-    vec3 d = vec3(s * dir.x - c * dir.z, dir.y, c * dir.x + s * dir.z);
-    vec2 uv = d.xz / (d.y + 0.12) * 1.4;
-    float cloud = 0.0;
     if (up > 0.01) {
-        cloud = smoothstep(1.0 - u_clouds, 1.05 - u_clouds * 0.6, Fbm(uv + vec2(3.1, 1.7)) + 0.06);
-        cloud *= smoothstep(0.0, 0.25, up);
+        vec2 turned = vec2(u_spin.x * dir.x - u_spin.y * dir.z, u_spin.y * dir.x + u_spin.x * dir.z);
+        vec2 uv = turned / (dir.y + 0.12) * 1.4 + vec2(3.1, 1.7);
+        float noise = texture(u_cloudTex, uv * 0.125).r;
+        float cloud = smoothstep(1.0 - u_clouds, 1.05 - u_clouds * 0.6, noise + 0.06) * smoothstep(0.0, 0.25, up);
+        sky = mix(sky, vec3(1.0), cloud * 0.85);
     }
-    sky = mix(sky, vec3(1.0), cloud * 0.85);
     float sun = pow(max(dot(dir, u_sunDir), 0.0), 400.0);
-    sky += u_sunColor * sun * 0.6;
-    o_color = vec4(sky, 1.0);
+    o_color = vec4(sky + u_sunColor * sun * 0.6, 1.0);
 }
 )";
 

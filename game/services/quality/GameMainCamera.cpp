@@ -84,7 +84,10 @@ void GameMainCamera::ApplyRenderSize(std::pair<int, int> renderSize) {
     if (!camera) {
         return;  // its error was logged when it was enabled
     }
-    if (std::abs(renderSize.first - QualitySystem::MaxResolution) <= 1) {
+    // A picture no smaller than the screen's own is drawn straight on the screen: a texture would
+    // cost more pixels and a copy.
+    if (std::abs(renderSize.first - QualitySystem::MaxResolution) <= 1 ||
+        renderSize.first >= QualitySystem::DirectRenderWidth()) {
         RestoreRenderSize();
         return;
     }

@@ -24,8 +24,8 @@ public:
     engine::CameraData* CameraData() const { return cameraData; }
     engine::RenderTexture* TargetRenderTexture() const { return targetRenderTexture; }
 
-    // A width within one pixel of 1080 renders to the screen; any other renders into
-    // "GameCameraTarget_(w, h)".
+    // A width within one pixel of 1080, or not below the width the screen draws at, renders to the
+    // screen; any other renders into "GameCameraTarget_(w, h)".
     void ApplyRenderSize(std::pair<int, int> renderSize);
     void RestoreRenderSize();
 

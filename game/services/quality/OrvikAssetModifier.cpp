@@ -28,5 +28,11 @@ bool OrvikAssetModifier::SoftShadow() const {
 void OrvikAssetModifier::SetSoftShadow(bool value) {
     if (asset) asset->supportsSoftShadows = value;
 }
+int OrvikAssetModifier::ShadowResolution() const {
+    return asset ? asset->shadowResolution : 0;
+}
+void OrvikAssetModifier::SetShadowResolution(int texels) {
+    if (asset) asset->shadowResolution = texels;
+}
 
 }  // namespace game

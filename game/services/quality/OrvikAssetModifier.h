@@ -6,8 +6,8 @@ class RenderPipelineAsset;
 
 namespace game {
 
-// The render pipeline settings the quality levels change: render scale, HDR, main-light shadows
-// and soft shadows. Over no asset it reads defaults and changes nothing.
+// The render pipeline settings the quality levels change: render scale, HDR, main-light shadows,
+// soft shadows and the shadow map's size. Over no asset it reads defaults and changes nothing.
 class OrvikAssetModifier {
 public:
     explicit OrvikAssetModifier(engine::RenderPipelineAsset* asset) : asset(asset) {}
@@ -21,6 +21,8 @@ public:
     void SetShadow(bool value);
     bool SoftShadow() const;
     void SetSoftShadow(bool value);
+    int ShadowResolution() const;
+    void SetShadowResolution(int texels);
 
 private:
     engine::RenderPipelineAsset* asset;

@@ -1,6 +1,7 @@
 #include "game/services/quality/QualitySystem.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <numeric>
 
@@ -80,6 +81,7 @@ void QualitySystem::ApplyConfig(const QualityConfig& config) {
     modifier->SetHDR(config.EnableHDR());
     modifier->SetShadow(config.EnableShadow());
     modifier->SetSoftShadow(config.EnableSoftShadow());
+    modifier->SetShadowResolution(ShadowResolutionFor(config.Resolution()));
     const float w = static_cast<float>(std::max(1, CountedScreenWidth()));
     const float h = static_cast<float>(engine::Screen::height());
     const float s = modifier->RenderScale();
@@ -88,6 +90,19 @@ void QualitySystem::ApplyConfig(const QualityConfig& config) {
     if (GameMainCamera* main = GameMainCamera::Current()) {
         main->ApplyRenderSize(gameCameraPreferRenderingSize);
     }
+}
+
+int QualitySystem::ShadowResolutionFor(int resolution) {
+    // About as many shadow texels per rendered pixel at every level: a smaller picture gets a
+    // smaller map, which is cheaper to fill and, filtered, just as soft on the screen.
+    const int texels = MaxShadowResolution * std::max(1, resolution) / MaxResolution;
+    return std::clamp(static_cast<int>(std::bit_floor(static_cast<unsigned>(texels))), 256, MaxShadowResolution);
+}
+
+int QualitySystem::DirectRenderWidth() {
+    const engine::RenderPipelineAsset* pipeline = engine::GraphicsSettings::currentRenderPipeline();
+    const float scale = pipeline ? pipeline->renderScale : 1.0f;
+    return static_cast<int>(std::lround(static_cast<float>(CountedScreenWidth()) * scale));
 }
 
 void QualitySystem::OnUpdate(float elapseSeconds, float realElapseSeconds) {

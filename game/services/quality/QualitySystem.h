@@ -18,6 +18,7 @@ class QualitySystem final : public SystemOf<QualitySystem> {
 public:
     static constexpr int SmoothFrameCount = 60;
     static constexpr int MaxResolution = 1080;
+    static constexpr int MaxShadowResolution = 1024;  // texels per side of the sun's map at full size
 
     int FrameRate() const { return frameRate; }
     int CurrentQualityLevel() const { return currentQualityLevel; }
@@ -41,6 +42,11 @@ public:
     // The width counted for the render size: the screen's, or that of the centred 9:16 column on a
     // wider screen.
     static int CountedScreenWidth();
+    // The width the main camera draws at straight on the screen: the counted width at the render scale.
+    static int DirectRenderWidth();
+    // The shadow map's side for a level rendering `resolution` pixels wide: a power of two, 256 to
+    // MaxShadowResolution.
+    static int ShadowResolutionFor(int resolution);
 
 protected:
     void OnEnable() override;

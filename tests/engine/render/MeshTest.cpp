@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
 #include "engine/core/GlobalState.h"
 #include "engine/math/MathTestUtil.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshLibrary.h"
 
 namespace engine {
@@ -141,3 +143,26 @@ TEST(MeshTest, GrowingTheVerticesResizesPresentChannels) {
 
 }  // namespace
 }  // namespace engine
+
+// Built faces keep their own vertices and normals, so a renderer may light them per vertex; any
+// later change of the vertices or normals (a dent) takes that back.
+TEST(MeshTest, BuiltFacesHaveFaceNormalsUntilTheirVerticesOrNormalsChange) {
+    const auto built = [] {
+        return engine::MeshBuilder()
+            .Box(engine::Vector3::zero(), engine::Vector3::one(), engine::Color::white())
+            .Build("box");
+    };
+    EXPECT_TRUE(built()->hasFaceNormals());
+    const std::function<void(engine::Mesh&)> changes[] = {
+        [](engine::Mesh& m) { m.SetVertices(m.vertices()); },
+        [](engine::Mesh& m) { m.SetNormals(m.normals()); },
+        [](engine::Mesh& m) { m.RecalculateNormals(); },
+        [](engine::Mesh& m) { m.Clear(); },
+    };
+    for (const auto& change : changes) {
+        auto mesh = built();
+        change(*mesh);
+        EXPECT_FALSE(mesh->hasFaceNormals());
+    }
+    EXPECT_FALSE(engine::Mesh().hasFaceNormals());
+}

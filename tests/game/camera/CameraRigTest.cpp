@@ -4,9 +4,11 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Prefab.h"
+#include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/NullRenderDevice.h"
+#include "engine/render/RenderPipeline.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -197,6 +199,8 @@ class MainCameraTest : public test::GameFixture {
 protected:
     void SetUp() override {
         test::GameFixture::SetUp();
+        // A screen wider than every size asked for below, so smaller ones go into a texture.
+        engine::Screen::SetResolution(1440, 2560);
         RenderDeviceReset();
         InstallGameRenderPipeline();
         uiObject = engine::GameObject::Create("UI");
@@ -230,6 +234,24 @@ TEST_F(MainCameraTest, WidthsWithinAPixelOf1080RenderToTheScreenAndOthersIntoANa
     EXPECT_EQ(main->Camera()->targetTexture(), main->TargetRenderTexture());
     EXPECT_EQ(ui->CameraData()->renderType, engine::CameraRenderType::Base);
     EXPECT_TRUE(main->CameraData()->cameraStack.empty());
+}
+
+TEST_F(MainCameraTest, ASizeNotBelowTheScreensOwnDrawsStraightOnTheScreen) {
+    engine::Screen::SetResolution(540, 960);
+    for (int width : {540, 640, 720}) {
+        main->ApplyRenderSize({width, width * 16 / 9});
+        EXPECT_EQ(main->TargetRenderTexture(), nullptr) << width;
+        EXPECT_EQ(ui->CameraData()->renderType, engine::CameraRenderType::Overlay) << width;
+    }
+    main->ApplyRenderSize({539, 958});
+    EXPECT_NE(main->TargetRenderTexture(), nullptr);
+    // At a render scale the screen draws at fewer pixels than it has.
+    engine::Screen::SetResolution(1440, 2560);
+    engine::GraphicsSettings::currentRenderPipeline()->renderScale = 0.75f;
+    main->ApplyRenderSize({1200, 2133});
+    EXPECT_EQ(main->TargetRenderTexture(), nullptr);
+    main->ApplyRenderSize({720, 1280});
+    EXPECT_NE(main->TargetRenderTexture(), nullptr);
 }
 
 TEST_F(MainCameraTest, ApplyingTwiceDestroysTheFirstTextureAndRestoringDestroysTheLast) {

@@ -54,6 +54,19 @@ TEST_F(QualitySystemTest, ASavedLevelOutsideTheListIsClampedIntoItAndSavedBack) 
     }
 }
 
+TEST_F(QualitySystemTest, TheShadowMapShrinksWithTheRenderWidth) {
+    const struct {
+        int resolution, texels;
+    } cases[] = {{1080, 1024}, {2000, 1024}, {720, 512}, {640, 512}, {540, 512}, {500, 256}, {1, 256}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(QualitySystem::ShadowResolutionFor(c.resolution), c.texels) << c.resolution;
+    }
+    QualitySystem* quality = StartQuality(1);
+    EXPECT_EQ(engine::GraphicsSettings::currentRenderPipeline()->shadowResolution, 512);
+    quality->ApplyQualityLevel(0);
+    EXPECT_EQ(engine::GraphicsSettings::currentRenderPipeline()->shadowResolution, 1024);
+}
+
 TEST_F(QualitySystemTest, ConfigsAreSortedBestFirst) {
     setting.configs = {QualityConfig(1, 640, false, false), QualityConfig(45, 1080, true, true),
                        QualityConfig(35, 720, false, true)};
