@@ -3,8 +3,14 @@
 #define AL_ALEXT_PROTOTYPES
 #include <AL/al.h>
 #include <AL/alc.h>
-#include <AL/alext.h>
 #include <stdlib.h>
+// A browser's OpenAL (emscripten's) has no extension header and no loopback devices.
+#if __has_include(<AL/alext.h>)
+#include <AL/alext.h>
+#define RACER_AL_LOOPBACK 1
+#else
+#define RACER_AL_LOOPBACK 0
+#endif
 
 namespace engine {
 
@@ -37,6 +43,7 @@ std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::Open(std::string& error) {
 }
 
 std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::OpenLoopback(int sampleRate, std::string& error) {
+#if RACER_AL_LOOPBACK
     if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
         error = "OpenAL has no loopback devices";
         return nullptr;
@@ -55,6 +62,11 @@ std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::OpenLoopback(int sampleRat
     }
     result->name = "OpenAL loopback";
     return result;
+#else
+    (void)sampleRate;
+    error = "OpenAL has no loopback devices";
+    return nullptr;
+#endif
 }
 
 bool OpenAlAudioDevice::CreateContext(const int* attributes, std::string& error) {
@@ -200,9 +212,15 @@ void OpenAlAudioDevice::SetMasterGain(float gain) {
 }
 
 void OpenAlAudioDevice::Render(std::int16_t* out, int frames) {
+#if RACER_AL_LOOPBACK
     if (loopback && frames > 0) {
         alcRenderSamplesSOFT(device, out, frames);
     }
+#else
+    (void)loopback;
+    (void)out;
+    (void)frames;
+#endif
 }
 
 }  // namespace engine

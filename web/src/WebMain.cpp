@@ -15,6 +15,14 @@
 #include "app/session/RaceRecorder.h"
 #include "engine/core/Application.h"
 #include "engine/render/Graphics.h"
+#include "framework/core/SoundComponent.h"
+#include "game/car/CarEntity.h"
+#include "game/car/change/PlayerCarChangeSystem.h"
+#include "game/car/detectors/CarRoadDetector.h"
+#include "game/core/Framework.h"
+#include "game/data/save/GameDataSystem.h"
+#include "game/level/RoadEntity.h"
+#include "game/services/quality/QualitySystem.h"
 #include "web/src/HtmlPlatform.h"
 
 namespace {
@@ -27,7 +35,8 @@ struct Page {
     app::RaceReports reports{std::string()};
     long long frames = 0;
     bool stopped = false;  // the loop was ended (an error, the game's quit)
-    std::string buttons;   // the last answer of racer_buttons
+    bool soundOpened = false;
+    std::string buttons;  // the last answer of racer_buttons
 };
 
 Page& ThePage() {
@@ -72,6 +81,34 @@ nlohmann::json Point(const engine::RectTransform* rect) {
     return centre ? nlohmann::json::array({centre->x, centre->y}) : nlohmann::json();
 }
 
+// The player's vehicle and the one the road under it asks for, by name (null outside a race).
+void AddCar(nlohmann::json& out) {
+    const game::PlayerCarChangeSystem* player = game::PlayerCarChangeSystem::Get();
+    const game::CarEntity* car = player ? player->CurrentActiveCar() : nullptr;
+    if (!car) {
+        return;
+    }
+    out["car"] = std::string(game::CarTypeName(car->CarType()));
+    const auto* detector = car->GetComponent<game::CarRoadDetector>(game::CarRoadDetector::UniqueId());
+    if (const game::RoadEntity* road = detector ? detector->CurrentRoad() : nullptr) {
+        out["best"] = std::string(game::CarTypeName(road->BestCarType()));
+    }
+}
+
+void AddQuality(nlohmann::json& out) {
+    if (const game::QualitySystem* quality = game::QualitySystem::Get()) {
+        const bool lowest = quality->CurrentQualityLevel() + 1 >= static_cast<int>(quality->Configs().size());
+        out["quality"] = {{"level", quality->CurrentQualityLevel()},
+                          {"frameRate", quality->FrameRate()},
+                          {"target", quality->CurrentConfig().TargetFrameRate()},
+                          {"lowest", lowest}};
+    }
+    if (const game::GameDataSystem* data = game::GameDataSystem::Get()) {
+        out["savedQuality"] = data->QualityLevel();
+        out["level"] = data->Level();
+    }
+}
+
 }  // namespace
 
 extern "C" {
@@ -101,6 +138,7 @@ EMSCRIPTEN_KEEPALIVE void racer_start() {
             Frame();
         }
     });
+    emscripten_run_script("Module.racerStarted = true");  // the first tap may open the sound now
     std::printf("racer %s started in the browser\n", engine::Application::version().c_str());
     std::fflush(stdout);
     emscripten_set_main_loop(Frame, 0, 0);
@@ -120,15 +158,36 @@ EMSCRIPTEN_KEEPALIVE const char* racer_buttons() {
     out["guide"] = Point(app::bot::GuideButton());
     out["vehicles"] = nlohmann::json::array();
     for (const app::bot::VehicleButton& button : app::bot::VehicleButtons()) {
-        out["vehicles"].push_back({{"type", static_cast<int>(button.type)}, {"at", Point(button.rect)}});
+        out["vehicles"].push_back({{"type", std::string(game::CarTypeName(button.type))}, {"at", Point(button.rect)}});
     }
     if (page.game) {
         out["racing"] = page.game->Recorder().Racing();
         out["races"] = page.game->Recorder().RacesDone();
     }
     out["drawCalls"] = engine::Graphics::lastFrameStats().drawCalls;
+    AddCar(out);
+    AddQuality(out);
+    if (framework::SoundComponent* sound = game::Framework::SoundComponent()) {
+        out["sound"] = std::string(sound->OutputName());
+    }
     page.buttons = out.dump();
     return page.buttons.c_str();
+}
+
+// Opens the sound output, once the game's managers are there: called by the page on a tap or a key,
+// so the browser lets the audio context start (web/src/sound.js). True once it is open.
+EMSCRIPTEN_KEEPALIVE int racer_open_sound() {
+    Page& page = ThePage();
+    if (page.soundOpened) {
+        return 1;
+    }
+    framework::SoundComponent* sound = page.game ? game::Framework::SoundComponent() : nullptr;
+    if (!sound) {
+        return 0;
+    }
+    page.soundOpened = true;
+    sound->OpenOutput(framework::SoundOutput::System);
+    return 1;
 }
 
 }  // extern "C"
