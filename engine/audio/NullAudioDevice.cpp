@@ -29,6 +29,9 @@ int NullAudioDevice::Play(int buffer, const VoiceSettings& settings) {
     }
     const int id = nextVoice++;
     voices[id] = Voice{buffers[buffer].clip, settings, 0.0f, buffers[buffer].length, true};
+    if (!settings.loop) {
+        ticking.push_back(id);
+    }
     if (played.size() >= kKeptRecords) {
         played.erase(played.begin(), played.begin() + kKeptRecords / 2);
     }
@@ -65,15 +68,18 @@ bool NullAudioDevice::IsPlaying(int voice) const {
 }
 
 void NullAudioDevice::Advance(float seconds) {
-    for (auto& [id, voice] : voices) {
-        if (!voice.playing || voice.settings.loop) {
-            continue;
+    std::erase_if(ticking, [this, seconds](int id) {
+        auto it = voices.find(id);
+        if (it == voices.end() || !it->second.playing) {
+            return true;
         }
+        Voice& voice = it->second;
         voice.played += seconds * std::max(voice.settings.pitch, 0.0f);
         if (voice.played >= voice.length) {
             voice.playing = false;
         }
-    }
+        return !voice.playing;
+    });
 }
 
 int NullAudioDevice::PlayCount(std::string_view clip) const {

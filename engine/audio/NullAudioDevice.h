@@ -61,6 +61,8 @@ private:
     };
     std::deque<Buffer> buffers;
     std::map<int, Voice, std::less<>, PoolAllocator<std::pair<const int, Voice>>> voices;
+    // The one-shots that may still be playing: Advance walks these, not every voice kept.
+    std::vector<int> ticking;
     std::vector<PlayRecord> played;
     ListenerPose listener;
     float masterGain = 1.0f;

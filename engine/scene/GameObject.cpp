@@ -89,6 +89,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> owned) {
     component->gameObject_ = this;
     component->instanceId_ = SceneRuntime::NextInstanceId();
     components_.push_back(std::move(owned));
+    ++componentChanges_;
     if (auto* behaviour = dynamic_cast<Behaviour*>(component)) {
         SceneRuntime::Register(behaviour);
     }

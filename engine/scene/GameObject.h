@@ -37,6 +37,9 @@ public:
     void SetLayer(int layer);
     // Grows on every layer change of any object: caches keyed by layer (the physics query index) check it.
     static std::uint64_t LayerChangeCount() { return layerChanges_; }
+    // Grows whenever any component is attached, marked destroyed or freed: lookups of a component by
+    // type (a UI rectangle's parent) are kept while it stays the same.
+    static std::uint64_t ComponentChangeCount() { return componentChanges_; }
     int GetInstanceID() const { return instanceId_; }
     Scene* scene() const { return scene_; }
 
@@ -104,6 +107,7 @@ private:
     std::string name_;
     int layer_ = 0;
     static inline std::uint64_t layerChanges_ = 0;
+    static inline std::uint64_t componentChanges_ = 0;
     int instanceId_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;

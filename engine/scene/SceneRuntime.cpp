@@ -232,6 +232,7 @@ void SceneRuntime::MarkDestroyed(Component* component) {
         return;
     }
     component->destroyed_ = true;
+    ++GameObject::componentChanges_;
     R().componentsToDestroy.push_back(component);
 }
 
@@ -273,6 +274,7 @@ void SceneRuntime::DestroyNow(GameObject* object) {
         }
         r.objects.erase(o);
     }
+    ++GameObject::componentChanges_;
 }
 
 void SceneRuntime::FlushDestroyed() {
@@ -293,6 +295,7 @@ void SceneRuntime::FlushDestroyed() {
             }
             auto& list = owner->components_;
             list.erase(std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }));
+            ++GameObject::componentChanges_;
             continue;
         }
         DestroyNow(r.objectsToDestroy.front());
@@ -311,6 +314,7 @@ void SceneRuntime::DestroyAll() {
     r.componentsToDestroy.clear();
     // Objects not reachable from a scene cannot exist, but never leak them into the next test.
     r.objects.clear();
+    ++GameObject::componentChanges_;
     r.behaviours.clear();
     r.pending.clear();
     MarkStagesStale();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/core/GlobalState.h"
 #include "engine/core/Screen.h"
@@ -57,9 +58,15 @@ struct WalkState {
     Rect clipRect;
 };
 
+// The Transform and RectTransform every UI object has are none of the kinds the walk looks for:
+// skipped without a checked cast.
+bool IsLayoutOnly(const Component& component, const GameObject& object) {
+    return &component == object.transform() || typeid(component) == typeid(RectTransform);
+}
+
 void Walk(const GameObject& object, WalkState state, PooledVector<CanvasGraphic>& out) {
     for (const auto& component : object.components()) {
-        if (component->isDestroyed() || !component->enabled()) {
+        if (component->isDestroyed() || !component->enabled() || IsLayoutOnly(*component, object)) {
             continue;
         }
         if (auto* group = dynamic_cast<CanvasGroup*>(component.get())) {
@@ -74,6 +81,9 @@ void Walk(const GameObject& object, WalkState state, PooledVector<CanvasGraphic>
         }
     }
     for (const auto& component : object.components()) {
+        if (IsLayoutOnly(*component, object)) {
+            continue;
+        }
         if (auto* graphic = dynamic_cast<Graphic*>(component.get()); graphic && graphic->isActiveAndEnabled()) {
             out.push_back({graphic, state.toCanvas, state.alpha, state.blocksRaycasts, state.clipped, state.clipRect});
         }
@@ -169,7 +179,10 @@ void Canvas::UpdateLayout(const Rect& pixelRect) {
         rect->SetAnchorMin(Vector2(0.5f, 0.5f));
         rect->SetAnchorMax(Vector2(0.5f, 0.5f));
     }
-    rect->SetPivot(Vector2(0.5f, 0.5f));
+    // Only when it differs: setting it walks every rectangle below to keep their positions.
+    if (rect->pivot().x != 0.5f || rect->pivot().y != 0.5f) {
+        rect->SetPivot(Vector2(0.5f, 0.5f));
+    }
     if (rect->sizeDelta() != size) {
         rect->SetSizeDelta(size);
     }

@@ -13,7 +13,16 @@ namespace engine {
 
 RectTransform* RectTransform::parentRect() const {
     const Transform* parent = transform() ? transform()->parent() : nullptr;
-    return parent ? parent->GetComponent<RectTransform>() : nullptr;
+    if (!parent) {
+        return nullptr;
+    }
+    const std::uint64_t changes = GameObject::ComponentChangeCount();
+    if (parent != parentSeen_ || changes != parentSeenAt_) {
+        parentRect_ = parent->GetComponent<RectTransform>();
+        parentSeen_ = parent;
+        parentSeenAt_ = changes;
+    }
+    return parentRect_;
 }
 
 Rect RectTransform::rect() const {

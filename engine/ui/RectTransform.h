@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "engine/scene/Component.h"
@@ -56,6 +58,11 @@ private:
     Vector2 anchorMax_{0.5f, 0.5f};
     Vector2 pivot_{0.5f, 0.5f};
     Vector2 sizeDelta_{100.0f, 100.0f};
+    // parentRect() looked up once per parent and component change: layout asks for it up the
+    // hierarchy many times a frame.
+    mutable const Transform* parentSeen_ = nullptr;
+    mutable std::uint64_t parentSeenAt_ = 0;
+    mutable RectTransform* parentRect_ = nullptr;
 };
 
 class RectTransformUtility {

@@ -80,7 +80,8 @@ public:
     // The registered system of this type, or nullptr when there is none.
     static Self* Get();
 
-    int ID() const override { return UniqueId(); }
+    // Final: a system found under this id is a Self, so Get() needs no checked cast.
+    int ID() const final { return UniqueId(); }
 };
 
 }  // namespace game
@@ -91,7 +92,7 @@ namespace game {
 
 template <class Self, class Base>
 Self* SystemOf<Self, Base>::Get() {
-    return dynamic_cast<Self*>(SystemEntry::GetSystem(UniqueId()));
+    return static_cast<Self*>(SystemEntry::GetSystem(UniqueId()));
 }
 
 }  // namespace game

@@ -103,7 +103,12 @@ void SystemEntry::RemoveSystem(SystemBase* system) {
 }
 
 SystemBase* SystemEntry::GetSystem(int systemID) {
-    return ContainSystem(systemID) ? LiveKernel()->systemDic.find(systemID)->second : nullptr;
+    SystemEntry* kernel = LiveKernel();
+    if (!kernel) {
+        return nullptr;
+    }
+    auto it = kernel->systemDic.find(systemID);
+    return it != kernel->systemDic.end() && it->second->Available() ? it->second : nullptr;
 }
 
 bool SystemEntry::ContainSystem(int systemID) {

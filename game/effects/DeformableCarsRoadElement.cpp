@@ -106,7 +106,8 @@ void DeformableCarsRoadElement::OnRoadDeployed() {
 }
 
 void DeformableCarsRoadElement::OnRoadUpdate(float /*elapseSeconds*/, float /*realElapseSeconds*/) {
-    if (!useInstancedDraw || drawInstanceMatrixArray.empty()) {
+    // Frames that are not drawn drop their requests unseen: none is made.
+    if (!useInstancedDraw || drawInstanceMatrixArray.empty() || !engine::Graphics::framesDrawn()) {
         return;
     }
     // Drawn for the game's main camera only; without one, not this frame.

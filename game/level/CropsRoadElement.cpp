@@ -34,7 +34,8 @@ void CropsRoadElement::OnRoadInit(RoadEntity* ownerRoad) {
 }
 
 void CropsRoadElement::OnRoadUpdate(float /*elapseSeconds*/, float /*realElapseSeconds*/) {
-    if (!useInstancedDraw) {
+    // The matrices only feed the field's draw: a run that draws no frames leaves them.
+    if (!useInstancedDraw || !engine::Graphics::framesDrawn()) {
         return;
     }
     for (std::size_t i = 0; i < crops.size(); ++i) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GlobalState.h"
+#include "engine/core/MainLoop.h"
 #include "engine/core/Screen.h"
 #include "engine/math/MathTestUtil.h"
 #include "engine/render/Camera.h"
@@ -49,6 +50,28 @@ TEST_F(RectTransformTest, AnchoredPositionIsMeasuredFromTheAnchorReferencePoint)
     rt->SetAnchorMax(Vector2(0, 0));
     EXPECT_TRUE(Near(rt->anchoredPosition(), Vector2(-10, -5))) << "anchor changes keep it";
     EXPECT_TRUE(Near(rt->transform()->localPosition(), Vector3(-210, -105, 0)));
+}
+
+// The parent's rectangle is remembered between layouts: a new parent, a parent's rectangle added,
+// destroyed or freed, each is seen at the next question.
+TEST_F(RectTransformTest, TheParentRectangleFollowsReparentingAndItsComponentsComingAndGoing) {
+    EXPECT_EQ(rt->parentRect(), parent);
+    EXPECT_EQ(rt->rect().size(), Vector2(100, 100));
+    GameObject* plain = GameObject::Create("plain");
+    rt->transform()->SetParent(plain->transform(), false);
+    EXPECT_EQ(rt->parentRect(), nullptr);
+    auto* added = plain->AddComponent<RectTransform>();
+    EXPECT_EQ(rt->parentRect(), added);
+    Destroy(added);
+    EXPECT_EQ(rt->parentRect(), nullptr) << "a destroyed rectangle is no parent";
+    MainLoop::Step(1);
+    EXPECT_EQ(rt->parentRect(), nullptr);
+    rt->transform()->SetParent(parent->transform(), false);
+    rt->SetAnchorMax(Vector2(1, 1));
+    rt->SetAnchorMin(Vector2(0, 0));
+    EXPECT_EQ(rt->rect().size(), Vector2(500, 300)) << "stretched over the 400 x 200 parent";
+    parent->SetSizeDelta(Vector2(200, 100));
+    EXPECT_EQ(rt->rect().size(), Vector2(300, 200));
 }
 
 TEST_F(RectTransformTest, ScreenPointToLocalPointOverlayAndCamera) {

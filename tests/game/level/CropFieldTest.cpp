@@ -42,6 +42,7 @@ protected:
 };
 
 TEST_F(CropFieldTest, AFieldIsOneInstancedDrawPerFrameWithTheMatricesOfItsPlants) {
+    engine::Graphics::SetRenderWithoutDevice(true);  // drawn frames, as in a window
     engine::MeshLibrary::Register("TestWheat", std::make_shared<engine::Mesh>("TestWheat"));
     CropsRoadElement* field = CreateField(12);
     ASSERT_TRUE(field->UseInstancedDraw());
@@ -69,6 +70,23 @@ TEST_F(CropFieldTest, AFieldIsOneInstancedDrawPerFrameWithTheMatricesOfItsPlants
     const engine::InstancedDrawRequest& request = engine::Graphics::pendingRequests().front();
     EXPECT_EQ(request.matrices.size(), 12u);
     EXPECT_EQ(request.material, field->ActualInstancedDrawMaterial());
+}
+
+TEST_F(CropFieldTest, AFieldInFramesNotDrawnNeitherRefreshesNorDraws) {
+    engine::MeshLibrary::Register("TestWheat", std::make_shared<engine::Mesh>("TestWheat"));
+    CropsRoadElement* field = CreateField(12);
+    static engine::Camera* camera = nullptr;
+    camera = engine::GameObject::Create("MainCamera")->AddComponent<engine::Camera>();
+    CameraLocator::mainCamera = [] { return camera; };
+    field->Crops()[11]->transform()->SetPosition(engine::Vector3(5, 0, 40));
+    field->OnRoadUpdate(0.02f, 0.02f);
+    EXPECT_TRUE(engine::Graphics::pendingRequests().empty());
+
+    engine::Graphics::SetRenderWithoutDevice(true);  // drawn from now on: the move made meanwhile shows
+    field->OnRoadUpdate(0.02f, 0.02f);
+    EXPECT_EQ(field->DrawInstanceMatrixArray()[11].MultiplyPoint3x4(engine::Vector3::zero()),
+              engine::Vector3(5, 0, 40));
+    EXPECT_EQ(engine::Graphics::pendingRequests().size(), 1u);
 }
 
 TEST_F(CropFieldTest, AFieldOfMoreThan1023PlantsKeepsThePlantsOwnRenderers) {

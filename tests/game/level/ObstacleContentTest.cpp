@@ -9,6 +9,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
@@ -125,6 +126,7 @@ TEST_F(ObstacleContentTest, EachTerrainCarriesWhatMakesItItself) {
 // A plant of a shipped crop field as its field draws it: flattened forward along the road while a
 // car holds it down, standing again after it has passed, cut to stubble by the harvester.
 TEST_F(ObstacleContentTest, TheDrawnPlantsFollowTheirCropsState) {
+    engine::Graphics::SetRenderWithoutDevice(true);  // drawn frames, as in a window
     LookMeshes::Register();
     RoadEntity* road = ShowSegment(702);
     auto* field = dynamic_cast<CropsRoadElement*>(road->AllRoadElements().front());
