@@ -43,7 +43,10 @@ MeshBuilder& MeshBuilder::AddFace(const Vector3* points, std::size_t count, cons
     if (count < 3) {
         return *this;
     }
-    placedUvs_.assign(uvs, uvs + std::min(uvCount, count));
+    placedUvs_.clear();
+    if (uvs != nullptr) {
+        placedUvs_.assign(uvs, uvs + std::min(uvCount, count));
+    }
     placedUvs_.resize(count, Vector2(0.0f, 0.0f));
     hasUvs_ = hasUvs_ || uvCount > 0;
     const Matrix4x4& m = stack_.back();
