@@ -169,6 +169,18 @@ GLuint Link(const Functions& f, const char* vertex, const char* fragment, const 
     return program;
 }
 
+// A filtered, repeating texture of tightly packed rows, bound and filled.
+void UploadRepeating(const Functions& f, GLuint id, GLint internalFormat, int w, int h, GLenum format,
+                     const std::uint8_t* pixels) {
+    f.BindTexture(GL_TEXTURE_2D, id);
+    f.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    f.TexImage2D(GL_TEXTURE_2D, 0, internalFormat, w, h, 0, format, GL_UNSIGNED_BYTE, pixels);
+    f.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    f.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    f.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    f.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+}
+
 }  // namespace
 
 GlDevice::GlDevice(const Loader& loader) {
@@ -231,13 +243,7 @@ GlDevice::GlDevice(const Loader& loader) {
 
     const std::vector<std::uint8_t> clouds = CloudNoise(kCloudTexels, kCloudCells);
     f_.GenTextures(1, &cloudTexture_);
-    f_.BindTexture(GL_TEXTURE_2D, cloudTexture_);
-    f_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    f_.TexImage2D(GL_TEXTURE_2D, 0, GL_R8, kCloudTexels, kCloudTexels, 0, GL_RED, GL_UNSIGNED_BYTE, clouds.data());
-    f_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    f_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    f_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    f_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    UploadRepeating(f_, cloudTexture_, GL_R8, kCloudTexels, kCloudTexels, GL_RED, clouds.data());
 
     f_.FrontFace(GL_CW);  // meshes wind clockwise seen from the front
     f_.CullFace(GL_BACK);
@@ -730,13 +736,7 @@ GlDevice::GpuTexture* GlDevice::TextureOf(const Texture2D* texture) {
             std::memcpy(&flipped[static_cast<std::size_t>(h - 1 - y) * w * 4],
                         &texture->pixels()[static_cast<std::size_t>(y) * w * 4], static_cast<std::size_t>(w) * 4);
         }
-        f_.BindTexture(GL_TEXTURE_2D, slot->id);
-        f_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        f_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
-        f_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        f_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        f_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-        f_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        UploadRepeating(f_, slot->id, GL_RGBA8, w, h, GL_RGBA, flipped.data());
         slot->version = texture->version();
     }
     return slot.get();
