@@ -26,17 +26,17 @@ struct BlockPool::FreeBlock {
     FreeBlock* next;
 };
 
-// A slab keeps the one before it, so every slab stays reachable from the pool.
-struct BlockPool::Slab {
+// A slab keeps the one before it, so every slab stays reachable from the pool. Its size is a block
+// header's, so the blocks cut after it keep the header's alignment with 32-bit pointers too (WebAssembly).
+struct alignas(kHeader) BlockPool::Slab {
     Slab* previous;
     std::size_t bytes;
 };
-static_assert(sizeof(void*) * 2 == kHeader);
 
 BlockPool::~BlockPool() {
     while (slabs_) {
         Slab* previous = slabs_->previous;
-        ::operator delete(slabs_);
+        ::operator delete (slabs_, std::align_val_t{kHeader});
         slabs_ = previous;
     }
     // Large blocks on the free lists were taken apart from the system.
@@ -46,7 +46,7 @@ BlockPool::~BlockPool() {
         }
         while (FreeBlock* block = freeLists_[c]) {
             freeLists_[c] = block->next;
-            ::operator delete(block);
+            ::operator delete (block, std::align_val_t{kHeader});
         }
     }
 }
@@ -57,7 +57,8 @@ BlockPool& BlockPool::Shared() {
 }
 
 void BlockPool::AddSlab(std::size_t bytes) {
-    auto* slab = static_cast<Slab*>(::operator new(sizeof(Slab) + bytes));
+    static_assert(sizeof(Slab) == kHeader);
+    auto* slab = static_cast<Slab*>(::operator new (sizeof(Slab) + bytes, std::align_val_t{kHeader}));
     systemAllocations_.fetch_add(1, std::memory_order_relaxed);
     slab->previous = slabs_;
     slab->bytes = bytes;
@@ -69,7 +70,7 @@ void BlockPool::AddSlab(std::size_t bytes) {
 std::byte* BlockPool::Cut(std::size_t blockBytes) {
     if (blockBytes > kLargestCut) {
         systemAllocations_.fetch_add(1, std::memory_order_relaxed);
-        return static_cast<std::byte*>(::operator new(blockBytes));
+        return static_cast<std::byte*>(::operator new (blockBytes, std::align_val_t{kHeader}));
     }
     if (spareBytes_ < blockBytes) {
         AddSlab(kSlabBytes);
