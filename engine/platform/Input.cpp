@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/core/GlobalState.h"
+#include "engine/memory/BlockPool.h"
 
 namespace engine {
 namespace {
@@ -18,10 +19,13 @@ struct InputState {
     std::array<bool, 3> mouseHeld{};
     std::array<bool, 3> mouseDown{};
     std::array<bool, 3> mouseUp{};
-    std::set<int> touches;
+    std::set<int, std::less<>, PoolAllocator<int>> touches;  // a tap comes and goes in frames
     Vector2 mouse;
     std::vector<PointerInput> events;
 };
+
+// Room for a frame's pointer reports, so that a tap does not grow the list in a race.
+constexpr std::size_t kReservedEvents = 16;
 
 InputState& State() {
     static InputState state;
@@ -75,6 +79,7 @@ void Input::BeginFrame() {
     s.mouseDown.fill(false);
     s.mouseUp.fill(false);
     s.events.clear();
+    s.events.reserve(kReservedEvents);
 }
 
 void Input::InjectKey(KeyCode key, bool down) {

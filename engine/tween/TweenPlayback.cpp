@@ -163,8 +163,10 @@ void Startup(TweenObject& t) {
         }
     }
     if (t.isSequence) {
-        std::stable_sort(t.items.begin(), t.items.end(),
-                         [](const SequenceItem& a, const SequenceItem& b) { return a.start < b.start; });
+        // Ties keep their insertion order; a stable sort would take a buffer from the heap.
+        std::sort(t.items.begin(), t.items.end(), [](const SequenceItem& a, const SequenceItem& b) {
+            return a.start < b.start || (a.start == b.start && a.order < b.order);
+        });
     }
     InvokeCallback(t.onStart);
 }

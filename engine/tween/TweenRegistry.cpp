@@ -6,6 +6,7 @@
 #include "engine/core/GlobalState.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/Time.h"
+#include "engine/memory/BlockPool.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
@@ -72,7 +73,11 @@ void Free(TweenObject& t) {
     if (generation == 0) {
         generation = 1;  // 0 never names a live tween
     }
+    // A sequence's item list keeps its room for the next sequence in this slot.
+    std::vector<detail::SequenceItem> items = std::move(t.items);
+    items.clear();
     t = TweenObject{};
+    t.items = std::move(items);
     t.slot = slot;
     t.generation = generation;
     R().freeSlots.push_back(slot);
@@ -234,7 +239,7 @@ void TweenRegistry::Step(UpdateType type) {
 
 int TweenRegistry::KillWhere(const std::function<bool(const detail::TweenObject&)>& match, bool complete) {
     Scope scope;
-    std::vector<TweenObject*> matched;
+    PooledVector<TweenObject*> matched;  // kills may run callbacks that kill again: one list per call
     for (const auto& t : R().slots) {
         if (t->inUse && !t->killed && !t->parent && match(*t)) {
             matched.push_back(t.get());

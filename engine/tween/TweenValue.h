@@ -7,6 +7,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "engine/memory/BlockPool.h"
 
 namespace engine::detail {
 
@@ -30,8 +31,8 @@ struct TweenTraits<Quaternion> {
 };
 
 // The animated value of a tween: reads the start through the getter when the tween starts and
-// writes each step through the setter.
-class TweenValue {
+// writes each step through the setter. Pooled: tweens come and go in frames.
+class TweenValue : public PooledObject {
 public:
     virtual ~TweenValue() = default;
     virtual void Capture(bool relative) = 0;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/memory/BlockPool.h"
 #include "engine/tween/TweenRegistry.h"
 
 namespace engine {
@@ -32,7 +33,7 @@ bool Playing(const TweenObject& t) {
 
 int CompleteWhere(const std::function<bool(const TweenObject&)>& match) {
     TweenRegistry::Scope scope;
-    std::vector<TweenHandle> matched;
+    PooledVector<TweenHandle> matched;
     TweenRegistry::CountWhere([&](const TweenObject& t) {
         if (match(t)) {
             matched.push_back(TweenRegistry::HandleOf(t));

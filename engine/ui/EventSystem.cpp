@@ -8,6 +8,7 @@
 #include "engine/core/GlobalState.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/Time.h"
+#include "engine/memory/BlockPool.h"
 #include "engine/platform/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneRuntime.h"
@@ -52,7 +53,7 @@ struct PointerState {
 };
 
 struct State {
-    std::map<int, PointerState> pointers;
+    std::map<int, PointerState, std::less<>, PoolAllocator<std::pair<const int, PointerState>>> pointers;
     Tracked selected;
     std::vector<std::pair<int, EventSystem::UnhandledPressListener>> unhandledPressListeners;
     int nextListenerId = 0;
@@ -166,7 +167,7 @@ bool ExecuteEvents::Execute(GameObject* target, EventTriggerType type, PointerEv
     for (Component* component : components) {
         if (IUIEventHandler* handler = HandlerOf(*component, type)) {
             handled = true;
-            SceneRuntime::Guard([&] { handler->OnUIEvent(type, data); });
+            SceneRuntime::GuardCall([&] { handler->OnUIEvent(type, data); });
         }
     }
     return handled;

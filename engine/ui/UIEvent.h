@@ -1,8 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
+
+#include "engine/memory/BlockPool.h"
 
 namespace engine {
 
@@ -15,7 +18,7 @@ public:
 
     // Returns an id for RemoveListener.
     int AddListener(Listener listener) {
-        listeners_.emplace_back(++nextId_, std::move(listener));
+        listeners_.emplace_back(++nextId_, std::make_shared<const Listener>(std::move(listener)));
         return nextId_;
     }
     void RemoveListener(int id) {
@@ -24,16 +27,22 @@ public:
     void RemoveAllListeners() { listeners_.clear(); }
     int ListenerCount() const { return static_cast<int>(listeners_.size()); }
     void Invoke(Args... args) const {
-        const auto snapshot = listeners_;
-        for (const auto& [id, listener] : snapshot) {
-            if (listener) {
-                listener(args...);
+        // The snapshot shares the listeners instead of copying them, in pooled room: a tap in a race
+        // allocates nothing.
+        PooledVector<std::shared_ptr<const Listener>> snapshot;
+        snapshot.reserve(listeners_.size());
+        for (const auto& [id, listener] : listeners_) {
+            snapshot.push_back(listener);
+        }
+        for (const auto& listener : snapshot) {
+            if (*listener) {
+                (*listener)(args...);
             }
         }
     }
 
 private:
-    std::vector<std::pair<int, Listener>> listeners_;
+    std::vector<std::pair<int, std::shared_ptr<const Listener>>> listeners_;
     int nextId_ = 0;
 };
 

@@ -31,8 +31,18 @@
 #include "game/car/wheels/CarGroundSurfaceDetector.h"
 #include "game/car/wheels/CarWheelBottomOutHandle.h"
 #include "game/car/wheels/WheelSuspensionViewSync.h"
+#include "game/core/Exceptions.h"
 
-namespace game::GameUtility {
+namespace game {
+
+void CarComponentSteps::push_back(const CarComponentStep& step) {
+    if (count == steps.size()) {
+        throw GameLogicException("more car components than CarComponentSteps holds");
+    }
+    steps[count++] = step;
+}
+
+namespace GameUtility {
 namespace {
 
 template <class T>
@@ -40,7 +50,7 @@ CarComponentStep Step() {
     return CarComponentStep{T::UniqueId(), [](CarEntity& car) { car.AddComponent<T>(); }};
 }
 
-void Attach(CarEntity& car, const std::vector<CarComponentStep>& steps) {
+void Attach(CarEntity& car, const CarComponentSteps& steps) {
     for (const CarComponentStep& step : steps) {
         step.attach(car);
     }
@@ -48,9 +58,9 @@ void Attach(CarEntity& car, const std::vector<CarComponentStep>& steps) {
 
 }  // namespace
 
-std::vector<CarComponentStep> CarReadyComponentSteps(const CarEntity& carEntity, bool isPlayer) {
+CarComponentSteps CarReadyComponentSteps(const CarEntity& carEntity, bool isPlayer) {
     const CarType type = carEntity.CarType();
-    std::vector<CarComponentStep> steps;
+    CarComponentSteps steps;
     if (isPlayer) {
         steps.push_back(Step<PlayerCar>());
     }
@@ -70,9 +80,9 @@ std::vector<CarComponentStep> CarReadyComponentSteps(const CarEntity& carEntity,
     return steps;
 }
 
-std::vector<CarComponentStep> CarGameStartComponentSteps(const CarEntity& carEntity) {
+CarComponentSteps CarGameStartComponentSteps(const CarEntity& carEntity) {
     const CarType type = carEntity.CarType();
-    std::vector<CarComponentStep> steps;
+    CarComponentSteps steps;
     if (!dynamic_cast<const HovercraftEntity*>(&carEntity)) {
         steps.push_back(Step<CarWheelRotate>());
     }
@@ -125,4 +135,5 @@ void AddAiCarComponentsWhenCarChange(CarEntity* npcCar) {
     AddCarGameStartComponents(npcCar);
 }
 
-}  // namespace game::GameUtility
+}  // namespace GameUtility
+}  // namespace game

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <vector>
+#include <array>
+#include <cstddef>
 
 #include "game/core/CarType.h"
 
@@ -14,13 +15,30 @@ struct CarComponentStep {
     void (*attach)(CarEntity& car) = nullptr;
 };
 
+// A car's steps in attach order, kept in place: a vehicle change lists them without allocating.
+class CarComponentSteps {
+public:
+    static constexpr std::size_t kCapacity = 24;
+
+    void push_back(const CarComponentStep& step);
+    const CarComponentStep* begin() const { return steps.data(); }
+    const CarComponentStep* end() const { return steps.data() + count; }
+    std::size_t size() const { return count; }
+    bool empty() const { return count == 0; }
+    const CarComponentStep& operator[](std::size_t i) const { return steps[i]; }
+
+private:
+    std::array<CarComponentStep, kCapacity> steps{};
+    std::size_t count = 0;
+};
+
 namespace GameUtility {
 
 // The components that let a car stand on the road before the race, in attach order.
-std::vector<CarComponentStep> CarReadyComponentSteps(const CarEntity& carEntity, bool isPlayer);
+CarComponentSteps CarReadyComponentSteps(const CarEntity& carEntity, bool isPlayer);
 // The components that make a car race, in attach order (the start hold is removed after them). The
 // level's car types are read from the car's race (none without one).
-std::vector<CarComponentStep> CarGameStartComponentSteps(const CarEntity& carEntity);
+CarComponentSteps CarGameStartComponentSteps(const CarEntity& carEntity);
 
 // Attaches the ready set; for the first car of each side after the level loads and after changes.
 void AddCarReadyComponents(CarEntity* carEntity, bool isPlayer);

@@ -303,7 +303,7 @@ void GameEntityLogic::LeaveFrameworkSets() {
 }
 
 void GameEntityLogic::FreeDropped() {
-    std::vector<EntityComponentBase*> freed;
+    engine::PooledVector<EntityComponentBase*> freed;
     freed.swap(dropped);
     for (EntityComponentBase* component : freed) {
         ReleaseComponent(component);

@@ -127,7 +127,7 @@ private:
 
     // Every component the entity holds, whatever its state; the list and the map below only point
     // into it, and a component is freed by leaving it.
-    std::vector<EntityComponentPtr> ownedComponents;
+    engine::PooledVector<EntityComponentPtr> ownedComponents;
     ComponentList runningComponentLinkList;
     std::unordered_map<int, EntityComponentBase*, std::hash<int>, std::equal_to<>,
                        engine::PoolAllocator<std::pair<const int, EntityComponentBase*>>>
@@ -139,8 +139,8 @@ private:
     framework::EventPool<GameEventArgs> componentEventPool;
     std::unique_ptr<EntityNativeArrayPool> nativeArrayPool;
     int passDepth = 0;
-    std::uint64_t clearEpoch = 0;               // bumped by RemoveAllComponents: a pass walking stops
-    std::vector<EntityComponentBase*> dropped;  // let go during a pass, freed after it
+    std::uint64_t clearEpoch = 0;                        // bumped by RemoveAllComponents: a pass walking stops
+    engine::PooledVector<EntityComponentBase*> dropped;  // let go during a pass, freed after it
 };
 
 }  // namespace game

@@ -69,9 +69,10 @@ engine::Texture2D* PerfectChangeCarForm::PickSprite(bool isPerfectChange, int ch
     const std::vector<engine::Texture2D*>& list =
         isPerfectChange ? perfectChangeCarSpriteList : trashChangeCarSpriteList;
     const char* field = isPerfectChange ? "perfectChangeCarSpriteList" : "trashChangeCarSpriteList";
-    const std::string asset = std::string("UI/Form/") + AssetName + ".prefab";
+    // Only a content fault names the asset: a change builds no text.
+    const auto asset = [] { return std::string("UI/Form/") + AssetName + ".prefab"; };
     if (list.empty()) {
-        Log::ContentError(asset, field, "no sprites");
+        Log::ContentError(asset(), field, "no sprites");
         return nullptr;
     }
     if (!isPerfectChange) {
@@ -79,7 +80,7 @@ engine::Texture2D* PerfectChangeCarForm::PickSprite(bool isPerfectChange, int ch
     }
     if (changeCount < 0 || static_cast<std::size_t>(changeCount) >= list.size()) {
         Log::ContentError(
-            asset, field,
+            asset(), field,
             "no sprite " + std::to_string(changeCount) + " (" + std::to_string(list.size()) + " sprites)");
         return list.back();
     }
