@@ -9,6 +9,7 @@
 
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "engine/memory/BlockPool.h"
 #include "engine/physics/LayerCollisionMatrix.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/RaycastHit.h"
@@ -125,7 +126,10 @@ private:
         Rigidbody* body;
         int count;
     };
-    std::unordered_map<const Transform*, BodyPart> bodyParts_;
+    // Pooled: a vehicle change takes one car's parts out and another's in.
+    std::unordered_map<const Transform*, BodyPart, std::hash<const Transform*>, std::equal_to<>,
+                       PoolAllocator<std::pair<const Transform* const, BodyPart>>>
+        bodyParts_;
     bool queriesHitTriggers_ = true;
     bool aabbsDirty_ = true;
     bool structureDirty_ = true;

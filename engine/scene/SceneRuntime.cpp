@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "engine/core/Debug.h"
+#include "engine/memory/BlockPool.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -145,7 +146,7 @@ void Walk(int stage, F&& call) {
 }
 
 // Components and objects of the subtree, parents before children.
-void CollectSubtree(GameObject* object, std::vector<GameObject*>& out) {
+void CollectSubtree(GameObject* object, PooledVector<GameObject*>& out) {
     out.push_back(object);
     for (Transform* child : object->transform()->children()) {
         CollectSubtree(child->gameObject(), out);
@@ -238,7 +239,7 @@ void SceneRuntime::MarkDestroyed(Component* component) {
 
 void SceneRuntime::DestroyNow(GameObject* object) {
     Registry& r = R();
-    std::vector<GameObject*> subtree;
+    PooledVector<GameObject*> subtree;
     CollectSubtree(object, subtree);
     for (GameObject* o : subtree) {
         o->destroyed_ = true;

@@ -24,6 +24,9 @@ public:
 
     static void RegisterType();
 
+    // The tracks' own materials are made here, at the level load, not at the first change into it.
+    void OnInit(const std::any& userData) override;
+
 private:
     RendererList trackRenderers;
 };

@@ -4,6 +4,7 @@
 #include <list>
 #include <optional>
 
+#include "engine/memory/BlockPool.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
@@ -15,7 +16,8 @@ namespace game {
 
 // Base of the behaviours that let entity components (plain objects) hear the contact callbacks of a
 // rigid body: one dispatcher per contact kind sits on the body's object while someone listens.
-class EntityComponentNorvaCallbackEventDispatcherBase : public engine::Behaviour {};
+// Pooled: a vehicle change makes one on the new car's body and drops the old car's.
+class EntityComponentNorvaCallbackEventDispatcherBase : public engine::Behaviour, public engine::PooledObject {};
 
 // Listeners of one contact kind. Unregistering empties the listener's entry (a tombstone) instead of
 // unlinking it, so a dispatch walking the list is never disturbed; the walk drops tombstones it
@@ -91,7 +93,7 @@ private:
     }
 
     engine::Rigidbody* rigidbody = nullptr;
-    std::list<std::optional<Callback>> listeners;
+    std::list<std::optional<Callback>, engine::PoolAllocator<std::optional<Callback>>> listeners;
 };
 
 // Collision kinds: the callbacks get the collision record, valid only during the call.

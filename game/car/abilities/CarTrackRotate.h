@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/math/Vector2.h"
+#include "engine/memory/BlockPool.h"
 #include "game/car/ICarWithTrack.h"
 #include "game/entity/SpecificEntityComponentBase.h"
 
@@ -23,8 +24,9 @@ public:
     float OffsetX() const { return offsetX; }
 
 private:
-    std::vector<engine::Material*> trackMaterials;
-    std::vector<engine::Vector2> originTiling;
+    // Pooled: the lists are filled again at each change into the snow bike.
+    engine::PooledVector<engine::Material*> trackMaterials;
+    engine::PooledVector<engine::Vector2> originTiling;
     float offsetX = 0.0f;
 };
 

@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "engine/math/Random.h"
+#include "engine/memory/BlockPool.h"
 #include "game/car/IFloatingOnWaterVehicle.h"
 #include "game/entity/SpecificEntityComponentBase.h"
 
@@ -25,7 +26,9 @@ public:
 
 private:
     // World Y of each force point at the last step it was under water.
-    std::unordered_map<const engine::Transform*, float> lastBuoyancyPointHeightMap;
+    std::unordered_map<const engine::Transform*, float, std::hash<const engine::Transform*>, std::equal_to<>,
+                       engine::PoolAllocator<std::pair<const engine::Transform* const, float>>>
+        lastBuoyancyPointHeightMap;        // pooled: filled again at each change
     engine::RandomGenerator rippleRandom;  // where around a force point its ripple starts
 };
 
