@@ -16,6 +16,7 @@ constexpr std::size_t kKeptRecords = 4096;
 // The records are kept to their limit from the start, so that playing a sound in a race allocates nothing.
 NullAudioDevice::NullAudioDevice() {
     played.reserve(kKeptRecords);
+    ticking.reserve(kKeptVoices);
 }
 
 int NullAudioDevice::CreateBuffer(const AudioClip& clip) {

@@ -99,6 +99,8 @@ PhysicsScene& PhysicsScene::Default() {
 PhysicsScene::PhysicsScene() : contacts_(std::make_unique<ContactTracker>()), gravity_(kDefaultGravity) {
     // Box queries in races fill this without growing it.
     overlapScratch_.reserve(kOverlapRoom);
+    // It trades places with the transforms' change queue, which keeps room for a race's moving parts.
+    changedScratch_.reserve(Transform::PhysicsChangeQueue().capacity());
     CreateWorld();
 }
 

@@ -12,8 +12,15 @@
 namespace engine {
 namespace {
 
+constexpr std::size_t kReservedBlending = 1024;
+
 std::vector<Animator*>& Blending() {
-    static std::vector<Animator*> animators;
+    // Room for every crop of a field from the start, so that a harvest never grows it.
+    static std::vector<Animator*> animators = [] {
+        std::vector<Animator*> reserved;
+        reserved.reserve(kReservedBlending);
+        return reserved;
+    }();
     return animators;
 }
 

@@ -32,16 +32,30 @@ void Mesh::CheckChannelSize(std::size_t size, const char* channel) const {
 }
 
 void Mesh::SetVertices(std::vector<Vector3> vertices) {
+    CheckVertexCount(vertices.size());
+    vertices_ = std::move(vertices);
+    AfterVerticesSet();
+}
+
+void Mesh::CopyVertices(std::span<const Vector3> vertices) {
+    CheckVertexCount(vertices.size());
+    vertices_.assign(vertices.begin(), vertices.end());
+    AfterVerticesSet();
+}
+
+void Mesh::CheckVertexCount(std::size_t count) {
     ++version_;
     faceted_ = false;
     for (int index : triangles_) {
-        if (index >= static_cast<int>(vertices.size())) {
+        if (index >= static_cast<int>(count)) {
             throw std::invalid_argument(
                 "Mesh.vertices is too small. The supplied vertex array has less vertices than are referenced by the "
                 "triangles array.");
         }
     }
-    vertices_ = std::move(vertices);
+}
+
+void Mesh::AfterVerticesSet() {
     // Present channels follow the vertex count, so every channel stays empty or full length.
     const std::size_t count = vertices_.size();
     if (!normals_.empty()) normals_.resize(count);

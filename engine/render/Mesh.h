@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,8 @@ public:
     // to the new count. Throws std::invalid_argument when fewer vertices remain than the triangles
     // reference.
     void SetVertices(std::vector<Vector3> vertices);
+    // The same, copied into the mesh's own list: no allocation when the count stays.
+    void CopyVertices(std::span<const Vector3> vertices);
     // The other channels are empty or exactly vertexCount long; anything else throws
     // std::invalid_argument and leaves the mesh unchanged.
     void SetNormals(std::vector<Vector3> normals);
@@ -86,6 +89,9 @@ public:
 
 private:
     void CheckChannelSize(std::size_t size, const char* channel) const;
+    // SetVertices' steps before and after the list is replaced.
+    void CheckVertexCount(std::size_t count);
+    void AfterVerticesSet();
 
     std::string name_;
     std::vector<Vector3> vertices_;

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/memory/BlockPool.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -85,7 +86,8 @@ public:
     template <class T>
     T* GetComponentInParent() const;
 
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    using ComponentList = PooledVector<std::unique_ptr<Component>>;
+    const ComponentList& components() const { return components_; }
 
 private:
     friend class SceneRuntime;
@@ -115,7 +117,7 @@ private:
     bool freeing_ = false;  // inside DestroyNow: callbacks see the object as inactive
     Scene* scene_ = nullptr;
     Transform* transform_ = nullptr;
-    std::vector<std::unique_ptr<Component>> components_;
+    ComponentList components_;  // pooled: parts come and go on a car in a race
 };
 
 // Frees the object (with its children) or the component at the end of the frame.

@@ -36,6 +36,8 @@ struct StageList {
     bool stale = true;
 };
 
+constexpr std::size_t kReservedPending = 1024;
+
 struct Registry {
     std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> objects;
     std::vector<Entry> behaviours;    // sorted by execution order, then creation
@@ -49,7 +51,11 @@ struct Registry {
 };
 
 Registry& R() {
-    static Registry registry;
+    static Registry registry = [] {
+        Registry made;
+        made.pending.reserve(kReservedPending);  // a part made in a race does not grow it
+        return made;
+    }();
     return registry;
 }
 

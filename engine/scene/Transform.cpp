@@ -23,8 +23,17 @@ void Transform::SetLocalScale(const Vector3& scale) {
     MarkDirty();
 }
 
+namespace {
+constexpr std::size_t kReservedPhysicsChanges = 1024;
+}  // namespace
+
 std::vector<Transform*>& Transform::PhysicsChangeQueue() {
-    static std::vector<Transform*> queue;
+    // Room for a race's moving parts from the start, so that a step never grows it.
+    static std::vector<Transform*> queue = [] {
+        std::vector<Transform*> reserved;
+        reserved.reserve(kReservedPhysicsChanges);
+        return reserved;
+    }();
     return queue;
 }
 

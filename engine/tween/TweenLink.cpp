@@ -6,6 +6,15 @@
 
 namespace engine {
 
+namespace {
+constexpr std::size_t kReservedTweens = 8;
+}  // namespace
+
+// Room for the few tweens an object runs at once, so that linking one in a race takes none.
+TweenLink::TweenLink() {
+    tweens_.reserve(kReservedTweens);
+}
+
 TweenLink::~TweenLink() {
     KillAll(false);
 }

@@ -13,6 +13,7 @@ namespace engine {
 // reach components already freed.
 class TweenLink final : public Component {
 public:
+    TweenLink();
     ~TweenLink() override;
     void Add(TweenHandle tween);
     int linkedCount() const;

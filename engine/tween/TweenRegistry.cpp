@@ -18,6 +18,8 @@ using detail::TweenObject;
 constexpr int kUpdateHookOrder = 100;
 constexpr int kLateUpdateHookOrder = 10;
 
+constexpr std::uint32_t kReservedTweens = 64;
+
 struct Registry {
     std::vector<std::unique_ptr<TweenObject>> slots;
     std::vector<std::uint32_t> freeSlots;
@@ -30,7 +32,25 @@ struct Registry {
 
 // Never destroyed: tween links kill their tweens from component destructors, as late as process exit.
 Registry& R() {
-    static auto* registry = new Registry;
+    static auto* registry = [] {
+        auto* made = new Registry;
+        // The tweens of a race's effects find their objects and lists ready.
+        made->slots.reserve(kReservedTweens);
+        made->freeSlots.reserve(kReservedTweens);
+        for (std::uint32_t slot = 0; slot < kReservedTweens; ++slot) {
+            made->slots.push_back(std::make_unique<TweenObject>());
+            made->slots.back()->slot = slot;
+        }
+        for (std::uint32_t slot = kReservedTweens; slot-- > 0;) {
+            made->freeSlots.push_back(slot);  // slot 0 is handed out first
+        }
+        for (auto& running : made->running) {
+            running.reserve(kReservedTweens);
+        }
+        made->added.reserve(kReservedTweens);
+        made->killed.reserve(kReservedTweens);
+        return made;
+    }();
     return *registry;
 }
 

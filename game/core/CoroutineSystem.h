@@ -3,6 +3,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/memory/BlockPool.h"
 #include "engine/scene/Behaviour.h"
 #include "game/core/Routine.h"
 #include "game/core/SystemBase.h"
@@ -29,8 +30,9 @@ protected:
     void Update() override;
 
 private:
-    std::vector<Routine> routines;
-    std::vector<Routine> started;  // during a walk
+    // Pooled: a change's effects start routines in the race.
+    engine::PooledVector<Routine> routines;
+    engine::PooledVector<Routine> started;  // during a walk
     bool walking = false;
 };
 

@@ -34,9 +34,11 @@ struct Ids {
     int minSeparateSpeed = engine::Shader::PropertyToID("minSeparateSpeed");
 };
 
+// Made at start-up, not at a race's first step.
+const Ids kIds;
+
 const Ids& Names() {
-    static const Ids ids;
-    return ids;
+    return kIds;
 }
 
 void UpdateRipples(const engine::ComputeShader& shader, const engine::ThreadGroup& group) {

@@ -37,9 +37,11 @@ struct StepIds {
 };
 
 // Looked up once: a name longer than the short-string buffer would allocate on every step.
+// Made at start-up, not at a race's first step.
+const StepIds kStepIds;
+
 const StepIds& Ids() {
-    static const StepIds ids;
-    return ids;
+    return kStepIds;
 }
 
 int GroupsFor(int count, int threads) {

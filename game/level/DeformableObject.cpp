@@ -19,6 +19,7 @@ namespace {
 constexpr double kNanosecondsPerVertex = 20.0;
 // Gated hits closer together than this are one hit.
 constexpr float kMinSecondsBetweenHits = 0.1f;
+constexpr std::size_t kReservedContacts = 16;
 }  // namespace
 
 void DeformSetting::RegisterType() {
@@ -56,6 +57,7 @@ void DeformableObject::OnRoadShow() {
     originalDeformableMeshVertices.clear();
     AllMeshVertices.clear();
     ownArrays.clear();
+    cacheContactPoints.reserve(kReservedContacts);  // a dent in the race takes no new room
     for (engine::MeshFilter* filter : deformablePartsMeshFilters) {
         engine::Mesh* mesh = filter ? filter->mesh() : nullptr;
         originalDeformableMeshVertices.push_back(mesh ? mesh->vertices() : std::vector<engine::Vector3>{});
@@ -145,7 +147,8 @@ void DeformableObject::Deform(const engine::Collision& collision) {
             dented = true;
         }
         if (dented) {
-            filter->mesh()->SetVertices(std::vector<engine::Vector3>(vertices.begin(), vertices.end()));
+            filter->mesh()->CopyVertices(
+                std::span<const engine::Vector3>(vertices.data(), static_cast<std::size_t>(vertices.length())));
         }
     }
 }
