@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -17,6 +18,7 @@
 #include "framework/ui/UIForm.h"
 #include "framework/ui/UIFormEvents.h"
 #include "framework/ui/UIFormHelper.h"
+#include "framework/ui/UIFormLogic.h"
 #include "framework/ui/UIGroup.h"
 
 namespace framework {
@@ -190,8 +192,9 @@ void UIComponent::OnLoadSuccess(int serialId, const std::string& assetName, engi
     UIGroup* group = GetUIGroup(open.groupName);
     engine::GameObject* instance = nullptr;
     UIForm* form = nullptr;
+    UIForm* reused = TakeKept(assetName);
     try {
-        instance = helper->InstantiateUIForm(*asset);
+        instance = reused ? reused->Handle() : helper->InstantiateUIForm(*asset);
         if (!instance) {
             throw GameFrameworkException("UI form asset '" + assetName + "' is not a form template.");
         }
@@ -199,7 +202,7 @@ void UIComponent::OnLoadSuccess(int serialId, const std::string& assetName, engi
         if (!form) {
             throw GameFrameworkException("Can not create UI form in UI form helper.");
         }
-        form->OnInit(serialId, assetName, group, true, open.userData);
+        form->OnInit(serialId, assetName, group, reused == nullptr, open.userData);
         group->AddUIForm(form);
         form->OnOpen(open.userData);
         group->Refresh();
@@ -261,12 +264,34 @@ void UIComponent::InternalClose(UIForm* form, bool shutdown, const std::any& use
         asset = it->second;
         formAssets.erase(it);
     }
-    if (helper) {
+    const bool keep = !shutdown && asset && form->Logic() && form->Logic()->KeepWhenClosed() && !HasKept(assetName);
+    if (keep) {
+        form->Handle()->SetActive(false);
+        kept.push_back(KeptForm{form, asset});
+    } else if (helper) {
         helper->ReleaseUIForm(asset, form->Handle());
     }
     if (!shutdown) {
         Announce(this, CloseUIFormCompleteEventArgs::Create(serialId, assetName, group, userData));
     }
+}
+
+bool UIComponent::HasKept(const std::string& assetName) const {
+    return std::any_of(kept.begin(), kept.end(),
+                       [&assetName](const KeptForm& k) { return k.form->UIFormAssetName() == assetName; });
+}
+
+UIForm* UIComponent::TakeKept(const std::string& assetName) {
+    auto it = std::find_if(kept.begin(), kept.end(),
+                           [&assetName](const KeptForm& k) { return k.form->UIFormAssetName() == assetName; });
+    if (it == kept.end()) {
+        return nullptr;
+    }
+    UIForm* form = it->form;
+    // The open brings its own reference to the template.
+    engine::AssetDatabase::Release(it->asset);
+    kept.erase(it);
+    return form;
 }
 
 void UIComponent::Shutdown() {
@@ -277,6 +302,15 @@ void UIComponent::Shutdown() {
     *alive = false;
     for (UIForm* form : GetAllLoadedUIForms()) {
         InternalClose(form, true, {});
+    }
+    std::vector<KeptForm> hidden;
+    hidden.swap(kept);
+    for (const KeptForm& k : hidden) {
+        if (helper) {
+            helper->ReleaseUIForm(k.asset, k.form->Handle());
+        } else {
+            engine::AssetDatabase::Release(k.asset);
+        }
     }
     loading.clear();
 }

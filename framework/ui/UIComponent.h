@@ -26,7 +26,9 @@ class UIGroup;
 // completion are announced on the framework event bus (UIFormEvents.h).
 //
 // Closing a form whose template is still loading cancels the open: the template is given back when
-// it arrives and no success is announced.
+// it arrives and no success is announced. A closed form whose logic asks to be kept
+// (UIFormLogic::KeepWhenClosed) stays hidden with its template, and the next open of that template
+// takes it again (OnInit is not called a second time) on the frame a fresh one would have come.
 class UIComponent : public engine::Behaviour {
 public:
     UIComponent();
@@ -74,13 +76,22 @@ private:
     void Fail(int serialId, const std::string& assetName, const std::string& groupName, const std::string& error,
               std::any userData);
     void InternalClose(UIForm* form, bool isShutdown, const std::any& userData);
+    // The kept instance of that template, taken out of the kept list; null when there is none.
+    UIForm* TakeKept(const std::string& assetName);
+    bool HasKept(const std::string& assetName) const;
     void Shutdown();
+
+    struct KeptForm {
+        UIForm* form = nullptr;
+        engine::Asset* asset = nullptr;  // the reference the instance held
+    };
 
     std::unique_ptr<UIFormHelper> helper;
     std::vector<std::unique_ptr<UIGroup>> groups;
     std::unordered_map<int, PendingOpen> loading;
     std::unordered_map<int, engine::Asset*> formAssets;  // serial id -> the template its instance holds
     std::vector<UIForm*> updateScratch;
+    std::vector<KeptForm> kept;
     int serial = 0;
     bool isShutdown = false;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);

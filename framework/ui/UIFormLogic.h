@@ -27,6 +27,11 @@ public:
     void SetVisible(bool value);
     engine::Transform* CachedTransform() const { return cachedTransform; }
 
+    // Whether the form manager keeps the closed instance, hidden, for the next open of its template
+    // instead of destroying it and giving the template back: for forms that open and close in a race
+    // and rebuild what they show at every open.
+    virtual bool KeepWhenClosed() const { return false; }
+
     virtual void OnInit(const std::any& userData);
     virtual void OnRecycle() {}
     virtual void OnOpen(const std::any& userData);

@@ -37,6 +37,9 @@ public:
     const std::map<CarType, TransformCarSlot*>& CurrentCarTransformIcons() const { return currentCarTransformIcons; }
     engine::Text* GuideText() const { return guideText; }
 
+    // Every open rebuilds the row and the text: the prompt comes back in the same race, so the closed
+    // form is kept for it.
+    bool KeepWhenClosed() const override { return true; }
     void OnOpen(const std::any& userData) override;
     void OnClose(bool isShutdown, const std::any& userData) override;
 

@@ -68,7 +68,7 @@ const std::map<std::string, int>& ComponentIds() {
     return ids;
 }
 
-Names NamesOf(const std::vector<CarComponentStep>& steps) {
+Names NamesOf(const CarComponentSteps& steps) {
     Names names;
     for (const CarComponentStep& step : steps) {
         std::string name = "?";

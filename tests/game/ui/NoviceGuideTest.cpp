@@ -57,15 +57,19 @@ TEST_F(NoviceGuideTest, TheFirstLevelGuidePromptsEachNewRoadWithItsTurnsText) {
     const float stoppedAt = player->CurrentActiveCar()->Rigidbody()->position().z;
     Step(30, kRaceFrame);
     EXPECT_FLOAT_EQ(player->CurrentActiveCar()->Rigidbody()->position().z, stoppedAt) << "the race waits";
+    NoviceGuidanceForm* firstPrompt = Prompt();
     PressHighlighted();
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
     EXPECT_FALSE(PromptOpen());
+    EXPECT_FALSE(firstPrompt->gameObject()->activeSelf()) << "kept hidden for the next prompt";
     EXPECT_EQ(PlayerType(), CarType::Train) << "through the HUD's own button";
     EXPECT_EQ(requests, std::vector<CarType>{CarType::Train});
     EXPECT_EQ(NoviceGuideSystem::GuideTimes(), 2);
 
     ASSERT_TRUE(StepUntil([&] { return PromptOpen(); }, 3000, kRaceFrame)) << "the highway again";
+    EXPECT_EQ(Prompt(), firstPrompt) << "the closed prompt opens again, not a new copy";
     EXPECT_EQ(Prompt()->GuideText()->text(), texts[2]);
+    EXPECT_EQ(Prompt()->CurrentCarTransformIcons().size(), 2u) << "the row is rebuilt, not added to";
     PressHighlighted();
     EXPECT_EQ(PlayerType(), CarType::SportsCar);
     EXPECT_EQ(guide->GuideTimesCount(), 3);
