@@ -91,6 +91,10 @@ Transform* Animator::target() const {
     return target_ ? target_ : transform();
 }
 
+void Animator::Awake() {
+    InstallFrameStep();
+}
+
 void Animator::Select() {
     if (states_.empty()) {
         return;

@@ -66,6 +66,10 @@ public:
 
     static void RegisterType();
 
+protected:
+    // Installs the frame's blending step with the level, not at a race's first state change.
+    void Awake() override;
+
 private:
     struct Parameter {
         int id;

@@ -18,8 +18,8 @@ std::unordered_map<std::string, std::vector<ComputeKernel>>& Programs() {
     return programs;
 }
 
-template <class V>
-V ValueOr(const std::map<int, V>& values, int id, V fallback) {
+template <class Map, class V>
+V ValueOr(const Map& values, int id, V fallback) {
     auto it = values.find(id);
     return it == values.end() ? fallback : it->second;
 }

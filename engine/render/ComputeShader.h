@@ -10,6 +10,7 @@
 
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Vector4.h"
+#include "engine/memory/BlockPool.h"
 
 namespace engine {
 
@@ -135,7 +136,8 @@ private:
     std::string name_;
     std::vector<ComputeKernel> kernels_;
     std::map<int, int> ints_;
-    std::map<int, float> floats_;
+    // Pooled: a step sets its floats, which the first step of a race adds.
+    std::map<int, float, std::less<>, PoolAllocator<std::pair<const int, float>>> floats_;
     std::map<int, Vector4> vectors_;
     std::map<int, Matrix4x4> matrices_;
     std::map<std::pair<int, int>, ComputeBuffer*> buffers_;  // (kernel, id)

@@ -53,7 +53,10 @@ struct Registry {
 Registry& R() {
     static Registry registry = [] {
         Registry made;
-        made.pending.reserve(kReservedPending);  // a part made in a race does not grow it
+        // A part made or dropped in a race does not grow them.
+        made.pending.reserve(kReservedPending);
+        made.componentsToDestroy.reserve(kReservedPending);
+        made.objectsToDestroy.reserve(kReservedPending);
         return made;
     }();
     return registry;
@@ -69,6 +72,9 @@ void MergePending() {
     Registry& r = R();
     if (r.pending.empty() || r.walkDepth > 0) {
         return;
+    }
+    if (r.behaviours.capacity() < r.behaviours.size() + r.pending.size()) {
+        r.behaviours.reserve(r.behaviours.size() + r.pending.size() + kReservedPending);  // as above
     }
     for (Behaviour* b : r.pending) {
         const int order = b->ExecutionOrder();
@@ -130,6 +136,9 @@ void Walk(int stage, F&& call) {
     StageList& list = r.stages[static_cast<std::size_t>(stage)];
     if (list.stale && r.walkDepth == 0) {
         list.places.clear();
+        if (list.places.capacity() < r.behaviours.size()) {
+            list.places.reserve(r.behaviours.size() + kReservedPending);  // room for a race's new parts
+        }
         for (std::size_t i = 0; i < r.behaviours.size(); ++i) {
             if ((r.behaviours[i].idleStages & bit) == 0) {
                 list.places.push_back(static_cast<std::uint32_t>(i));

@@ -36,7 +36,7 @@ void TweenLink::OnDestroy() {
 }
 
 void TweenLink::KillAll(bool callbacks) {
-    std::vector<TweenHandle> tweens;
+    PooledVector<TweenHandle> tweens;
     tweens.swap(tweens_);  // OnKill callbacks may link new tweens here
     for (const TweenHandle& h : tweens) {
         if (detail::TweenObject* t = TweenRegistry::Find(h)) {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/memory/BlockPool.h"
 #include "engine/scene/Component.h"
 #include "engine/tween/TweenHandle.h"
 
@@ -11,7 +12,7 @@ namespace engine {
 // ever writes to a freed object. OnDestroy kills them with their OnKill callbacks; objects freed
 // without OnDestroy (never active) kill them silently from the destructor, since the callbacks could
 // reach components already freed.
-class TweenLink final : public Component {
+class TweenLink final : public Component, public PooledObject {
 public:
     TweenLink();
     ~TweenLink() override;
@@ -23,7 +24,7 @@ protected:
 
 private:
     void KillAll(bool callbacks);
-    std::vector<TweenHandle> tweens_;
+    PooledVector<TweenHandle> tweens_;
 };
 
 }  // namespace engine

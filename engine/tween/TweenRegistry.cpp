@@ -79,6 +79,7 @@ TweenObject& Allocate() {
         r.freeSlots.pop_back();
     } else {
         r.slots.push_back(std::make_unique<TweenObject>());
+        r.freeSlots.reserve(r.slots.capacity());  // every slot may be free at once
         t = r.slots.back().get();
         t->slot = static_cast<std::uint32_t>(r.slots.size() - 1);
     }
@@ -94,7 +95,7 @@ void Free(TweenObject& t) {
         generation = 1;  // 0 never names a live tween
     }
     // A sequence's item list keeps its room for the next sequence in this slot.
-    std::vector<detail::SequenceItem> items = std::move(t.items);
+    PooledVector<detail::SequenceItem> items = std::move(t.items);
     items.clear();
     t = TweenObject{};
     t.items = std::move(items);

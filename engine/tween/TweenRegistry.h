@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/math/AnimationCurve.h"
+#include "engine/memory/BlockPool.h"
 #include "engine/tween/TweenHandle.h"
 #include "engine/tween/TweenValue.h"
 
@@ -40,9 +41,9 @@ struct TweenObject {
     // What it animates.
     std::unique_ptr<TweenValue> value;  // value tweens
     bool isSequence = false;
-    std::vector<SequenceItem> items;  // sequences
-    double lastItemStart = 0.0;       // where Join places the next item
-    double lastPosition = 0.0;        // sequence position last rendered, within the loop
+    PooledVector<SequenceItem> items;  // sequences; pooled: effects build them in races
+    double lastItemStart = 0.0;        // where Join places the next item
+    double lastPosition = 0.0;         // sequence position last rendered, within the loop
     int lastLoop = 0;
     TweenObject* parent = nullptr;  // the sequence driving this tween
 

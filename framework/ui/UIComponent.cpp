@@ -24,6 +24,8 @@
 namespace framework {
 namespace {
 
+constexpr std::size_t kReservedKept = 8;
+
 void Announce(UIComponent* sender, BaseEventArgs* e) {
     if (auto* bus = FrameworkComponents::Find<EventComponent>(FrameworkComponentKind::Event)) {
         bus->Fire(sender, e);
@@ -35,7 +37,9 @@ void Announce(UIComponent* sender, BaseEventArgs* e) {
 }  // namespace
 
 UIComponent::UIComponent()
-    : helper(std::make_unique<UIFormHelper>()), registration(FrameworkComponentKind::UI, static_cast<void*>(this)) {}
+    : helper(std::make_unique<UIFormHelper>()), registration(FrameworkComponentKind::UI, static_cast<void*>(this)) {
+    kept.reserve(kReservedKept);  // keeping a form in a race takes no room
+}
 
 UIComponent::~UIComponent() {
     *alive = false;
@@ -246,7 +250,8 @@ void UIComponent::Fail(int serialId, const std::string& assetName, const std::st
 void UIComponent::InternalClose(UIForm* form, bool shutdown, const std::any& userData) {
     UIGroup* group = form->GetUIGroup();
     const int serialId = form->SerialId();
-    const std::string assetName = form->UIFormAssetName();
+    // The form's own name: its object is freed at the frame's end at the earliest.
+    const std::string& assetName = form->UIFormAssetName();
     if (group) {
         group->RemoveUIForm(form);
     }

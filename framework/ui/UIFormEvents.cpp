@@ -3,6 +3,9 @@
 #include "framework/pool/ReferencePool.h"
 
 namespace framework {
+namespace {
+constexpr std::size_t kReservedNameLength = 128;
+}  // namespace
 
 OpenUIFormSuccessEventArgs* OpenUIFormSuccessEventArgs::Create(UIForm* uiForm, float duration, std::any userData) {
     auto* e = ReferencePool::Acquire<OpenUIFormSuccessEventArgs>();
@@ -38,11 +41,16 @@ void OpenUIFormFailureEventArgs::Clear() {
     userData.reset();
 }
 
-CloseUIFormCompleteEventArgs* CloseUIFormCompleteEventArgs::Create(int serialId, std::string assetName, UIGroup* group,
-                                                                   std::any userData) {
+// Room for any form's path from the start: a record made at a load takes a race's longer names.
+CloseUIFormCompleteEventArgs::CloseUIFormCompleteEventArgs() {
+    uiFormAssetName.reserve(kReservedNameLength);
+}
+
+CloseUIFormCompleteEventArgs* CloseUIFormCompleteEventArgs::Create(int serialId, const std::string& assetName,
+                                                                   UIGroup* group, std::any userData) {
     auto* e = ReferencePool::Acquire<CloseUIFormCompleteEventArgs>();
     e->serialId = serialId;
-    e->uiFormAssetName = std::move(assetName);
+    e->uiFormAssetName.assign(assetName);
     e->uiGroup = group;
     e->userData = std::move(userData);
     return e;

@@ -64,7 +64,10 @@ public:
     UIGroup* GetUIGroup() const { return uiGroup; }
     const std::any& UserData() const { return userData; }
 
-    static CloseUIFormCompleteEventArgs* Create(int serialId, std::string assetName, UIGroup* group, std::any userData);
+    // The name is copied into the pooled record's own text, which keeps its room.
+    static CloseUIFormCompleteEventArgs* Create(int serialId, const std::string& assetName, UIGroup* group,
+                                                std::any userData);
+    CloseUIFormCompleteEventArgs();
     void Clear() override;
 
 private:
