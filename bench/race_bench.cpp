@@ -3,7 +3,9 @@
 // many allocations each race frame makes (goal: 0), and the whole racer process's CPU time of one
 // race unpinned and pinned to one core (goal: unpinned CPU at most 1.3x pinned, and unpinned wall
 // time no more than pinned). A counting global allocator counts operator new, which
-// Bullet's heap takes its memory from too. Loading is not measured.
+// Bullet's heap takes its memory from too. Loading is not measured. Allocations are reported per
+// steady frame, per vehicle change (its frame and the seconds of its effects) and per frame of the
+// guide's prompts (the race held at time scale 0), each apart.
 //
 // RACER_ALLOC_TRACE=1 also prints the call stacks of the allocations made in steady race frames (no
 // vehicle change in the last seconds), most frequent first (addresses; resolve them with addr2line -f -C -e
@@ -25,6 +27,7 @@
 #include "counting/CountingAllocator.h"
 #include "engine/core/Backends.h"
 #include "engine/core/MainLoop.h"
+#include "engine/core/Time.h"
 #include "game/car/CarEntity.h"
 #include "game/car/change/AiCarChangeSystem.h"
 #include "game/car/change/PlayerCarChangeSystem.h"
@@ -54,6 +57,8 @@ void RaceBench(benchmark::State& state, Autoplay autoplay) {
     long changes = 0;
     long changeFrames = 0;       // frames with a new car on either side
     long changeAllocations = 0;  // made from a change's frame until its effects are over
+    long promptFrames = 0;       // the guide holds the race (time scale 0) for a prompt
+    long promptAllocations = 0;
     double physicsSeconds = 0.0;
     long physicsSteps = 0;
     for (auto _ : state) {
@@ -90,7 +95,12 @@ void RaceBench(benchmark::State& state, Autoplay autoplay) {
             // and before the finish are the race's steady state.
             const game::CarEntity* p = game::PlayerCarChangeSystem::Get()->CurrentActiveCar();
             const game::CarEntity* n = game::AiCarChangeSystem::Get()->CurrentActiveCar();
-            if (p != playerCar || n != npcCar) {
+            if (engine::Time::timeScale() == 0.0f) {
+                // The guide's prompt: the race stands still while its form opens.
+                ++promptFrames;
+                promptAllocations += made;
+                counting::EndFrameTrace(false);
+            } else if (p != playerCar || n != npcCar) {
                 // The first frame only finds the cars the race started with.
                 changeFrames += playerCar || npcCar ? 1 : 0;
                 changeAllocations += playerCar || npcCar ? made : 0;
@@ -129,6 +139,8 @@ void RaceBench(benchmark::State& state, Autoplay autoplay) {
         static_cast<double>(framesAllocating) / static_cast<double>(state.iterations());
     state.counters["allocsPerChange"] =
         changeFrames ? static_cast<double>(changeAllocations) / static_cast<double>(changeFrames) : 0.0;
+    state.counters["allocsPerPromptFrame"] =
+        promptFrames ? static_cast<double>(promptAllocations) / static_cast<double>(promptFrames) : 0.0;
     state.counters["changesPerRace"] = static_cast<double>(changes) / static_cast<double>(state.iterations());
     if (counting::Tracing()) {
         counting::PrintAllocationSites();

@@ -26,6 +26,8 @@ struct Counted {
     long steadyAllocations = 0;
     long changes = 0;  // either side's
     long changeAllocations = 0;
+    long promptFrames = 0;  // the guide holds the race (time scale 0) for a prompt
+    long promptAllocations = 0;
 };
 
 // Which frames a race frame's allocations are charged to.
@@ -36,7 +38,9 @@ public:
     // Charges `made` to the frame just stepped, `frame` frames after the race's first.
     void Charge(long frame, long made, Counted& counted) {
         if (engine::Time::timeScale() == 0.0f) {
-            counting::EndFrameTrace(false);
+            ++counted.promptFrames;
+            counted.promptAllocations += made;
+            counting::EndFrameTrace(true);
             return;
         }
         const game::CarEntity* p = game::PlayerCarChangeSystem::Get()->CurrentActiveCar();
@@ -103,30 +107,45 @@ Counted CountRace(int level, Autoplay autoplay) {
 struct Case {
     int level;
     Autoplay autoplay;
-    // Allocations per change (either side's) as measured once vehicle parts, effects and events were
-    // pooled, with a little room: what is left is the UI's tap handling, tweens and new part lists.
-    long changeCeiling;
+    // What the guide's prompts of the race allocate in all, measured (0 for a race without one); see
+    // below.
+    long promptCeiling;
 };
 
 class RaceAllocationTest : public ::testing::TestWithParam<Case> {};
 
-TEST_P(RaceAllocationTest, SteadyFramesAllocateNothingAndChangesNoMoreThanPooled) {
-    const Counted counted = CountRace(GetParam().level, GetParam().autoplay);
-    SCOPED_TRACE(counted.result.ToJsonLine());
-    ASSERT_EQ(counted.result.error, "");
-    ASSERT_TRUE(counted.result.finished);
-    EXPECT_GT(counted.steadyFrames, 0);
-    EXPECT_GT(counted.changes, 0);
-    EXPECT_EQ(counted.steadyAllocations, 0) << "in " << counted.steadyFrames << " steady frames";
-    EXPECT_LE(counted.changeAllocations, GetParam().changeCeiling * counted.changes)
-        << "in " << counted.changes << " changes";
+// Steady frames and vehicle changes (their frames and the seconds their effects play) allocate
+// nothing, in the first race of a level as in the next. A guide prompt still opens its form and the
+// HUD's new vehicle button: the form is kept after its first prompt, but each prompt instantiates the
+// buttons it shows and the one it adds to the HUD, loads that button's icon and writes the save. The
+// second race of the level is held to what that costs, so the figure does not hang on what races ran
+// before in the process.
+TEST_P(RaceAllocationTest, SteadyFramesAndChangesAllocateNothing) {
+    const int races = GetParam().promptCeiling > 0 ? 2 : 1;
+    for (int run = 1; run <= races; ++run) {
+        const Counted counted = CountRace(GetParam().level, GetParam().autoplay);
+        SCOPED_TRACE("race " + std::to_string(run) + ": " + counted.result.ToJsonLine());
+        ASSERT_EQ(counted.result.error, "");
+        ASSERT_TRUE(counted.result.finished);
+        EXPECT_GT(counted.steadyFrames, 0);
+        EXPECT_GT(counted.changes, 0);
+        EXPECT_EQ(counted.steadyAllocations, 0) << "in " << counted.steadyFrames << " steady frames";
+        EXPECT_EQ(counted.changeAllocations, 0) << "in " << counted.changes << " changes";
+        if (GetParam().promptCeiling == 0) {
+            EXPECT_EQ(counted.promptFrames, 0) << "a race without the guide's prompts";
+        } else if (run == races) {
+            EXPECT_GT(counted.promptFrames, 0);
+            EXPECT_LE(counted.promptAllocations, GetParam().promptCeiling)
+                << "in " << counted.promptFrames << " prompt frames";
+        }
+    }
 }
 
-// Every terrain and scene, the guide's prompts (levels 1, 11 and 29), and each way of playing.
+// Every terrain and scene, the guide's prompts (levels 1, 11 and 14), and each way of playing.
 INSTANTIATE_TEST_SUITE_P(Races, RaceAllocationTest,
-                         ::testing::Values(Case{1, Autoplay::Perfect, 68}, Case{11, Autoplay::Wrong, 42},
-                                           Case{14, Autoplay::Perfect, 40}, Case{17, Autoplay::Wrong, 22},
-                                           Case{29, Autoplay::Idle, 20}),
+                         ::testing::Values(Case{1, Autoplay::Perfect, 5841}, Case{11, Autoplay::Wrong, 4580},
+                                           Case{14, Autoplay::Perfect, 4917}, Case{17, Autoplay::Wrong, 0},
+                                           Case{29, Autoplay::Idle, 0}),
                          [](const ::testing::TestParamInfo<Case>& info) {
                              return "Level" + std::to_string(info.param.level) +
                                     std::string(AutoplayName(info.param.autoplay));

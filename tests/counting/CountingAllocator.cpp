@@ -31,8 +31,8 @@ struct Site {
     int depth = 0;
     long count = 0;
 };
-std::array<Site, 512> sites;
-std::array<Site, 256> frameSites;
+std::array<Site, 4096> sites;
+std::array<Site, 16384> frameSites;
 std::atomic<int> frameSiteCount{0};
 thread_local bool inTrace = false;
 
