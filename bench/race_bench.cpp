@@ -82,6 +82,7 @@ void RaceBench(benchmark::State& state, Autoplay autoplay) {
         const game::CarEntity* playerCar = nullptr;
         const game::CarEntity* npcCar = nullptr;
         long lastChangeFrame = 0;
+        bool changed = false;  // this race's: the first seconds of the next race are its start's
         for (long frame = 0;; ++frame) {
             const long before = counting::Allocations();
             const bool running = race.StepFrame();
@@ -102,6 +103,7 @@ void RaceBench(benchmark::State& state, Autoplay autoplay) {
                 counting::EndFrameTrace(false);
             } else if (p != playerCar || n != npcCar) {
                 // The first frame only finds the cars the race started with.
+                changed = changed || playerCar || npcCar;
                 changeFrames += playerCar || npcCar ? 1 : 0;
                 changeAllocations += playerCar || npcCar ? made : 0;
                 playerCar = p;
@@ -113,7 +115,7 @@ void RaceBench(benchmark::State& state, Autoplay autoplay) {
                 quietAllocations += made;
                 counting::EndFrameTrace(true);
             } else {
-                changeAllocations += changeFrames > 0 ? made : 0;
+                changeAllocations += changed ? made : 0;
                 counting::EndFrameTrace(false);
             }
         }

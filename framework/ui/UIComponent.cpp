@@ -281,6 +281,73 @@ void UIComponent::InternalClose(UIForm* form, bool shutdown, const std::any& use
     }
 }
 
+void UIComponent::PreloadUIForm(const std::string& assetName, const std::string& groupName) {
+    auto* resource = FrameworkComponents::Find<ResourceComponent>(FrameworkComponentKind::Resource);
+    if (!helper || !resource || assetName.empty() || !GetUIGroup(groupName) || HasKept(assetName) ||
+        HasOpen(assetName) || std::find(preloading.begin(), preloading.end(), assetName) != preloading.end()) {
+        return;
+    }
+    preloading.push_back(assetName);
+    LoadAssetCallbacks callbacks;
+    callbacks.success = [this, alive = alive, groupName](const std::string& name, engine::Asset* asset, float,
+                                                         const std::any&) {
+        if (!*alive) {
+            engine::AssetDatabase::Release(asset);
+            return;
+        }
+        OnPreloaded(name, groupName, asset);
+    };
+    callbacks.failure = [this, alive = alive](const std::string& name, LoadResourceStatus, const std::string&,
+                                              const std::any&) {
+        if (*alive) {
+            std::erase(preloading, name);  // the open will report the failure
+        }
+    };
+    resource->LoadAsset(assetName, std::move(callbacks));
+}
+
+void UIComponent::OnPreloaded(const std::string& assetName, const std::string& groupName, engine::Asset* asset) {
+    std::erase(preloading, assetName);
+    UIGroup* group = GetUIGroup(groupName);
+    if (!group || !helper || HasKept(assetName) || HasOpen(assetName)) {
+        engine::AssetDatabase::Release(asset);
+        return;
+    }
+    engine::GameObject* instance = nullptr;
+    try {
+        instance = helper->InstantiateUIForm(*asset);
+        if (!instance) {
+            throw GameFrameworkException("UI form asset '" + assetName + "' is not a form template.");
+        }
+        UIForm* form = helper->CreateUIForm(instance, *group, {});
+        if (!form) {
+            throw GameFrameworkException("Can not create UI form in UI form helper.");
+        }
+        form->OnInit(0, assetName, group, true, {});
+        form->OnRecycle();
+        instance->SetActive(false);
+        kept.push_back(KeptForm{form, asset});
+    } catch (const std::exception& e) {
+        engine::Debug::LogException(e);
+        if (instance) {
+            helper->ReleaseUIForm(asset, instance);
+        } else {
+            engine::AssetDatabase::Release(asset);
+        }
+    }
+}
+
+bool UIComponent::HasOpen(const std::string& assetName) const {
+    for (const auto& group : groups) {
+        for (const UIForm* form : group->UIForms()) {
+            if (form->UIFormAssetName() == assetName) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 bool UIComponent::HasKept(const std::string& assetName) const {
     return std::any_of(kept.begin(), kept.end(),
                        [&assetName](const KeptForm& k) { return k.form->UIFormAssetName() == assetName; });

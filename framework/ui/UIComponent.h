@@ -58,6 +58,10 @@ public:
     void CloseUIForm(int serialId, std::any userData = {});
     void CloseUIForm(UIForm* uiForm, std::any userData = {});
     void CloseAllLoadedUIForms(std::any userData = {});
+    // Loads the template and makes its instance ahead of its first open, kept hidden as a closed
+    // form (its logic's OnInit runs now), so that the open loads and instantiates nothing. Ignored
+    // when the template already has an instance, kept or open, or is being preloaded.
+    void PreloadUIForm(const std::string& assetName, const std::string& groupName);
 
 protected:
     void Update() override;
@@ -79,6 +83,8 @@ private:
     // The kept instance of that template, taken out of the kept list; null when there is none.
     UIForm* TakeKept(const std::string& assetName);
     bool HasKept(const std::string& assetName) const;
+    bool HasOpen(const std::string& assetName) const;
+    void OnPreloaded(const std::string& assetName, const std::string& groupName, engine::Asset* asset);
     void Shutdown();
 
     struct KeptForm {
@@ -92,6 +98,7 @@ private:
     std::unordered_map<int, engine::Asset*> formAssets;  // serial id -> the template its instance holds
     std::vector<UIForm*> updateScratch;
     std::vector<KeptForm> kept;
+    std::vector<std::string> preloading;  // template names
     int serial = 0;
     bool isShutdown = false;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);

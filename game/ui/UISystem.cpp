@@ -73,6 +73,15 @@ void UISystem::OpenForm(int formType, OpenCallback onOpenComplete, std::any user
                       std::any(data));
 }
 
+void UISystem::PreloadForm(int formType) {
+    std::string assetName;
+    int depth = 0;
+    framework::UIComponent* forms = Framework::UiComponent();
+    if (forms && UIConfig::GetUiAssetNameAndDepth(formType, assetName, depth)) {
+        forms->PreloadUIForm(AssetPathUtility::GetUIFormAssetPath(assetName), std::to_string(depth));
+    }
+}
+
 void UISystem::OnOpenFormSuccess(void* /*sender*/, framework::OpenUIFormSuccessEventArgs& e) {
     OpenFormData* const* slot = std::any_cast<OpenFormData*>(&e.UserData());
     if (!slot || !*slot) {

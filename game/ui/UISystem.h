@@ -41,6 +41,9 @@ public:
     void OpenFormInQueue(int formType, OpenCallback onOpenComplete = nullptr, std::any userData = {});
     // Ignored while the form is still opening.
     void CloseForm(int formType);
+    // Makes the form's instance ahead of its first open (see UIComponent::PreloadUIForm): for a form
+    // that opens in a race, at the level's start.
+    void PreloadForm(int formType);
     bool IsFormOpened(int formType) const { return openedUiFormDic.contains(formType); }
     bool IsFormOpenedOrOpening(int formType) const {
         return IsFormOpened(formType) || openingFormTypeSet.contains(formType);

@@ -1,8 +1,8 @@
 // Whole headless races with the counting allocator linked in: once a race runs, its steady frames
-// (no vehicle change in the last seconds) allocate nothing, Bullet's memory included, and a vehicle
-// change (its frame and the seconds its effects play) no more than it did when its parts were
-// pooled. Frames in which the guide holds the race for a prompt are the prompt's. RACER_ALLOC_TRACE=1
-// prints the call stacks of what was counted.
+// (no vehicle change in the last seconds) and its vehicle changes (the change's frame and the seconds
+// its effects play) allocate nothing, Bullet's memory included. Frames in which the guide holds the
+// race for a prompt are the prompt's, counted apart. RACER_ALLOC_TRACE=1 prints the call stacks of
+// what was counted.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -115,11 +115,12 @@ struct Case {
 class RaceAllocationTest : public ::testing::TestWithParam<Case> {};
 
 // Steady frames and vehicle changes (their frames and the seconds their effects play) allocate
-// nothing, in the first race of a level as in the next. A guide prompt still opens its form and the
-// HUD's new vehicle button: the form is kept after its first prompt, but each prompt instantiates the
-// buttons it shows and the one it adds to the HUD, loads that button's icon and writes the save. The
-// second race of the level is held to what that costs, so the figure does not hang on what races ran
-// before in the process.
+// nothing, in the first race of a level as in the next. A guide prompt still allocates: its form is
+// made at the level's start and kept, but the race's first prompt instantiates the copy of the HUD's
+// row it shows (later prompts only the button the row lacks), and every prompt instantiates the
+// vehicle button it adds to the HUD and loads that button's icon. The second race of the level is held
+// to exactly what that cost when measured, so the figure does not hang on what ran before it in the
+// process.
 TEST_P(RaceAllocationTest, SteadyFramesAndChangesAllocateNothing) {
     const int races = GetParam().promptCeiling > 0 ? 2 : 1;
     for (int run = 1; run <= races; ++run) {
@@ -143,8 +144,8 @@ TEST_P(RaceAllocationTest, SteadyFramesAndChangesAllocateNothing) {
 
 // Every terrain and scene, the guide's prompts (levels 1, 11 and 14), and each way of playing.
 INSTANTIATE_TEST_SUITE_P(Races, RaceAllocationTest,
-                         ::testing::Values(Case{1, Autoplay::Perfect, 5841}, Case{11, Autoplay::Wrong, 4580},
-                                           Case{14, Autoplay::Perfect, 4917}, Case{17, Autoplay::Wrong, 0},
+                         ::testing::Values(Case{1, Autoplay::Perfect, 1376}, Case{11, Autoplay::Wrong, 2584},
+                                           Case{14, Autoplay::Perfect, 2921}, Case{17, Autoplay::Wrong, 0},
                                            Case{29, Autoplay::Idle, 0}),
                          [](const ::testing::TestParamInfo<Case>& info) {
                              return "Level" + std::to_string(info.param.level) +

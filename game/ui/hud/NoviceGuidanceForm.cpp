@@ -1,5 +1,7 @@
 #include "game/ui/hud/NoviceGuidanceForm.h"
 
+#include <algorithm>
+
 #include "engine/assets/Prefab.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Time.h"
@@ -25,6 +27,8 @@
 namespace game {
 namespace {
 
+constexpr std::size_t kReservedCopies = 8;
+
 CarTransformController* HudRow() {
     auto* hud = UIUtility::GetForm<BattleForm>(BattleForm::UniqueId());
     return hud ? hud->CarTransformMenu() : nullptr;
@@ -40,6 +44,15 @@ void ShowHudCaption(CarType type, bool shown) {
     }
 }
 
+// The source's sprite when both have an image, else the template's.
+void CopySprite(engine::Image* copy, const engine::Image* source, const engine::Image* model) {
+    if (copy && source) {
+        copy->SetSprite(source->sprite());
+    } else if (copy && model) {
+        copy->SetSprite(model->sprite());
+    }
+}
+
 CarType PlayerCarType() {
     const PlayerCarChangeSystem* player = PlayerCarChangeSystem::Get();
     const CarEntity* car = player ? player->CurrentActiveCar() : nullptr;
@@ -51,6 +64,11 @@ CarType PlayerCarType() {
 engine::Button* NoviceGuidanceForm::HighlightedButton() const {
     const auto it = currentCarTransformIcons.find(openParameter.guideType);
     return it == currentCarTransformIcons.end() ? nullptr : it->second->Button();
+}
+
+void NoviceGuidanceForm::OnInit(const std::any& userData) {
+    GameUIFormLogic::OnInit(userData);
+    rowCopies.reserve(kReservedCopies);  // a vehicle each: the list never grows in a race
 }
 
 void NoviceGuidanceForm::OnOpen(const std::any& userData) {
@@ -76,16 +94,49 @@ void NoviceGuidanceForm::OnClose(bool isShutdown, const std::any& userData) {
     GameUIFormLogic::OnClose(isShutdown, userData);
 }
 
-void NoviceGuidanceForm::RebuildRow() {
-    engine::Tweens::Kill(GuideTweenId);
-    if (carTransformMenu) {
-        engine::Transform* row = carTransformMenu->transform();
-        for (int i = row->childCount() - 1; i >= 0; --i) {
-            engine::Transform* child = row->GetChild(i);
+void NoviceGuidanceForm::HideRow() {
+    if (listenedButton) {
+        listenedButton->onClick().RemoveListener(guideListener);
+        listenedButton = nullptr;
+    }
+    for (RowCopy& copy : rowCopies) {
+        copy.inUse = false;
+        copy.slot->gameObject()->SetActive(false);
+    }
+    if (!carTransformMenu) {
+        return;
+    }
+    // Whatever else the row holds (the template's own children) goes.
+    engine::Transform* row = carTransformMenu->transform();
+    for (int i = row->childCount() - 1; i >= 0; --i) {
+        engine::Transform* child = row->GetChild(i);
+        const auto kept = std::find_if(rowCopies.begin(), rowCopies.end(),
+                                       [child](const RowCopy& copy) { return copy.slot->transform() == child; });
+        if (kept == rowCopies.end()) {
             engine::Destroy(child->gameObject());
             child->SetParent(nullptr, false);
         }
     }
+}
+
+TransformCarSlot* NoviceGuidanceForm::TakeCopy(bool guided) {
+    for (RowCopy& copy : rowCopies) {
+        if (copy.guided == guided && !copy.inUse) {
+            copy.inUse = true;
+            copy.slot->transform()->SetAsLastSibling();  // in the HUD's order, as new copies are
+            return copy.slot;
+        }
+    }
+    engine::GameObject* object = engine::Instantiate(*(guided ? transformCarGuideSlot : transformCarSlot)->gameObject(),
+                                                     carTransformMenu->transform());
+    auto* slot = object->GetComponent<TransformCarSlot>();
+    rowCopies.push_back(RowCopy{slot, guided, true});
+    return slot;
+}
+
+void NoviceGuidanceForm::RebuildRow() {
+    engine::Tweens::Kill(GuideTweenId);
+    HideRow();
     currentCarTransformIcons.clear();
     const CarTransformController* hud = HudRow();
     if (!hud || !carTransformMenu || !transformCarSlot || !transformCarGuideSlot) {
@@ -95,24 +146,24 @@ void NoviceGuidanceForm::RebuildRow() {
     for (const TransformCarSlot* source : hud->CurrentCarTransformIcons()) {
         const CarType type = source->IconCarType();
         const bool guided = type == openParameter.guideType;
-        engine::GameObject* object = engine::Instantiate(
-            *(guided ? transformCarGuideSlot : transformCarSlot)->gameObject(), carTransformMenu->transform());
+        const TransformCarSlot* model = guided ? transformCarGuideSlot : transformCarSlot;
+        TransformCarSlot* copy = TakeCopy(guided);
+        engine::GameObject* object = copy->gameObject();
         object->SetActive(true);
-        auto* copy = object->GetComponent<TransformCarSlot>();
         copy->SetIconCarType(type);
+        // A kept copy gets back what the template gives a new one.
         if (engine::Text* caption = copy->RoadNameText()) {
             const table::CarTable::Value* row = CarIcons::FindRow(type);
             caption->SetText(row ? row->ChangeCarButtonShowName() : std::string(CarTypeName(type)));
+            if (model->RoadNameText()) {
+                caption->SetColor(model->RoadNameText()->color());
+            }
             if (!guided && type == current) {
                 caption->SetColor(engine::Color::white());
             }
         }
-        if (copy->BackgroundImage() && source->BackgroundImage()) {
-            copy->BackgroundImage()->SetSprite(source->BackgroundImage()->sprite());
-        }
-        if (copy->IconImage() && source->IconImage()) {
-            copy->IconImage()->SetSprite(source->IconImage()->sprite());
-        }
+        CopySprite(copy->BackgroundImage(), source->BackgroundImage(), model->BackgroundImage());
+        CopySprite(copy->IconImage(), source->IconImage(), model->IconImage());
         object->transform()->SetLocalScale(source->transform()->localScale());
         // Over the HUD's own button: the rows share their layout.
         auto* copyRect = object->GetComponent<engine::RectTransform>();
@@ -122,7 +173,8 @@ void NoviceGuidanceForm::RebuildRow() {
         }
         currentCarTransformIcons[type] = copy;
         if (guided && copy->Button()) {
-            copy->Button()->onClick().AddListener([this] { OnGuideButtonClick(); });
+            listenedButton = copy->Button();
+            guideListener = listenedButton->onClick().AddListener([this] { OnGuideButtonClick(); });
         }
         if (guided) {
             ShowHudCaption(type, false);

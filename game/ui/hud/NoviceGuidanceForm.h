@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "game/core/CarType.h"
 #include "game/ui/GameUIFormLogic.h"
@@ -40,13 +41,25 @@ public:
     // Every open rebuilds the row and the text: the prompt comes back in the same race, so the closed
     // form is kept for it.
     bool KeepWhenClosed() const override { return true; }
+    void OnInit(const std::any& userData) override;
     void OnOpen(const std::any& userData) override;
     void OnClose(bool isShutdown, const std::any& userData) override;
 
     static void RegisterType();
 
 private:
+    // A button of the copied row, kept from an earlier open (the form is kept between prompts): an
+    // open instantiates only the buttons the row did not have yet.
+    struct RowCopy {
+        TransformCarSlot* slot = nullptr;
+        bool guided = false;  // made from the pulsing button's template
+        bool inUse = false;
+    };
+
     void RebuildRow();
+    void HideRow();
+    // A copy of that template for this open, made when none is free.
+    TransformCarSlot* TakeCopy(bool guided);
     void OnGuideButtonClick();
 
     TransformCarSlot* transformCarSlot = nullptr;
@@ -57,6 +70,9 @@ private:
 
     OpenParameter openParameter;
     std::map<CarType, TransformCarSlot*> currentCarTransformIcons;
+    std::vector<RowCopy> rowCopies;
+    engine::Button* listenedButton = nullptr;  // the pulsing copy, while it calls OnGuideButtonClick
+    int guideListener = 0;
 };
 
 }  // namespace game

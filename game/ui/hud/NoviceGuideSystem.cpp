@@ -18,6 +18,7 @@
 #include "game/level/LevelRoadSystem.h"
 #include "game/level/UnlockRules.h"
 #include "game/services/analytics/ReportEventSystem.h"
+#include "game/ui/UISystem.h"
 #include "game/ui/UIUtility.h"
 #include "game/ui/hud/BattleForm.h"
 #include "game/ui/hud/CarTransformController.h"
@@ -109,6 +110,10 @@ void NoviceGuideSystem::OnEnable() {
     SystemOf::OnEnable();
     if (race) {
         race->noviceGuide = this;
+    }
+    // The prompt's form is made before the race, not while the race stands still for it.
+    if (UISystem* ui = UISystem::Get()) {
+        ui->PreloadForm(NoviceGuidanceForm::UniqueId());
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "UiFixture.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/SceneRuntime.h"
 #include "engine/ui/Canvas.h"
 #include "framework/events/EventComponent.h"
 #include "game/core/Exceptions.h"
@@ -35,6 +36,26 @@ TEST_F(UISystemTest, ClosingRightAfterTheOpenRequestLeavesTheFormOpen) {
     EXPECT_TRUE(ui->IsFormOpened(LoadingForm::UniqueId()));
     EXPECT_NE(ui->GetForm<LoadingForm>(LoadingForm::UniqueId()), nullptr);
     EXPECT_EQ(ui->GetForm<CommonForm>(LoadingForm::UniqueId()), nullptr) << "not a CommonForm";
+}
+
+TEST_F(UISystemTest, APreloadedFormOpensAsItsInstanceAndOneNotKeptGoesAtItsClose) {
+    const int before = engine::SceneRuntime::liveObjectCount();
+    ui->PreloadForm(LoadingForm::UniqueId());
+    ui->PreloadForm(LoadingForm::UniqueId());  // one instance, however often asked
+    Step(3);
+    const int preloaded = engine::SceneRuntime::liveObjectCount();
+    ASSERT_GT(preloaded, before);
+    EXPECT_FALSE(ui->IsFormOpenedOrOpening(LoadingForm::UniqueId())) << "made, not opened";
+    ui->PreloadForm(LoadingForm::UniqueId());
+    Step(3);
+    EXPECT_EQ(engine::SceneRuntime::liveObjectCount(), preloaded);
+
+    OpenAndWait(LoadingForm::UniqueId());
+    EXPECT_EQ(engine::SceneRuntime::liveObjectCount(), preloaded) << "the open took the preloaded instance";
+    EXPECT_TRUE(ui->GetForm<LoadingForm>(LoadingForm::UniqueId())->gameObject()->activeInHierarchy());
+    ui->CloseForm(LoadingForm::UniqueId());
+    Step(2);
+    EXPECT_EQ(engine::SceneRuntime::liveObjectCount(), before) << "a form that does not ask to be kept is freed";
 }
 
 TEST_F(UISystemTest, OpenErrorsNameTheForm) {
