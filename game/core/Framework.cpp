@@ -14,6 +14,8 @@ namespace {
 
 using Kind = framework::FrameworkComponentKind;
 
+constexpr std::size_t kReservedSetEntities = 256;
+
 constexpr Framework::Clock kEngineClock{&engine::Time::deltaTime, &engine::Time::unscaledDeltaTime,
                                         &engine::Time::fixedDeltaTime, &engine::Time::fixedUnscaledDeltaTime};
 
@@ -254,6 +256,10 @@ void Framework::OnDestroy() {
 
 bool Framework::EntitySet::Contains(const FrameworkEntityLogic* entity) const {
     return std::find(items.begin(), items.end(), entity) != items.end();
+}
+
+Framework::EntitySet::EntitySet() {
+    items.reserve(kReservedSetEntities);
 }
 
 void Framework::EntitySet::Add(FrameworkEntityLogic* entity) {

@@ -104,6 +104,7 @@ private:
     // a hole that is closed after it, so the walk stays valid.
     class EntitySet {
     public:
+        EntitySet();  // with room for a level's entities: a car joining in a race takes none
         bool Contains(const FrameworkEntityLogic* entity) const;
         void Add(FrameworkEntityLogic* entity);
         void Remove(FrameworkEntityLogic* entity);
