@@ -194,16 +194,46 @@ void Widen(const std::uint8_t* in, std::uint8_t* out, std::size_t width, std::si
 
 using Decompressor = std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)>;
 
-// The IDAT chunks' zlib stream inflated to exactly `size` bytes: a filter byte, then a row.
-std::unique_ptr<std::uint8_t[]> Inflate(std::span<const std::uint8_t> stream, std::size_t size) {
-    const Decompressor decompressor(libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
-    if (!decompressor) {
-        throw std::bad_alloc();
+// Inflated rows are scratch: each thread keeps its buffer for the next image (a new one per image
+// cost more in page faults than the inflating), unless it grew past a few big images.
+constexpr std::size_t kKeptScratchBytes = std::size_t{4} << 20;
+
+struct Scratch {
+    Decompressor decompressor{nullptr, libdeflate_free_decompressor};
+    std::vector<std::uint8_t> rows;
+};
+
+// Gives back a buffer that grew past the kept size, however the decode ends.
+struct TrimOnExit {
+    Scratch& scratch;
+    ~TrimOnExit() {
+        if (scratch.rows.size() > kKeptScratchBytes) {
+            scratch.rows = {};
+        }
     }
-    auto raw = std::make_unique_for_overwrite<std::uint8_t[]>(size);
-    switch (libdeflate_zlib_decompress(decompressor.get(), stream.data(), stream.size(), raw.get(), size, nullptr)) {
+};
+
+Scratch& ThreadScratch() {
+    thread_local Scratch scratch;
+    if (!scratch.decompressor) {
+        scratch.decompressor.reset(libdeflate_alloc_decompressor());
+        if (!scratch.decompressor) {
+            throw std::bad_alloc();
+        }
+    }
+    return scratch;
+}
+
+// The IDAT chunks' zlib stream inflated to exactly `size` bytes into `scratch.rows`: a filter byte,
+// then a row.
+void Inflate(std::span<const std::uint8_t> stream, std::size_t size, Scratch& scratch) {
+    if (scratch.rows.size() < size) {
+        scratch.rows = std::vector<std::uint8_t>(size);
+    }
+    switch (libdeflate_zlib_decompress(scratch.decompressor.get(), stream.data(), stream.size(), scratch.rows.data(),
+                                       size, nullptr)) {
         case LIBDEFLATE_SUCCESS:
-            return raw;
+            return;
         case LIBDEFLATE_SHORT_OUTPUT:
             Fail("pixel data holds fewer rows than its header says");
         case LIBDEFLATE_INSUFFICIENT_SPACE:
@@ -274,8 +304,10 @@ bool ReadCommonPng(std::span<const std::uint8_t> bytes, PngPixels& into) {
     }
     const std::span<const std::uint8_t> stream = parts.size() > 1 ? std::span<const std::uint8_t>(joined) : parts[0];
     const std::size_t rawSize = std::size_t{header->height} * (std::size_t{header->width} * header->channels + 1);
-    const std::unique_ptr<std::uint8_t[]> raw = Inflate(stream, rawSize);
-    into = Unfiltered(*header, raw.get());
+    Scratch& scratch = ThreadScratch();
+    const TrimOnExit trim{scratch};
+    Inflate(stream, rawSize, scratch);
+    into = Unfiltered(*header, scratch.rows.data());
     return true;
 }
 
