@@ -276,6 +276,8 @@ TEST(PngReaderTest, BrokenImagesFailWithTheReason) {
     badSum.back() ^= 1;  // the stream's own checksum
     Bytes taller = ChunkData(good, ChunkAt(good, "IHDR"));
     taller[7] = 11;
+    Bytes huge = ChunkData(good, ChunkAt(good, "IHDR"));
+    huge[2] = huge[6] = 0x3E;  // 15,892 × 15,882: a gigabyte its few bytes cannot hold
     struct Case {
         const char* name;
         Bytes png;
@@ -285,6 +287,7 @@ TEST(PngReaderTest, BrokenImagesFailWithTheReason) {
         {"a byte of IDAT flipped", flipped, "chunk IDAT is damaged"},
         {"the stream's checksum wrong", WithChunkData(good, idat, badSum), "pixel data is damaged"},
         {"taller than its data", WithChunkData(good, ChunkAt(good, "IHDR"), taller), "fewer rows"},
+        {"a gigabyte claimed", WithChunkData(good, ChunkAt(good, "IHDR"), huge), "fewer rows"},
         {"an unknown filter", MakePng({"RGBA", 6, 8, false, false, true, 4, 3, 7}), "row 0 has an unknown filter (7)"},
         {"an empty IDAT", WithChunkData(good, idat, {}), "pixel data is damaged"},
         {"no IDAT", WithoutChunk(good, idat), "PNG file has no pixel data"},
