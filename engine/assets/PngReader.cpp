@@ -194,9 +194,11 @@ void Widen(const std::uint8_t* in, std::uint8_t* out, std::size_t width, std::si
 
 using Decompressor = std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)>;
 
+// Deflate makes at most 258 bytes of two bits.
+constexpr std::size_t kMostInflatedPerByte = 1032;
+
 // Inflated rows are scratch: each thread keeps its buffer for the next image (a new one per image
 // cost more in page faults than the inflating), unless it grew past a few big images.
-constexpr std::size_t kMostInflatedPerByte = 1032;
 constexpr std::size_t kKeptScratchBytes = std::size_t{4} << 20;
 
 struct Scratch {
@@ -228,8 +230,7 @@ Scratch& ThreadScratch() {
 // The IDAT chunks' zlib stream inflated to exactly `size` bytes into `scratch.rows`: a filter byte,
 // then a row.
 void Inflate(std::span<const std::uint8_t> stream, std::size_t size, Scratch& scratch) {
-    // Deflate makes at most 258 bytes of two bits: a header claiming more than that could ever hold
-    // must not make room for it.
+    // A header claiming more than its data could ever inflate to must not make room for it.
     if (size / kMostInflatedPerByte > stream.size()) {
         Fail("pixel data holds fewer rows than its header says");
     }
