@@ -5,9 +5,16 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/core/GlobalState.h"
 #include "engine/platform/SdlPlatform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Material.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Shader.h"
+#include "engine/scene/GameObject.h"
 
 namespace engine {
 namespace {
@@ -39,6 +46,7 @@ protected:
             RenderTexture::Destroy(texture);
         }
         platform.reset();
+        ResetGlobalState();
     }
 
     RenderTexture* Target() {
@@ -118,6 +126,32 @@ TEST_F(GlDeviceClearTest, TheWindowShowsAClearNothingDrewOver) {
     EXPECT_EQ(rgba[0], 0);
     EXPECT_EQ(rgba[1], 255);
     EXPECT_EQ(rgba[2], 0);
+}
+
+// A camera that clears to the sky leaves the colour to the sky, which must then reach every pixel
+// nothing else covers: none of the frame before may show through.
+TEST_F(GlDeviceClearTest, TheSkyCoversTheWholeViewOfACameraThatClearsToIt) {
+    auto magentaPixels = [] {
+        std::vector<std::uint8_t> rgba;
+        int width = 0;
+        int height = 0;
+        EXPECT_TRUE(RenderDevice::Current().ReadScreenPixels(rgba, width, height));
+        int n = 0;
+        for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+            n += rgba[i] == 255 && rgba[i + 1] == 0 && rgba[i + 2] == 255 ? 1 : 0;
+        }
+        return n;
+    };
+    GameObject* object = GameObject::Create("camera");
+    auto* camera = object->AddComponent<Camera>();
+    camera->SetClearFlags(CameraClearFlags::SolidColor);
+    camera->SetBackgroundColor(Color(1.0f, 0.0f, 1.0f, 1.0f));
+    Graphics::RenderFrame();
+    ASSERT_EQ(magentaPixels(), kSize * kSize);
+    camera->SetClearFlags(CameraClearFlags::Skybox);
+    RenderSettings::SetSkybox(Material::Create(shaders::kSky));
+    Graphics::RenderFrame();
+    EXPECT_EQ(magentaPixels(), 0);
 }
 
 }  // namespace
