@@ -1,24 +1,47 @@
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/Debug.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
+namespace {
 
+// Bit for bit: a zero of the other sign is a change.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    static_assert(sizeof(T) % sizeof(float) == 0, "floats only, no padding");
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+}  // namespace
+
+// Setting what is there already changes nothing, so nothing below is marked: objects set their parts
+// to the same place in every frame (a car's camera target, parked cars' parts).
 void Transform::SetLocalPosition(const Vector3& position) {
+    if (SameBits(localPosition_, position)) {
+        return;
+    }
     localPosition_ = position;
     MarkDirty();
 }
 
 void Transform::SetLocalRotation(const Quaternion& rotation) {
-    localRotation_ = rotation.normalized();
+    const Quaternion normalized = rotation.normalized();
+    if (SameBits(localRotation_, normalized)) {
+        return;
+    }
+    localRotation_ = normalized;
     MarkDirty();
 }
 
 void Transform::SetLocalScale(const Vector3& scale) {
+    if (SameBits(localScale_, scale)) {
+        return;
+    }
     localScale_ = scale;
     MarkDirty();
 }
@@ -102,13 +125,21 @@ Vector3 Transform::lossyScale() const {
 }
 
 void Transform::SetPosition(const Vector3& position) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(position) : position;
+    const Vector3 local = parent_ ? parent_->InverseTransformPoint(position) : position;
+    if (SameBits(localPosition_, local)) {
+        return;
+    }
+    localPosition_ = local;
     MarkDirty();
 }
 
 void Transform::SetRotation(const Quaternion& rotation) {
-    localRotation_ =
+    const Quaternion local =
         parent_ ? (Quaternion::Inverse(parent_->rotation()) * rotation).normalized() : rotation.normalized();
+    if (SameBits(localRotation_, local)) {
+        return;
+    }
+    localRotation_ = local;
     MarkDirty();
 }
 
