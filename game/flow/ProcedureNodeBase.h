@@ -40,7 +40,11 @@ private:
 template <class T>
 bool IsNode(const ProcedureNodeBase* node) {
     static_assert(std::is_final_v<T>, "IsNode compares exact types");
-    return node && typeid(*node) == typeid(T);
+    if (!node) {
+        return false;
+    }
+    const ProcedureNodeBase& running = *node;  // typeid of a plain reference: no side effects to warn about
+    return typeid(running) == typeid(T);
 }
 
 }  // namespace game
