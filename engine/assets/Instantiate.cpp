@@ -69,10 +69,11 @@ public:
             if (component.get() == object.transform() || component->isDestroyed()) {
                 continue;
             }
-            const TypeInfo* type = TypeRegistry::FindFor(*component);
+            const Component& copied = *component;
+            const TypeInfo* type = TypeRegistry::FindFor(copied);
             if (!type) {
                 throw SerializationError("cannot copy \"" + object.name() + "\": its component " +
-                                         typeid(*component).name() + " is not a registered type");
+                                         typeid(copied).name() + " is not a registered type");
             }
             ComponentTemplate copy;
             copy.type = type;

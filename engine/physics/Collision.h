@@ -42,12 +42,10 @@ public:
     int GetContacts(std::span<ContactPoint> out) const;
 
     // `contacts` are seen from `other`'s side when `flip` (the physics layer stores one side per pair).
-    Collision(Collider* self, Collider* other, Vector3 relativeVelocity, std::span<const ContactPoint> contacts,
-              bool flip)
-        : self_(self), other_(other), relativeVelocity_(relativeVelocity), contacts_(contacts), flip_(flip) {}
+    Collision(Collider* other, Vector3 relativeVelocity, std::span<const ContactPoint> contacts, bool flip)
+        : other_(other), relativeVelocity_(relativeVelocity), contacts_(contacts), flip_(flip) {}
 
 private:
-    Collider* self_ = nullptr;
     Collider* other_ = nullptr;
     Vector3 relativeVelocity_;
     std::span<const ContactPoint> contacts_;

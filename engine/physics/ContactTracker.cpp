@@ -192,7 +192,7 @@ void ContactTracker::Deliver(Phase phase, const Pair& pair, bool toA, Alive&& al
         contacts = std::span<const ContactPoint>(contacts_.data() + pair.firstContact,
                                                  static_cast<std::size_t>(pair.contactCount));
     }
-    const Collision collision(self, other, VelocityOf(other) - VelocityOf(self), contacts, !toA);
+    const Collision collision(other, VelocityOf(other) - VelocityOf(self), contacts, !toA);
     ForEachBehaviour(recipient, alive, [&](Behaviour& behaviour) {
         switch (phase) {
             case Phase::Enter:

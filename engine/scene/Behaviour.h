@@ -7,7 +7,7 @@
 namespace engine {
 
 class Collider;
-struct Collision;
+class Collision;
 
 // A scripted component: gets the per-frame callbacks while active and enabled. Start runs once,
 // just before the first per-frame callback. Exceptions escaping any callback are logged and the loop

@@ -16,7 +16,8 @@ void ProcedureManager::AddProcedure(std::unique_ptr<ProcedureBase> procedure) {
     if (initialized_) {
         throw GameFrameworkException("Procedures are added before the procedure manager is initialized.");
     }
-    const std::type_info& type = typeid(*procedure);
+    const ProcedureBase& added = *procedure;
+    const std::type_info& type = typeid(added);
     if (Find(type)) {
         throw GameFrameworkException("Procedure '" + TypeName(type) + "' is already added.");
     }
@@ -79,7 +80,8 @@ void ProcedureManager::Shutdown() {
 
 ProcedureBase* ProcedureManager::Find(std::type_index type) const {
     for (const auto& procedure : procedures_) {
-        if (std::type_index(typeid(*procedure)) == type) {
+        const ProcedureBase& candidate = *procedure;
+        if (std::type_index(typeid(candidate)) == type) {
             return procedure.get();
         }
     }

@@ -64,12 +64,14 @@ void SystemEntry::AddSystem(std::unique_ptr<SystemBase> system) {
     }
     SystemEntry* kernel = LiveKernel();
     if (!kernel) {
+        const SystemBase& added = *system;
         throw GameLogicException("SystemEntry does not exist: create it before any system. type " +
-                                 ShortTypeName(typeid(*system)));
+                                 ShortTypeName(typeid(added)));
     }
     const int id = system->ID();
     if (ContainSystem(id)) {
-        throw GameLogicException("重复添加System. type " + ShortTypeName(typeid(*system)));
+        const SystemBase& added = *system;
+        throw GameLogicException("重复添加System. type " + ShortTypeName(typeid(added)));
     }
     SystemBase* raw = system.get();
     kernel->systemDic[id] = raw;

@@ -11,7 +11,7 @@
 
 namespace game {
 
-class LevelContentSetting;
+struct LevelContentSetting;
 
 class CarEntity;
 class StartRoadEntity;

@@ -56,7 +56,7 @@ protected:
         engine::ContactPoint contact;
         contact.point = point;
         const engine::ContactPoint contacts[] = {contact};
-        object->Deform(engine::Collision(nullptr, nullptr, velocity, contacts, false));
+        object->Deform(engine::Collision(nullptr, velocity, contacts, false));
     }
 
     std::vector<float> Xs() const {
@@ -114,8 +114,7 @@ TEST_F(DeformableObjectTest, GatedHitsMustBeFastAndApartOthersAlwaysDent) {
     const engine::ContactPoint contacts[] = {contact};
     auto hit = [&](engine::Collider* by, float speed) {
         const float before = Xs()[1];
-        engine::BehaviourCalls::CollisionEnter(*object,
-                                               engine::Collision(nullptr, by, Vector3(speed, 0, 0), contacts, false));
+        engine::BehaviourCalls::CollisionEnter(*object, engine::Collision(by, Vector3(speed, 0, 0), contacts, false));
         return Xs()[1] != before;
     };
     EXPECT_FALSE(hit(brick, 9.9f)) << "under the 10 m/s of the setting";

@@ -193,7 +193,7 @@ TEST_F(ObstacleContentTest, DrumsHaveAMeshThatDentsWhereTheyAreHit) {
             engine::ContactPoint contact;
             contact.point = centre + engine::Vector3(-0.55f, 0.0f, 0.0f);
             const engine::ContactPoint contacts[] = {contact};
-            drum->Deform(engine::Collision(nullptr, nullptr, {8.0f, 0.0f, 0.0f}, contacts, false));
+            drum->Deform(engine::Collision(nullptr, {8.0f, 0.0f, 0.0f}, contacts, false));
             const std::vector<engine::Vector3> dented = part->sharedMesh()->vertices();
             int moved = 0;
             for (std::size_t i = 0; i < rest.size(); ++i) {
