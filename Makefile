@@ -62,7 +62,7 @@ soak: deps
 FUZZ_SECONDS ?= 60
 fuzz: deps
 	@CXX=clang++ cmake -S . -B build-fuzz -DRACER_FUZZ=ON -DRACER_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-	@cmake --build build-fuzz -j $(JOBS) --target fuzz_tables fuzz_save fuzz_content fuzz_text
+	@cmake --build build-fuzz -j $(JOBS) --target fuzz_tables fuzz_save fuzz_content fuzz_text fuzz_image
 	@FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz.sh build-fuzz
 
 # The game for a browser page, built with emcc into build-web (index.html, racer.js, racer.wasm and

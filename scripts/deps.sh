@@ -10,6 +10,7 @@ packages=(
   libopenal-dev  # sound: OpenAL Soft mixes, places and Doppler-shifts the voices
   nlohmann-json3-dev libfmt-dev
   libstb-dev fonts-dejavu-core fonts-quicksand
+  libdeflate-dev  # PNGs inflate with it (stb_image decodes the kinds the fast reader leaves)
   libtbb-dev libssl-dev
   xvfb xauth
   libgl1-mesa-dri libegl-mesa0 libegl1  # the window and pictures through Mesa (llvmpipe without a GPU)

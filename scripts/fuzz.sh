@@ -9,7 +9,7 @@ set -uo pipefail
 build=${1:-build-fuzz}
 seconds=${FUZZ_SECONDS:-60}
 root=$(cd "$(dirname "$0")/.." && pwd)
-targets=(tables save content text)
+targets=(tables save content text image)
 
 mkdir -p "$build/fuzz-findings"
 run_target() {

@@ -15,8 +15,34 @@
 #define STBI_NO_STDIO
 #include <stb_image.h>
 
+#if defined(RACER_FAST_PNG)
+#include "engine/assets/PngReader.h"
+#endif
+
 namespace engine {
 namespace {
+
+// The shipped kinds of PNG through the fast reader where the build has it (libdeflate: not in
+// the browser build); false for an image left to stb_image, which gives the same pixels.
+bool ReadFast([[maybe_unused]] const std::vector<std::uint8_t>& bytes, [[maybe_unused]] int& width,
+              [[maybe_unused]] int& height, [[maybe_unused]] std::vector<std::uint8_t>& pixels) {
+#if defined(RACER_FAST_PNG)
+    PngPixels image;
+    try {
+        if (!ReadCommonPng(bytes, image)) {
+            return false;
+        }
+    } catch (const std::runtime_error& e) {
+        throw std::runtime_error(std::string("image cannot be decoded: ") + e.what());
+    }
+    width = image.width;
+    height = image.height;
+    pixels = std::move(image.rgba);
+    return true;
+#else
+    return false;
+#endif
+}
 
 // Images of freed textures, by their file's bytes: a level loads the same sprites as the one before it
 // and frees them when it goes, and decoding a PNG costs far more than taking back its pixels. A
@@ -110,6 +136,10 @@ std::unique_ptr<Texture2D> Texture2D::Decode(std::vector<std::uint8_t>&& bytes) 
         texture->height_ = image.height;
         texture->pixels_ = std::move(image.pixels);
         texture->source_ = std::move(image.bytes);
+        return texture;
+    }
+    if (ReadFast(bytes, texture->width_, texture->height_, texture->pixels_)) {
+        texture->source_ = std::move(bytes);
         return texture;
     }
     int width = 0;

@@ -21,6 +21,7 @@ public:
     ~Texture2D() override;
 
     // Decodes PNG (or any format stb_image reads) bytes; throws std::runtime_error with the reason.
+    // The common PNGs go through a faster reader (PngReader.h) with the same pixels.
     // Thread-safe (the job layer decodes a template's images side by side).
     static std::unique_ptr<Texture2D> Decode(const std::vector<std::uint8_t>& bytes);
     static std::unique_ptr<Texture2D> Decode(std::vector<std::uint8_t>&& bytes);

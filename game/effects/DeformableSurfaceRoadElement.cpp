@@ -1,9 +1,11 @@
 #include "game/effects/DeformableSurfaceRoadElement.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/assets/MaterialAsset.h"
 #include "engine/assets/TypeRegistry.h"
+#include "engine/core/MainLoop.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CommandBuffer.h"
 #include "engine/render/Graphics.h"
@@ -69,6 +71,16 @@ void DeformableSurfaceRoadElement::OnRoadDeployed() {
     if (!engine::Graphics::framesDrawn()) {
         return;
     }
+    // A level loads under the black cover, which shows nothing: the textures are made before the
+    // first frame that is drawn, so the load (and the cover's fade after it) ends sooner.
+    if (engine::Graphics::screenCover()) {
+        WaitForDrawnFrame();
+        return;
+    }
+    ResetDepthTextures();
+}
+
+void DeformableSurfaceRoadElement::ResetDepthTextures() {
     if (!isSurfaceBaseDepthDrawed) {
         DrawSurfaceBaseDepth();
         isSurfaceBaseDepthDrawed = true;
@@ -76,6 +88,31 @@ void DeformableSurfaceRoadElement::OnRoadDeployed() {
     engine::Graphics::Blit(surfaceBaseDepthTexture, surfaceDepthTexture);
     CommonUtility::Clear(deformTexture);
     CommonUtility::Clear(cameraDepthTexture);
+}
+
+void DeformableSurfaceRoadElement::WaitForDrawnFrame() {
+    // Hooks outlive global resets, so the step is added once per process, before the frame's render.
+    static const bool installed = [] {
+        engine::MainLoop::AddHook(engine::LoopStage::Render, -10, [] {
+            if (waitingForDrawnFrame.empty() || engine::Graphics::screenCover()) {
+                return;
+            }
+            const std::vector<DeformableSurfaceRoadElement*> waiting = std::move(waitingForDrawnFrame);
+            waitingForDrawnFrame.clear();
+            for (DeformableSurfaceRoadElement* element : waiting) {
+                element->ResetDepthTextures();
+            }
+        });
+        return true;
+    }();
+    (void)installed;
+    if (std::find(waitingForDrawnFrame.begin(), waitingForDrawnFrame.end(), this) == waitingForDrawnFrame.end()) {
+        waitingForDrawnFrame.push_back(this);
+    }
+}
+
+void DeformableSurfaceRoadElement::StopWaiting() {
+    std::erase(waitingForDrawnFrame, this);
 }
 
 void DeformableSurfaceRoadElement::DrawSurfaceBaseDepth() {
@@ -99,6 +136,7 @@ void DeformableSurfaceRoadElement::DrawSurfaceBaseDepth() {
 }
 
 void DeformableSurfaceRoadElement::OnRoadHide() {
+    StopWaiting();
     if (!depthCamera) {
         return;
     }
@@ -107,6 +145,7 @@ void DeformableSurfaceRoadElement::OnRoadHide() {
 }
 
 void DeformableSurfaceRoadElement::OnDestroy() {
+    StopWaiting();
     if (depthCamera) {
         deformableSurfaceCameraToElementMap.erase(depthCamera);
         engine::Destroy(depthCamera->gameObject());

@@ -52,7 +52,11 @@ protected:
     void OnDestroy() override;
 
 private:
+    // The undisturbed ground's depth (drawn once), the kept depth back to it and no tracks.
+    void ResetDepthTextures();
     void DrawSurfaceBaseDepth();
+    void WaitForDrawnFrame();
+    void StopWaiting();
 
     engine::Transform* surfaceVolume = nullptr;
     std::vector<engine::MeshFilter*> surfaceMeshFilters;
@@ -71,6 +75,8 @@ private:
     engine::RenderTexture* deformTexture = nullptr;
 
     static inline CameraMap deformableSurfaceCameraToElementMap;
+    // Deployed under the loading cover: their textures are reset before the first drawn frame.
+    static inline std::vector<DeformableSurfaceRoadElement*> waitingForDrawnFrame;
 };
 
 }  // namespace game

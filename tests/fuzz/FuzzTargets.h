@@ -22,16 +22,14 @@ void Tables(const std::uint8_t* data, std::size_t size);   // the binary tables 
 void Save(const std::uint8_t* data, std::size_t size);     // the save decoder and loader
 void Content(const std::uint8_t* data, std::size_t size);  // settings, templates and scenes
 void Text(const std::uint8_t* data, std::size_t size);     // the text helpers
+void Image(const std::uint8_t* data, std::size_t size);    // the PNG reader, against stb_image
 
 struct NamedTarget {
     std::string_view name;  // also the corpus folder under tests/fuzz/corpus
     Target run;
 };
 inline constexpr NamedTarget kTargets[] = {
-    {"tables", &Tables},
-    {"save", &Save},
-    {"content", &Content},
-    {"text", &Text},
+    {"tables", &Tables}, {"save", &Save}, {"content", &Content}, {"text", &Text}, {"image", &Image},
 };
 
 // A scratch folder of this process for one target (parallel fuzzing jobs never share one), removed

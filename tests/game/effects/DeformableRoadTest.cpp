@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/MainLoop.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
@@ -155,6 +157,38 @@ TEST_F(DeformableRoadTest, TheUvMatrixMapsTheVolumeOntoTheWholeTexture) {
     EXPECT_EQ(surface->SurfaceMaterials()[0]->GetRenderTexture("DeformTexture"), surface->DeformTexture());
     EXPECT_TRUE(surface->IsSurfaceBaseDepthDrawed());
     EXPECT_TRUE(surface->DepthCamera()->enabled());
+}
+
+// A road deployed under the loading cover makes its depth textures before the first frame drawn
+// after the cover goes, not during the load; one hidden again before that never makes them.
+TEST_F(DeformableRoadTest, UnderTheCoverTheDepthTexturesWaitForTheFirstDrawnFrame) {
+    DeformableSurfaceRoadElement* surface = Surface({20, 2, 80});
+    surface->OnRoadInit(nullptr);
+    DeformableSurfaceRoadElement* hidden = Surface({20, 2, 80});
+    hidden->OnRoadInit(nullptr);
+    engine::Graphics::SetScreenCover(engine::Color::black());
+    surface->OnRoadDeployed();
+    hidden->OnRoadDeployed();
+    EXPECT_TRUE(surface->DepthCamera()->enabled());
+    EXPECT_FALSE(surface->IsSurfaceBaseDepthDrawed());
+    engine::MainLoop::Step(2);
+    EXPECT_FALSE(surface->IsSurfaceBaseDepthDrawed()) << "nothing is drawn under the cover";
+    hidden->OnRoadHide();
+    engine::Graphics::SetScreenCover(std::nullopt);
+    auto& device = static_cast<engine::NullRenderDevice&>(engine::RenderDevice::Current());
+    const auto baseDraws = [&] {
+        int draws = 0;
+        for (const auto& draw : device.lastFrameDraws()) {
+            draws += draw.target == surface->SurfaceBaseDepthTexture()->GetInstanceID() ? 1 : 0;
+        }
+        return draws;
+    };
+    engine::MainLoop::Step(1);  // made ahead of the frame's render: the device's frame before holds them
+    EXPECT_TRUE(surface->IsSurfaceBaseDepthDrawed());
+    EXPECT_FALSE(hidden->IsSurfaceBaseDepthDrawed());
+    EXPECT_EQ(baseDraws(), 1);
+    engine::MainLoop::Step(1);
+    EXPECT_EQ(baseDraws(), 0) << "drawn once";
 }
 
 TEST_F(DeformableRoadTest, OnlyDeployedDepthCamerasGetTheirFeaturesPassAndOthersPassUntouched) {
