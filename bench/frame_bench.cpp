@@ -6,7 +6,8 @@
 // threads together).
 //
 // The window is on an X server: the session's ($DISPLAY), else a private Xvfb. The renderer's threads
-// are LP_NUM_THREADS, 4 unless set.
+// are LP_NUM_THREADS, 4 unless set. RACER_FRAME_BENCH_SHOTS=DIR writes each row's last frame to
+// DIR/frame_QUALITY_WIDTH.png, to compare the pictures of two builds (the race is deterministic).
 //
 //   build/frame_bench --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 
@@ -17,11 +18,13 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/race/HeadlessRace.h"
 #include "engine/core/Screen.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/ImageFile.h"
 #include "engine/render/RenderDevice.h"
 #include "game/services/quality/QualitySystem.h"
 #include "support/VirtualDisplay.h"
@@ -34,6 +37,21 @@ int MeasuredFrames() {
     const char* text = std::getenv("RACER_FRAME_BENCH_FRAMES");
     const int frames = text ? std::atoi(text) : 0;
     return frames > 0 ? frames : 720;
+}
+
+// The frame on the screen, as a PNG in RACER_FRAME_BENCH_SHOTS, when that is set.
+void SaveLastFrame(int quality, int width) {
+    const char* folder = std::getenv("RACER_FRAME_BENCH_SHOTS");
+    if (!folder || !*folder) {
+        return;
+    }
+    std::vector<std::uint8_t> rgba;
+    int w = 0;
+    int h = 0;
+    if (engine::RenderDevice::Current().ReadScreenPixels(rgba, w, h)) {
+        const std::string name = "frame_" + std::to_string(quality) + "_" + std::to_string(width) + ".png";
+        engine::SavePng(std::string(folder) + "/" + name, rgba, w, h);
+    }
 }
 
 double ProcessCpuSeconds() {
@@ -86,6 +104,7 @@ void BM_Frame(benchmark::State& state) {
         const double cpuSeconds = ProcessCpuSeconds() - cpu;
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const double n = std::max(1, frames);
+        SaveLastFrame(quality, width);
         state.counters["fps"] = frames / wall;
         state.counters["cpuMsPerFrame"] = 1000.0 * cpuSeconds / n;
         state.counters["drawCalls"] = drawCalls / n;

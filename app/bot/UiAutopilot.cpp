@@ -38,7 +38,7 @@ void UiAutopilot::Act() {
     if (paused || PressMenus()) {
         return;
     }
-    if (dynamic_cast<game::LevelRacingNode*>(game::GameProcedure::RunningNode())) {
+    if (game::IsNode<game::LevelRacingNode>(game::GameProcedure::RunningNode())) {
         DriveRace();
     }
 }

@@ -87,8 +87,8 @@ std::filesystem::path MakeTemporaryDataDir() {
 }
 
 bool IsLoadNode(const game::ProcedureNodeBase* node) {
-    return dynamic_cast<const game::GameStartUpInitNode*>(node) || dynamic_cast<const game::FirstLoadNode*>(node) ||
-           dynamic_cast<const game::LoadNextLevelNode*>(node);
+    return game::IsNode<game::GameStartUpInitNode>(node) || game::IsNode<game::FirstLoadNode>(node) ||
+           game::IsNode<game::LoadNextLevelNode>(node);
 }
 
 }  // namespace
@@ -238,7 +238,7 @@ void GameSession::CheckAfterFrame() {
     const game::ProcedureNodeBase* node = game::GameProcedure::RunningNode();
     framesInNode = node == lastNode ? framesInNode + 1 : 0;
     lastNode = node;
-    if (!startUpDone && node && !dynamic_cast<const game::GameStartUpInitNode*>(node)) {
+    if (!startUpDone && node && !game::IsNode<game::GameStartUpInitNode>(node)) {
         startUpDone = true;
         RunConsoleAction();
     }

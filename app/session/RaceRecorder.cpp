@@ -60,7 +60,7 @@ RaceRecorder::~RaceRecorder() {
 
 void RaceRecorder::AfterFrame() {
     game::ProcedureNodeBase* node = game::GameProcedure::RunningNode();
-    const bool inRace = dynamic_cast<game::LevelRacingNode*>(node) != nullptr;
+    const bool inRace = game::IsNode<game::LevelRacingNode>(node);
     // The race starts at the end of the frame that entered its node: its frames are the next ones.
     if (inRace && !racing) {
         Begin();
@@ -77,7 +77,7 @@ void RaceRecorder::AfterFrame() {
         evaluating = true;
         End();
     }
-    const bool unloading = dynamic_cast<game::UnloadLevelNode*>(node) || dynamic_cast<game::LoadNextLevelNode*>(node);
+    const bool unloading = game::IsNode<game::UnloadLevelNode>(node) || game::IsNode<game::LoadNextLevelNode>(node);
     if (evaluating && unloading) {
         evaluating = false;
         ++racesDone;

@@ -197,8 +197,44 @@ void DecodeImagesAhead(const Json& json) {
     }
 }
 
-Json ParseJsonDecodingImagesAhead(const std::vector<std::uint8_t>& bytes) {
-    Json json = ParseJson(bytes);
+// Parsed content files by path, with the bytes they were parsed from. Levels load the same vehicles,
+// segments and forms again and again, and parsing their text cost as much as building from it; the
+// bytes are compared in full, so a changed file or another content root is parsed anew. Content is a
+// few hundred kilobytes of text: all of it stays.
+class ParsedFiles {
+public:
+    const Json& Parse(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+        auto it = files_.find(path);
+        if (it != files_.end() && it->second.bytes == bytes) {
+            return it->second.json;
+        }
+        Json json = ParseJson(bytes);  // throws before anything is kept
+        if (it == files_.end()) {
+            it = files_.emplace(path, Entry{}).first;
+        }
+        it->second.bytes = bytes;
+        it->second.json = std::move(json);
+        return it->second.json;
+    }
+
+    // Never destroyed: assets freed during the exit's static destruction may still load nothing.
+    static ParsedFiles& Instance() {
+        static auto* instance = new ParsedFiles();
+        return *instance;
+    }
+
+private:
+    struct Entry {
+        std::vector<std::uint8_t> bytes;
+        Json json;
+    };
+    std::map<std::string, Entry, std::less<>> files_;
+};
+
+// Valid while no other version of the same file is parsed: a load never reads its own path again
+// before it ends (that is a cycle, refused).
+const Json& ParseJsonDecodingImagesAhead(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    const Json& json = ParsedFiles::Instance().Parse(path, bytes);
     DecodeImagesAhead(json);
     return json;
 }
@@ -233,23 +269,23 @@ public:
         }
         std::vector<std::uint8_t> bytes = ReadFile(file);
         if (extension == ".asset") {
-            return Settings(ParseJsonDecodingImagesAhead(bytes));
+            return Settings(ParseJsonDecodingImagesAhead(path_, bytes));
         }
         if (extension == ".prefab") {
             auto prefab =
-                std::make_unique<Prefab>(ObjectTemplate::Parse(ParseJsonDecodingImagesAhead(bytes), context_));
+                std::make_unique<Prefab>(ObjectTemplate::Parse(ParseJsonDecodingImagesAhead(path_, bytes), context_));
             CheckByBuilding({&prefab->root()}, false, context_.loadAsset);
             return prefab;
         }
         if (extension == ".scene") {
-            return SceneFile(ParseJsonDecodingImagesAhead(bytes));
+            return SceneFile(ParseJsonDecodingImagesAhead(path_, bytes));
         }
         if (IsImage(path_)) {
             return Texture2D::Decode(std::move(bytes));
         }
         if (extension == ".mat") {
             auto material = std::make_unique<MaterialAsset>();
-            material->Read(ParseJsonDecodingImagesAhead(bytes), context_);
+            material->Read(ParseJsonDecodingImagesAhead(path_, bytes), context_);
             return material;
         }
         if (extension == ".shader") {

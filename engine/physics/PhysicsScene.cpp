@@ -609,16 +609,18 @@ void PhysicsScene::SyncTransforms() {
 }
 
 // The latest body wins: a body added on a part's own object takes the part over.
-void PhysicsScene::WatchPart(const Transform* t, Rigidbody* body) {
+void PhysicsScene::WatchPart(Transform* t, Rigidbody* body) {
     BodyPart& part = bodyParts_.try_emplace(t, BodyPart{body, 0}).first->second;
     part.body = body;
     ++part.count;
+    t->SetPhysicsPart(&part);  // the map's nodes stay where they are until erased
 }
 
-void PhysicsScene::UnwatchPart(const Transform* t) {
+void PhysicsScene::UnwatchPart(Transform* t) {
     const auto it = bodyParts_.find(t);
     if (it != bodyParts_.end() && --it->second.count <= 0) {
         bodyParts_.erase(it);
+        t->SetPhysicsPart(nullptr);
     }
 }
 
@@ -630,8 +632,8 @@ void PhysicsScene::SyncMovedBodies(const std::vector<Transform*>& changed) {
         if (!t->hasChanged()) {
             continue;
         }
-        if (const auto it = bodyParts_.find(t); it != bodyParts_.end()) {
-            it->second.body->syncQueued_ = true;
+        if (const auto* part = static_cast<const BodyPart*>(t->physicsPart())) {
+            part->body->syncQueued_ = true;
             any = true;
         }
     }

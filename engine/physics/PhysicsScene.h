@@ -107,8 +107,8 @@ private:
     void PostStep(Rigidbody* body);
     void FollowTriggers(Rigidbody* body);
     // Which body each body's own or part transform belongs to (counted: parts may share one).
-    void WatchPart(const Transform* t, Rigidbody* body);
-    void UnwatchPart(const Transform* t);
+    void WatchPart(Transform* t, Rigidbody* body);
+    void UnwatchPart(Transform* t);
     void SyncMovedBodies(const std::vector<Transform*>& changed);
     void SyncBody(Rigidbody* body);
     void SyncStaticCollider(Collider* collider);

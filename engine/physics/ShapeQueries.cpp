@@ -394,8 +394,9 @@ struct PreparedRay {
     bool valid;
 };
 
-PreparedRay PrepareRay(const btVector3& from, const btVector3& direction, btScalar maxDistance, std::uint32_t layerMask,
-                       bool hitTriggers) {
+// Inlined: called out of line, building and copying the ray's state cost more than its three divisions.
+[[gnu::always_inline]] inline PreparedRay PrepareRay(const btVector3& from, const btVector3& direction,
+                                                     btScalar maxDistance, std::uint32_t layerMask, bool hitTriggers) {
     PreparedRay ray{RayState{from, direction, maxDistance, maxDistance, layerMask, hitTriggers},
                     btVector3(0, 0, 0),
                     {0, 0, 0},

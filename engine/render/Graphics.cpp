@@ -350,7 +350,10 @@ void RenderCamera(Camera& camera, bool isBase, RenderTexture* target, int target
     if (isBase) {
         switch (camera.clearFlags()) {
             case CameraClearFlags::Skybox:
-                device.Clear(true, true, RenderSettings::fog() ? RenderSettings::fogColor() : camera.backgroundColor());
+                // The sky is drawn over every pixel the opaque geometry leaves at the far plane, so
+                // with a sky the colour needs no clear.
+                device.Clear(true, RenderSettings::skybox() == nullptr,
+                             RenderSettings::fog() ? RenderSettings::fogColor() : camera.backgroundColor());
                 break;
             case CameraClearFlags::SolidColor:
                 device.Clear(true, true, camera.backgroundColor());

@@ -1,24 +1,54 @@
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "engine/core/Debug.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
+namespace {
 
+// Bit for bit: a zero of the other sign is a change.
+bool SameBits(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
+bool SameBits(const Vector3& a, const Vector3& b) {
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
+}
+
+bool SameBits(const Quaternion& a, const Quaternion& b) {
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z) && SameBits(a.w, b.w);
+}
+
+}  // namespace
+
+// Setting what is there already changes nothing, so nothing below is marked: objects set their parts
+// to the same place in every frame (a car's camera target, parked cars' parts).
 void Transform::SetLocalPosition(const Vector3& position) {
+    if (SameBits(localPosition_, position)) {
+        return;
+    }
     localPosition_ = position;
     MarkDirty();
 }
 
 void Transform::SetLocalRotation(const Quaternion& rotation) {
-    localRotation_ = rotation.normalized();
+    const Quaternion normalized = rotation.normalized();
+    if (SameBits(localRotation_, normalized)) {
+        return;
+    }
+    localRotation_ = normalized;
     MarkDirty();
 }
 
 void Transform::SetLocalScale(const Vector3& scale) {
+    if (SameBits(localScale_, scale)) {
+        return;
+    }
     localScale_ = scale;
     MarkDirty();
 }
@@ -111,13 +141,21 @@ Vector3 Transform::lossyScale() const {
 }
 
 void Transform::SetPosition(const Vector3& position) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(position) : position;
+    const Vector3 local = parent_ ? parent_->InverseTransformPoint(position) : position;
+    if (SameBits(localPosition_, local)) {
+        return;
+    }
+    localPosition_ = local;
     MarkDirty();
 }
 
 void Transform::SetRotation(const Quaternion& rotation) {
-    localRotation_ =
+    const Quaternion local =
         parent_ ? (Quaternion::Inverse(parent_->rotation()) * rotation).normalized() : rotation.normalized();
+    if (SameBits(localRotation_, local)) {
+        return;
+    }
+    localRotation_ = local;
     MarkDirty();
 }
 

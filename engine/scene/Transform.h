@@ -81,6 +81,10 @@ public:
     void SetPhysicsWatched(bool watched) { physicsWatched_ = watched; }
     static std::vector<Transform*>& PhysicsChangeQueue();
     void ClearPhysicsQueued() { physicsQueued_ = false; }
+    // The physics scene's record of the body this transform is a part of, or nullptr: read for every
+    // queued change before each query, where a map lookup cost more than the rest of the walk.
+    void* physicsPart() const { return physicsPart_; }
+    void SetPhysicsPart(void* part) { physicsPart_ = part; }
 
     ~Transform() override;
 
@@ -113,6 +117,7 @@ private:
     std::uint32_t changeCount_ = 1;
     bool physicsWatched_ = false;
     bool physicsQueued_ = false;
+    void* physicsPart_ = nullptr;
 };
 
 }  // namespace engine

@@ -10,7 +10,7 @@ namespace game {
 // to the unobserved-exception handler) and the node never leaves. Every fade lasts 0.3 s.
 
 // Vertex 0, the entrance: the start-up sequence, then the screen covered.
-class GameStartUpInitNode : public ProcedureNodeBase {
+class GameStartUpInitNode final : public ProcedureNodeBase {
 public:
     struct FlowOutPort {
         static constexpr int InitComplete = 0;
@@ -22,7 +22,7 @@ private:
 };
 
 // Vertex 1: the first level's setting, scene and content, then the screen uncovered.
-class FirstLoadNode : public ProcedureNodeBase {
+class FirstLoadNode final : public ProcedureNodeBase {
 public:
     struct FlowOutPort {
         static constexpr int LoadComplete = 0;
@@ -36,7 +36,7 @@ private:
 
 // Vertex 5: after a race's evaluation, covers the screen, closes the race forms and removes the
 // level systems.
-class UnloadLevelNode : public ProcedureNodeBase {
+class UnloadLevelNode final : public ProcedureNodeBase {
 public:
     struct FlowOutPort {
         static constexpr int UnloadComplete = 0;
@@ -50,7 +50,7 @@ private:
 };
 
 // Vertex 7: the content of the level that is now current, then the screen uncovered.
-class LoadNextLevelNode : public ProcedureNodeBase {
+class LoadNextLevelNode final : public ProcedureNodeBase {
 public:
     struct FlowOutPort {
         static constexpr int LoadComplete = 0;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <type_traits>
+#include <typeinfo>
 
 namespace game {
 
@@ -32,5 +34,17 @@ public:
 private:
     int id = 0;
 };
+
+// Whether `node` is a T. An exact type comparison, a fraction of a dynamic_cast for the node kinds
+// checked in every frame; T is final, so the two agree.
+template <class T>
+bool IsNode(const ProcedureNodeBase* node) {
+    static_assert(std::is_final_v<T>, "IsNode compares exact types");
+    if (!node) {
+        return false;
+    }
+    const ProcedureNodeBase& running = *node;  // typeid of a plain reference: no side effects to warn about
+    return typeid(running) == typeid(T);
+}
 
 }  // namespace game

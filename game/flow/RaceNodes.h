@@ -57,7 +57,7 @@ public:
 
 // Vertex 3: the race, until a car crosses the finish line. Both cars in one update is a win that
 // reports nothing; one car reports the result and chooses the port of the side that arrived.
-class LevelRacingNode : public ProcedureNodeBase {
+class LevelRacingNode final : public ProcedureNodeBase {
 public:
     struct FlowOutPort {
         static constexpr int PlayerReachFinishLine = 0;

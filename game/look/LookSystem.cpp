@@ -199,9 +199,12 @@ void LookSystem::DressScene() {
         engine::RenderSettings::SetSkybox(sky);
     }
     const std::shared_ptr<engine::Material>& sky = engine::RenderSettings::skybox();
-    if (!sky->HasProperty("_HorizonColor")) sky->SetColor("_HorizonColor", palette.Get("SkyHorizon"));
-    if (!sky->HasProperty("_ZenithColor")) sky->SetColor("_ZenithColor", palette.Get("SkyZenith"));
-    engine::RenderSettings::SetFogColor(sky->GetColor("_HorizonColor"));
+    // Looked up once: this runs in every frame, and property ids live as long as the process.
+    static const int horizon = engine::Shader::PropertyToID("_HorizonColor");
+    static const int zenith = engine::Shader::PropertyToID("_ZenithColor");
+    if (!sky->HasProperty(horizon)) sky->SetColor(horizon, palette.Get("SkyHorizon"));
+    if (!sky->HasProperty(zenith)) sky->SetColor(zenith, palette.Get("SkyZenith"));
+    engine::RenderSettings::SetFogColor(sky->GetColor(horizon));
 }
 
 void LookSystem::OnUpdate(float /*elapseSeconds*/, float /*realElapseSeconds*/) {

@@ -46,6 +46,7 @@ struct GlDevice::Program {
     const char* vertex = nullptr;
     const char* fragment = nullptr;
     const char* fragmentCommon = "";
+    std::string defines;
     std::vector<std::string> samplers;  // the material textures it samples, on units from 2
     std::unordered_map<std::string, GLint> locations;
     std::uint64_t viewSerial = 0;  // the view last uploaded
@@ -204,18 +205,24 @@ GlDevice::GlDevice(const Loader& loader) {
     f_.GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
     capabilities_.maxTextureSize = maxTexture;
 
-    auto make = [](const char* vs, const char* fs, const char* common = "") {
+    auto make = [](const char* vs, const char* fs, const char* common = "", std::string defines = "") {
         auto program = std::make_unique<Program>();
         program->vertex = vs;
         program->fragment = fs;
         program->fragmentCommon = common;
+        program->defines = std::move(defines);
         return program;
     };
     shadow_ = make(glsl::kShadowVertex, glsl::kShadowFragment);
     sky_ = make(glsl::kSkyVertex, glsl::kSkyFragment);
     blit_ = make(glsl::kFullScreenVertex, glsl::kBlitFragment);
+    blitTint_ = make(glsl::kFullScreenVertex, glsl::kBlitFragment, "", "#define TINT\n");
     billboard_ = make(glsl::kBillboardVertex, glsl::kBillboardFragment, glsl::kFogFunctions);
-    ui_ = make(glsl::k2DVertex, glsl::k2DFragment);
+    for (int bits = 0; bits < 8; ++bits) {
+        ui_[bits] = make(glsl::k2DVertex, glsl::k2DFragment, "",
+                         std::string((bits & 1) ? "#define TEXTURED\n" : "") + ((bits & 2) ? "#define GRAY\n" : "") +
+                             ((bits & 4) ? "#define TINT\n" : ""));
+    }
     drawDepth_ = make(glsl::kDrawDepthVertex, glsl::kDrawDepthFragment);
     combineDepth_ = make(glsl::kFullScreenVertex, glsl::kCombineDepthFragment);
     combineDepth_->samplers = {"_PrevTex"};
@@ -263,9 +270,12 @@ GlDevice::~GlDevice() {
         f_.DeleteTextures(1, &target->color);
         f_.DeleteRenderbuffers(1, &target->depth);
     }
-    for (Program* p : {shadow_.get(), sky_.get(), blit_.get(), billboard_.get(), ui_.get(), drawDepth_.get(),
+    for (Program* p : {shadow_.get(), sky_.get(), blit_.get(), blitTint_.get(), billboard_.get(), drawDepth_.get(),
                        combineDepth_.get(), depthOffset_.get()}) {
         if (p) f_.DeleteProgram(p->id);
+    }
+    for (const auto& p : ui_) {
+        f_.DeleteProgram(p->id);
     }
     for (auto& [key, variant] : variants_) {
         f_.DeleteProgram(variant->id);
@@ -291,7 +301,7 @@ GlDevice::~GlDevice() {
 
 void GlDevice::UseProgram(Program& program) {
     if (program.id == 0) {
-        program.id = Link(f_, program.vertex, program.fragment, program.fragmentCommon);
+        program.id = Link(f_, program.vertex, program.fragment, program.fragmentCommon, program.defines);
     }
     if (current_ != &program) {
         f_.UseProgram(program.id);
@@ -352,6 +362,7 @@ void GlDevice::EnsureScreenBuffer(int width, int height) {
         f_.GenTextures(1, &screenColor_);
         f_.GenRenderbuffers(1, &screenDepth_);
     }
+    IssueClear();
     fboWidth_ = width;
     fboHeight_ = height;
     f_.BindTexture(GL_TEXTURE_2D, screenColor_);
@@ -378,6 +389,7 @@ GlDevice::GpuTarget& GlDevice::TargetOf(const RenderTexture& texture) {
         UploadTexels(t, texture);
         return t;
     }
+    IssueClear();
     if (!t.fbo) {
         f_.GenFramebuffers(1, &t.fbo);
         f_.GenTextures(1, &t.color);
@@ -418,16 +430,24 @@ void GlDevice::UploadTexels(GpuTarget& target, const RenderTexture& texture) {
 }
 
 void GlDevice::BindTarget(unsigned framebuffer, int width, int height, const Rect& viewport) {
+    const int x = static_cast<int>(std::lround(viewport.x));
+    const int y = static_cast<int>(std::lround(viewport.y));
+    const int w = std::max(1, static_cast<int>(std::lround(viewport.width)));
+    const int h = std::max(1, static_cast<int>(std::lround(viewport.height)));
+    if (boundFbo_ != framebuffer || boundRect_[0] != x || boundRect_[1] != y || boundRect_[2] != w ||
+        boundRect_[3] != h) {
+        IssueClear();
+    }
     if (boundFbo_ != framebuffer) {
         f_.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         boundFbo_ = framebuffer;
     }
     boundWidth_ = width;
     boundHeight_ = height;
-    const int x = static_cast<int>(std::lround(viewport.x));
-    const int y = static_cast<int>(std::lround(viewport.y));
-    const int w = std::max(1, static_cast<int>(std::lround(viewport.width)));
-    const int h = std::max(1, static_cast<int>(std::lround(viewport.height)));
+    boundRect_[0] = x;
+    boundRect_[1] = y;
+    boundRect_[2] = w;
+    boundRect_[3] = h;
     f_.Viewport(x, y, w, h);
     f_.Scissor(x, y, w, h);
 }
@@ -472,18 +492,31 @@ void GlDevice::UseScreenBuffer(int width, int height, const Rect& viewport) {
 }
 
 void GlDevice::Clear(bool clearDepth, bool clearColor, const Color& color) {
-    GLbitfield mask = 0;
     if (clearColor) {
-        f_.ClearColor(color.r, color.g, color.b, color.a);
+        pending_.color = true;
+        pending_.value = color;
+    }
+    pending_.depth = pending_.depth || clearDepth;
+}
+
+void GlDevice::IssueClear(bool color, bool depth) {
+    GLbitfield mask = 0;
+    if (color && pending_.color) {
+        const Color& c = pending_.value;
+        f_.ClearColor(c.r, c.g, c.b, c.a);
         f_.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         mask |= GL_COLOR_BUFFER_BIT;
+        pending_.color = false;
     }
-    if (clearDepth) {
+    if (depth && pending_.depth) {
         f_.DepthMask(GL_TRUE);
         f_.ClearDepth(1.0);
         mask |= GL_DEPTH_BUFFER_BIT;
+        pending_.depth = false;
     }
     if (mask) {
+        // Within the bound viewport: the clear was asked for it.
+        f_.Scissor(boundRect_[0], boundRect_[1], boundRect_[2], boundRect_[3]);
         f_.Enable(GL_SCISSOR_TEST);
         f_.Clear(mask);
         f_.Disable(GL_SCISSOR_TEST);
@@ -760,6 +793,7 @@ void GlDevice::UploadInstances(const Matrix4x4* matrices, int count) {
 }
 
 void GlDevice::RenderShadowMap(const MainLightState& light, const std::vector<DrawItem>& casters) {
+    IssueClear();
     const int size = std::clamp(light.shadowResolution, 256, capabilities_.maxTextureSize);
     if (!shadowFbo_ || shadowSize_ != size) {
         if (!shadowFbo_) {
@@ -819,6 +853,7 @@ void GlDevice::RenderShadowMap(const MainLightState& light, const std::vector<Dr
 
 void GlDevice::Draw(const DrawItem& item) {
     if (!item.mesh || !item.material || item.count < 1) return;
+    IssueClear();
     GpuMesh& mesh = MeshOf(*item.mesh);
     if (mesh.indexCount == 0) return;
     if (item.material->shader()->program() == shaders::kDrawDepth) {
@@ -878,6 +913,7 @@ void GlDevice::DrawSky(const Material& skybox) {
     static const int horizon = PropertyId("_HorizonColor");
     static const int zenith = PropertyId("_ZenithColor");
     static const int clouds = PropertyId("_CloudCover");
+    IssueClear();
     UseProgram(*sky_);
     const Matrix4x4 inverse = (view_.projection * view_.view).inverse();
     f_.UniformMatrix4fv(sky_->Location(f_, "u_invViewProj"), 1, GL_FALSE, inverse.m);
@@ -924,6 +960,7 @@ void GlDevice::EnsureQuadIndices(int quads) {
 void GlDevice::DrawQuads(const std::vector<QuadVertex>& vertices, bool softDiscs, const Material* material) {
     const int quads = static_cast<int>(vertices.size() / 4);
     if (quads == 0) return;
+    IssueClear();
     EnsureQuadIndices(quads);
     UseProgram(*billboard_);
     SetWorldUniforms(*billboard_);
@@ -953,14 +990,16 @@ void GlDevice::DrawQuads(const std::vector<QuadVertex>& vertices, bool softDiscs
     f_.DepthMask(GL_TRUE);
 }
 
+GlDevice::Program& GlDevice::UiProgram(bool textured, bool gray, bool tinted) {
+    return *ui_[(textured ? 1 : 0) | (gray ? 2 : 0) | (tinted ? 4 : 0)];
+}
+
 void GlDevice::Draw2D(const DrawList2D& list, int targetWidth, int targetHeight) {
     static const int grayTint = PropertyId("_Color");
-    UseProgram(*ui_);
+    // The interface tests no depth: a depth clear still waiting stays so.
+    IssueClear(true, false);
     // 2D positions are target pixels; the bound buffer may be the scaled screen buffer.
     f_.Viewport(0, 0, boundWidth_, boundHeight_);
-    f_.Uniform2f(ui_->Location(f_, "u_targetSize"), static_cast<float>(std::max(1, targetWidth)),
-                 static_cast<float>(std::max(1, targetHeight)));
-    f_.Uniform1i(ui_->Location(f_, "u_mainTex"), 0);
     f_.Disable(GL_DEPTH_TEST);
     f_.DepthMask(GL_FALSE);
     f_.Disable(GL_CULL_FACE);
@@ -971,6 +1010,7 @@ void GlDevice::Draw2D(const DrawList2D& list, int targetWidth, int targetHeight)
     const float sx = static_cast<float>(boundWidth_) / static_cast<float>(std::max(1, targetWidth));
     const float sy = static_cast<float>(boundHeight_) / static_cast<float>(std::max(1, targetHeight));
     std::vector<float> packed;
+    const Program* used = nullptr;
     for (const DrawBatch2D& batch : list.batches) {
         if (batch.vertices.empty() || batch.indices.empty()) continue;
         packed.clear();
@@ -1002,12 +1042,19 @@ void GlDevice::Draw2D(const DrawList2D& list, int targetWidth, int targetHeight)
         f_.ActiveTexture(GL_TEXTURE0);
         GpuTexture* texture = TextureOf(batch.texture);
         f_.BindTexture(GL_TEXTURE_2D, texture ? texture->id : whiteTexture_);
-        f_.Uniform1i(ui_->Location(f_, "u_hasTexture"), texture ? 1 : 0);
         const bool gray = batch.material && batch.material->shader()->program() == shaders::kUIGray;
-        f_.Uniform1i(ui_->Location(f_, "u_gray"), gray ? 1 : 0);
         const Color tint = batch.material && batch.material->HasProperty(grayTint) ? batch.material->GetColor(grayTint)
                                                                                    : Color::white();
-        f_.Uniform4f(ui_->Location(f_, "u_tint"), tint.r, tint.g, tint.b, tint.a);
+        const bool tinted = tint != Color::white();
+        Program& program = UiProgram(texture != nullptr, gray, tinted);
+        if (used != &program) {
+            used = &program;
+            UseProgram(program);
+            f_.Uniform2f(program.Location(f_, "u_targetSize"), static_cast<float>(std::max(1, targetWidth)),
+                         static_cast<float>(std::max(1, targetHeight)));
+            if (texture) f_.Uniform1i(program.Location(f_, "u_mainTex"), 0);
+        }
+        if (tinted) f_.Uniform4f(program.Location(f_, "u_tint"), tint.r, tint.g, tint.b, tint.a);
         if (batch.clipped) {
             f_.Enable(GL_SCISSOR_TEST);
             f_.Scissor(static_cast<GLint>(std::floor(batch.clipRect.x * sx)),
@@ -1028,19 +1075,24 @@ void GlDevice::CopyTexture(unsigned sourceTexture, unsigned framebuffer, int wid
     static const int color = PropertyId("_Color");
     BindTarget(framebuffer, width, height,
                viewport ? *viewport : Rect(0, 0, static_cast<float>(width), static_cast<float>(height)));
+    // Every pixel of the viewport is replaced: a colour clear still waiting is not needed.
+    pending_.color = false;
     const std::string* program = material ? &material->shader()->program() : nullptr;
+    const Color tint = material && material->HasProperty(color) ? material->GetColor(color) : Color::white();
     Program& p = program && *program == shaders::kCombineDepth  ? *combineDepth_
                  : program && *program == shaders::kDepthOffset ? *depthOffset_
+                 : tint != Color::white()                       ? *blitTint_
                                                                 : *blit_;
     UseProgram(p);
-    if (&p != blit_.get()) {
+    if (&p == combineDepth_.get() || &p == depthOffset_.get()) {
         SetMaterialProperties(p, *material, 2);
     }
     f_.ActiveTexture(GL_TEXTURE0);
     f_.BindTexture(GL_TEXTURE_2D, sourceTexture);
     f_.Uniform1i(p.Location(f_, "u_source"), 0);
-    const Color tint = material && material->HasProperty(color) ? material->GetColor(color) : Color::white();
-    f_.Uniform4f(p.Location(f_, "u_tint"), tint.r, tint.g, tint.b, tint.a);
+    if (&p == blitTint_.get()) {
+        f_.Uniform4f(p.Location(f_, "u_tint"), tint.r, tint.g, tint.b, tint.a);
+    }
     f_.Disable(GL_DEPTH_TEST);
     f_.Disable(GL_BLEND);
     f_.Disable(GL_CULL_FACE);
@@ -1066,6 +1118,11 @@ void GlDevice::Blit(const RenderTexture* source, RenderTexture* destination, con
 }
 
 void GlDevice::EndFrame() {
+    // The window's depth is undefined once presented: a depth clear nothing needed is dropped.
+    if (boundFbo_ == 0) {
+        pending_.depth = false;
+    }
+    IssueClear();
     if (!screenDrawn_) {
         // No camera drew the screen: black, not last frame's pixels.
         UseScreenBuffer(screenWidth_, screenHeight_,
@@ -1077,12 +1134,17 @@ void GlDevice::EndFrame() {
     if (screenFramebuffer_ != 0) {
         CopyTexture(screenColor_, 0, screenWidth_, screenHeight_, nullptr);
     }
+    if (boundFbo_ == 0) {
+        pending_.depth = false;
+    }
+    IssueClear();
     screenDrawn_ = false;
     current_ = nullptr;
 }
 
 bool GlDevice::ReadScreenPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {
     if (frame_ == 0) return false;
+    IssueClear();
     width = bufferWidth_;
     height = bufferHeight_;
     rgba.resize(static_cast<std::size_t>(width) * height * 4);
@@ -1106,6 +1168,7 @@ bool GlDevice::ReadScreenPixels(std::vector<std::uint8_t>& rgba, int& width, int
 }
 
 bool GlDevice::ReadTexturePixels(const RenderTexture& texture, std::vector<std::uint8_t>& rgba) {
+    IssueClear();
     GpuTarget& t = TargetOf(texture);
     rgba.resize(static_cast<std::size_t>(t.width) * t.height * 4);
     f_.BindFramebuffer(GL_FRAMEBUFFER, t.fbo);

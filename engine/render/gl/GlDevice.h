@@ -70,6 +70,11 @@ private:
     // first camera of a frame that covers only part of the window has the window cleared first.
     void UseScreenBuffer(int width, int height, const Rect& viewport);
     void BindTarget(unsigned framebuffer, int width, int height, const Rect& viewport);
+    // A camera's clear waits for the first draw that needs it: a copy that covers the whole viewport
+    // replaces the colour clear, and a depth buffer nothing tests against is never cleared.
+    void IssueClear(bool color, bool depth);
+    void IssueClear() { IssueClear(true, true); }
+    Program& UiProgram(bool textured, bool gray, bool tinted);
     void SetWorldUniforms(Program& program);
     void SetMaterialUniforms(Program& program, const Material& material, GLuint mainTexture);
     void UploadInstances(const Matrix4x4* matrices, int count);
@@ -81,7 +86,8 @@ private:
 
     Functions f_;
     DeviceCapabilities capabilities_;
-    std::unique_ptr<Program> shadow_, sky_, blit_, billboard_, ui_, drawDepth_, combineDepth_, depthOffset_;
+    std::unique_ptr<Program> shadow_, sky_, blit_, blitTint_, billboard_, drawDepth_, combineDepth_, depthOffset_;
+    std::unique_ptr<Program> ui_[8];                                        // by textured, gray and tinted
     std::unordered_map<std::uint32_t, std::unique_ptr<Program>> variants_;  // world programs by variant bits
     Program* current_ = nullptr;
     std::unordered_map<std::uint64_t, std::unique_ptr<GpuMesh>> meshes_;
@@ -106,6 +112,12 @@ private:
     Rect screenViewport_;                     // of the camera drawn last on the screen buffer, in its pixels
     unsigned boundFbo_ = 0;
     int boundWidth_ = 0, boundHeight_ = 0;
+    int boundRect_[4] = {0, 0, 0, 0};  // the bound viewport and scissor: x, y, width, height
+    struct PendingClear {
+        bool color = false, depth = false;
+        Color value;
+    };
+    PendingClear pending_;  // for the bound framebuffer and rectangle
     CameraView view_;
     MainLightState light_;
     std::uint64_t frame_ = 0;

@@ -335,12 +335,18 @@ void main() {
 }
 )";
 
+// A copy; TINT multiplies it by a colour. The plain copy is one texture read per pixel, which a
+// software renderer runs on its fastest path.
 inline constexpr const char* kBlitFragment = R"(
 in vec2 v_uv;
 uniform sampler2D u_source;
-uniform vec4 u_tint;
 out vec4 o_color;
+#ifdef TINT
+uniform vec4 u_tint;
 void main() { o_color = texture(u_source, v_uv) * u_tint; }
+#else
+void main() { o_color = texture(u_source, v_uv); }
+#endif
 )";
 
 // Particles and ribbons: positions already in world space.
@@ -388,21 +394,29 @@ void main() {
 }
 )";
 
+// One variant per combination (TEXTURED, GRAY, TINT): a software renderer runs both sides of a
+// branch on a uniform for every pixel of the interface.
 inline constexpr const char* k2DFragment = R"(
 in vec4 v_color;
 in vec2 v_uv;
-uniform sampler2D u_mainTex;
-uniform int u_hasTexture;
-uniform int u_gray;
-uniform vec4 u_tint;
 out vec4 o_color;
+#ifdef TEXTURED
+uniform sampler2D u_mainTex;
+#endif
+#ifdef TINT
+uniform vec4 u_tint;
+#endif
 void main() {
-    vec4 c = v_color * u_tint;
-    if (u_hasTexture != 0) c *= texture(u_mainTex, v_uv);
-    if (u_gray != 0) {
-        float l = dot(c.rgb, vec3(0.299, 0.587, 0.114));
-        c.rgb = vec3(l);
-    }
+    vec4 c = v_color;
+#ifdef TINT
+    c *= u_tint;
+#endif
+#ifdef TEXTURED
+    c *= texture(u_mainTex, v_uv);
+#endif
+#ifdef GRAY
+    c.rgb = vec3(dot(c.rgb, vec3(0.299, 0.587, 0.114)));
+#endif
     o_color = c;
 }
 )";

@@ -3,6 +3,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/scene/GameObject.h"
 #include "framework/events/EventComponent.h"
 #include "game/car/CarEntity.h"
 #include "game/car/RaceContext.h"
@@ -25,7 +26,12 @@ RoadEntity* CarRoadDetector::DetectCurrentRoad() const {
         return nullptr;
     }
     const engine::Collider* collider = hit.collider();
-    const auto* link = collider->GetComponent<RoadColliderLink>();
+    const std::uint64_t changes = engine::GameObject::ComponentChangeCount();
+    if (!link || collider->GetInstanceID() != linkColliderId || changes != linkSeenAt) {
+        link = collider->GetComponent<RoadColliderLink>();
+        linkColliderId = collider->GetInstanceID();
+        linkSeenAt = changes;
+    }
     if (!link) {
         throw GameLogicException("碰撞体" + collider->name() + "没有添加脚本RoadColliderLink");
     }

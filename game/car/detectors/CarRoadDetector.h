@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstdint>
+
 #include "game/entity/SpecificEntityComponentBase.h"
 
 namespace game {
 
 class CarEntity;
+class RoadColliderLink;
 class RoadEntity;
 
 // Knows which road segment the car is over (kept as the car's CurrentRoad while attached). When the
@@ -32,6 +35,13 @@ public:
     void OnComponentAttach() override;
     void OnComponentDetach() override;
     void OnEntityFixedUpdate(float elapseSeconds, float realElapseSeconds) override;
+
+private:
+    // The link of the road volume hit last, by the volume's instance id (never reused), kept while no
+    // component anywhere came or went: the ray meets the same volume for many steps in a row.
+    mutable int linkColliderId = 0;
+    mutable std::uint64_t linkSeenAt = 0;
+    mutable const RoadColliderLink* link = nullptr;
 };
 
 }  // namespace game

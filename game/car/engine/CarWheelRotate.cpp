@@ -1,5 +1,6 @@
 #include "game/car/engine/CarWheelRotate.h"
 
+#include "engine/render/Graphics.h"
 #include "engine/scene/Transform.h"
 #include "game/car/engine/CarEngine.h"
 #include "game/car/engine/CarStopAtStopVolume.h"
@@ -33,6 +34,10 @@ float CarWheelRotate::SpinSpeed() const {
 }
 
 void CarWheelRotate::OnEntityUpdate(float elapseSeconds, float /*realElapseSeconds*/) {
+    // Only the wheel meshes turn: nothing to do in a frame that is not drawn.
+    if (!engine::Graphics::framesDrawn()) {
+        return;
+    }
     const CarEntity& car = *OwnerEntityType();
     const float degrees = SpinSpeed() * car.WheelRotateSpeedRate() * elapseSeconds;
     for (engine::Transform* view : car.AllWheelViewTransforms()) {

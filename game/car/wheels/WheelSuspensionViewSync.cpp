@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/math/Mathf.h"
+#include "engine/render/Graphics.h"
 #include "engine/scene/Transform.h"
 #include "game/car/wheels/WheelController.h"
 
@@ -17,6 +18,11 @@ void WheelSuspensionViewSync::OnComponentAttach() {
 }
 
 void WheelSuspensionViewSync::OnEntityLateUpdate(float /*elapseSeconds*/, float /*realElapseSeconds*/) {
+    // The wheel meshes' places only show: a frame that is not drawn leaves them (a drawn one puts them
+    // back where the springs are).
+    if (!engine::Graphics::framesDrawn()) {
+        return;
+    }
     const CarEntity& car = *OwnerEntityType();
     const auto& controllers = car.AllWheelControllers();
     const auto& views = car.AllWheelViewTransforms();

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/assets/TypeRegistry.h"
+#include "engine/render/Graphics.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -42,6 +43,10 @@ void CurrentLevelProcessUpdater::OnOpen(const std::any& userData) {
 }
 
 void CurrentLevelProcessUpdater::OnUpdate(float /*elapseSeconds*/, float /*realElapseSeconds*/) {
+    // The bars only show (placing one lays out its parents' rectangles): not in frames nobody sees.
+    if (!engine::Graphics::framesDrawn()) {
+        return;
+    }
     if (const CarEntity* player = ActiveCar(PlayerCarChangeSystem::Get())) {
         Place(playerUiBar, Progress(player->transform()->position().z));
     }

@@ -50,6 +50,28 @@ TEST_F(AssetDatabaseTest, SettingsAssetIsCachedAndReferenceCounted) {
     EXPECT_EQ(AssetDatabase::loadedCount(), 0);
 }
 
+// A freed asset loads again from its file as it is now: the text parsed the last time serves only
+// when the file is the same, a broken version fails as before, and the good one comes back after.
+TEST_F(AssetDatabaseTest, AFreedAssetLoadsAgainFromItsFileAsItIsNow) {
+    const std::string path = "Assets/Again.asset";
+    const auto valueAfterLoad = [&path] {
+        TestInner* inner = AssetDatabase::Load<TestInner>(path);
+        const int n = inner->n;
+        AssetDatabase::Release(AssetDatabase::FindLoaded(path));
+        return n;
+    };
+    Write(path, R"({"type": "TestInner", "n": 1})");
+    EXPECT_EQ(valueAfterLoad(), 1);
+    EXPECT_EQ(valueAfterLoad(), 1);
+    Write(path, R"({"type": "TestInner", "n": 2})");
+    EXPECT_EQ(valueAfterLoad(), 2);
+    Write(path, R"({"type": "TestInner", "n": )");
+    EXPECT_THROW(AssetDatabase::Load(path), AssetLoadError);
+    Write(path, R"({"type": "TestInner", "n": 2})");
+    EXPECT_EQ(valueAfterLoad(), 2);
+    EXPECT_EQ(AssetDatabase::loadedCount(), 0);
+}
+
 TEST_F(AssetDatabaseTest, ReferencedAssetsLoadFirstAndLiveAsLongAsTheirHolder) {
     Write("Assets/B.asset", R"({"type": "TestInner", "n": 2})");
     Write("Assets/A.asset", R"({"type": "TestAllKinds", "asset": "Assets/B.asset"})");

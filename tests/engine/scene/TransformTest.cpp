@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+
 #include "engine/core/GlobalState.h"
 #include "engine/scene/GameObject.h"
 
@@ -60,6 +63,25 @@ TEST_F(TransformTest, MovingTheParentMovesCachedChildren) {
     parent->SetPosition({0, 5, 0});
     ExpectNear(child->position(), {2, 5, 0});
     EXPECT_TRUE(child->hasChanged());
+}
+
+// Setting the pose a transform has is no change (its children keep their cached poses and their
+// change flags stay clear); a zero of the other sign is one.
+TEST_F(TransformTest, SettingTheSamePoseChangesNothingButAnotherZeroDoes) {
+    child->SetParent(parent, false);
+    child->SetLocalPosition({0, 0, 1});
+    (void)child->position();
+    child->SetHasChanged(false);
+    const std::uint32_t changes = child->changeCount();
+    parent->SetPosition(parent->position());
+    parent->SetLocalScale(parent->localScale());
+    child->SetLocalPosition({0, 0, 1});
+    EXPECT_FALSE(child->hasChanged());
+    EXPECT_EQ(child->changeCount(), changes);
+    child->SetLocalPosition({-0.0f, 0, 1});
+    EXPECT_TRUE(child->hasChanged());
+    EXPECT_GT(child->changeCount(), changes);
+    EXPECT_TRUE(std::signbit(child->localPosition().x));
 }
 
 // World poses, matrices and inverses are each made on demand: whichever was asked for last, a

@@ -3,6 +3,7 @@
 
 #include "HudFixture.h"
 #include "engine/assets/Texture2D.h"
+#include "engine/render/Graphics.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -83,6 +84,7 @@ TEST_F(HudTest, AVehicleWithoutATableRowIsAnErrorAndTheRowIsStillFinished) {
 }
 
 TEST_F(HudTest, TheProgressBarPlacesBothCarsBetweenItsEndsUnclamped) {
+    engine::Graphics::SetRenderWithoutDevice(true);                                  // the bars move in drawn frames
     BuildLevel({Roads::Start, Roads::Highway, Roads::Rails, Roads::Finish}, false);  // not held at the start
     CurrentLevelProcessUpdater* progress = OpenHud()->Progress();
     const float start = progress->LevelStartPositionZ();
@@ -99,6 +101,12 @@ TEST_F(HudTest, TheProgressBarPlacesBothCarsBetweenItsEndsUnclamped) {
         const float barX = progress->PlayerUiBar()->anchoredPosition().x;
         EXPECT_NEAR(barX, -300.0f + c.share * 600.0f, 0.5f) << "the template's ends are at -300 and 300";
     }
+    engine::Graphics::SetRenderWithoutDevice(false);
+    const float drawnX = progress->PlayerUiBar()->anchoredPosition().x;
+    player->CurrentActiveCar()->Rigidbody()->SetPosition(engine::Vector3(0, 1, start + 0.5f * (end - start)));
+    Step(1);
+    EXPECT_NEAR(progress->GetPlayerProgress(), 0.5f, 1e-3f);
+    EXPECT_EQ(progress->PlayerUiBar()->anchoredPosition().x, drawnX) << "a frame nobody sees leaves the bars";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Graphics.h"
 #include "engine/scene/Transform.h"
 #include "game/car/CarAssembly.h"
 #include "game/car/engine/CarEngine.h"
@@ -50,6 +51,7 @@ protected:
 };
 
 TEST_F(CarWheelComponentsTest, ViewWheelsFollowTheSpringsAsFarAsBothListsReach) {
+    engine::Graphics::SetRenderWithoutDevice(true);  // the views only move in drawn frames
     for (const auto& [controllers, views] : {std::pair{2, 4}, std::pair{4, 2}}) {
         SCOPED_TRACE(std::to_string(controllers) + " controllers, " + std::to_string(views) + " views");
         CarEntity* car = ShowCarWithWheels(controllers, views);
@@ -70,6 +72,23 @@ TEST_F(CarWheelComponentsTest, ViewWheelsFollowTheSpringsAsFarAsBothListsReach) 
         }
         car->OnHide(false, std::any());
     }
+    engine::Graphics::SetRenderWithoutDevice(false);
+}
+
+// Headless, nothing is drawn: the view wheels stay where they are and do not spin.
+TEST_F(CarWheelComponentsTest, ViewWheelsStayInFramesThatAreNotDrawn) {
+    ASSERT_FALSE(engine::Graphics::framesDrawn());
+    CarEntity* car = ShowCarWithWheels(4, 4);
+    car->AddComponent<WheelSuspensionViewSync>();
+    car->AddComponent<CarWheelRotate>();
+    car->AllWheelControllers()[0]->Suspension().springLength = 0.3f;
+    car->SetSpeed(10.0f);
+    test::Step(2);
+    for (const engine::Transform* view : car->AllWheelViewTransforms()) {
+        EXPECT_EQ(view->localPosition(), Vector3(0, 5, 0));
+        EXPECT_EQ(view->localRotation(), Quaternion::identity());
+    }
+    car->OnHide(false, std::any());
 }
 
 TEST_F(CarWheelComponentsTest, RailAndWaterVehiclesDropTheViewSyncAndOnlyWheeledSpinnersKeepTheSpin) {
@@ -141,6 +160,7 @@ TEST_F(CarWheelComponentsTest, BottomedOutWheelsRemoveOnlyTheMotionIntoTheGround
 }
 
 TEST_F(CarWheelComponentsTest, WheelsSpinWithTheCarsSpeed) {
+    engine::Graphics::SetRenderWithoutDevice(true);  // they only turn in drawn frames
     CarEntity* car = ShowCar("NpcMudCar", Vector3(0, 20, 0));
     car->Rigidbody()->SetUseGravity(false);
     car->AddComponent<CarWheelRotate>();
@@ -153,6 +173,7 @@ TEST_F(CarWheelComponentsTest, WheelsSpinWithTheCarsSpeed) {
     car->SetSpeed(-10.0f);
     test::Step();
     EXPECT_EQ(car->AllWheelViewTransforms()[0]->localRotation(), Quaternion::identity()) << "backwards undoes it";
+    engine::Graphics::SetRenderWithoutDevice(false);
 }
 
 TEST_F(CarWheelComponentsTest, ACarHeldAtAStopVolumeSpinsItsWheelsFastWhileStanding) {
