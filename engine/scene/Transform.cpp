@@ -1,8 +1,8 @@
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/core/Debug.h"
 #include "engine/scene/GameObject.h"
@@ -11,9 +11,13 @@
 namespace engine {
 namespace {
 
-// Bit for bit: a zero of the other sign is a change.
+// Bit for bit: a zero of the other sign is a change. (memcpy: the browser build's libc++ has no bit_cast.)
 bool SameBits(float a, float b) {
-    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+    std::uint32_t bitsA = 0;
+    std::uint32_t bitsB = 0;
+    std::memcpy(&bitsA, &a, sizeof a);
+    std::memcpy(&bitsB, &b, sizeof b);
+    return bitsA == bitsB;
 }
 
 bool SameBits(const Vector3& a, const Vector3& b) {
