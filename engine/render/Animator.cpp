@@ -7,6 +7,7 @@
 #include "engine/core/GlobalState.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/Time.h"
+#include "engine/memory/ReservedVector.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
@@ -16,11 +17,7 @@ constexpr std::size_t kReservedBlending = 1024;
 
 std::vector<Animator*>& Blending() {
     // Room for every crop of a field from the start, so that a harvest never grows it.
-    static std::vector<Animator*> animators = [] {
-        std::vector<Animator*> reserved;
-        reserved.reserve(kReservedBlending);
-        return reserved;
-    }();
+    static std::vector<Animator*> animators = ReservedVector<Animator*>(kReservedBlending);
     return animators;
 }
 

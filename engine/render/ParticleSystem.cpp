@@ -7,6 +7,7 @@
 #include "engine/core/GlobalState.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/Time.h"
+#include "engine/memory/ReservedVector.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
@@ -18,11 +19,7 @@ namespace {
 constexpr std::size_t kSystemRoom = 512;
 
 std::vector<ParticleSystem*>& SimulatedList() {
-    static std::vector<ParticleSystem*> systems = [] {
-        std::vector<ParticleSystem*> room;
-        room.reserve(kSystemRoom);
-        return room;
-    }();
+    static std::vector<ParticleSystem*> systems = ReservedVector<ParticleSystem*>(kSystemRoom);
     return systems;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/MainLoop.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
+#include "engine/memory/ReservedVector.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
@@ -23,11 +24,7 @@ std::vector<TrailRenderer*>& Simulated() {
 constexpr std::size_t kTrailRoom = 256;
 
 std::vector<TrailRenderer*>& WalkScratch() {
-    static std::vector<TrailRenderer*> trails = [] {
-        std::vector<TrailRenderer*> room;
-        room.reserve(kTrailRoom);
-        return room;
-    }();
+    static std::vector<TrailRenderer*> trails = ReservedVector<TrailRenderer*>(kTrailRoom);
     return trails;
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/core/Debug.h"
+#include "engine/memory/ReservedVector.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 
@@ -63,11 +64,7 @@ constexpr std::size_t kReservedPhysicsChanges = 1024;
 
 std::vector<Transform*>& Transform::PhysicsChangeQueue() {
     // Room for a race's moving parts from the start, so that a step never grows it.
-    static std::vector<Transform*> queue = [] {
-        std::vector<Transform*> reserved;
-        reserved.reserve(kReservedPhysicsChanges);
-        return reserved;
-    }();
+    static std::vector<Transform*> queue = ReservedVector<Transform*>(kReservedPhysicsChanges);
     return queue;
 }
 
